@@ -1,0 +1,238 @@
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/name.h"
+#include "platform/routine.h"
+#include "platform/value_traits.h"
+
+namespace platform {
+
+class Component;
+
+// Settings are filled from the scene and carried over when a template is copied; state is the script's
+// own, readable by name (a named state read) but never set from outside.
+enum class FieldAccess { Setting, State };
+
+struct FieldInfo {
+    std::string name;
+    Name id;
+    FieldAccess access = FieldAccess::Setting;
+    ValueKind kind = ValueKind::None;
+    ValueKind itemKind = ValueKind::None;          // for lists
+    Value defaultValue;                            // read off a freshly made instance
+    std::optional<std::pair<float, float>> range;  // inclusive, for numbers
+    std::vector<std::string> enumNames;            // by value, for enumerations
+    std::function<Value(const Component&)> get;
+    std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
+};
+
+struct OperationInfo {
+    std::string name;
+    Name id;
+    ValueKind argument = ValueKind::None;  // the one argument it takes, or None
+    bool isRoutine = false;
+    void (*call)(Component&, const Value&) = nullptr;            // plain operations
+    Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
+};
+
+// Everything the engine knows about one kind of component, built once from its Declare function: the
+// single list of its fields and named operations that messages, delayed calls, routines by name, state
+// reads, template copies and scene files all read.
+class TypeInfo {
+public:
+    std::string_view TypeName() const { return name_; }
+    std::span<const FieldInfo> Fields() const { return fields_; }
+    std::span<const OperationInfo> Operations() const { return operations_; }
+    const FieldInfo* FindField(Name id) const { return Find(fields_, fieldOrder_, id); }
+    const OperationInfo* FindOperation(Name id) const { return Find(operations_, operationOrder_, id); }
+    std::unique_ptr<Component> Create() const;
+    bool RunsWhileEditing() const { return runsWhileEditing_; }
+
+private:
+    template <typename T>
+    friend class Declaration;
+
+    template <typename Info>
+    static const Info* Find(const std::vector<Info>& items, const std::vector<uint32_t>& order, Name id) {
+        auto found = std::lower_bound(order.begin(), order.end(), id,
+                                      [&](uint32_t index, Name key) { return items[index].id < key; });
+        return found != order.end() && items[*found].id == id ? &items[*found] : nullptr;
+    }
+    void BuildIndex();
+
+    std::string name_;
+    std::vector<FieldInfo> fields_;          // in declaration order
+    std::vector<OperationInfo> operations_;  // in declaration order
+    std::vector<uint32_t> fieldOrder_;       // indices sorted by id, for lookup
+    std::vector<uint32_t> operationOrder_;
+    std::unique_ptr<Component> (*create_)() = nullptr;
+    bool runsWhileEditing_ = false;
+};
+
+namespace detail {
+template <typename Method>
+struct MethodTraits;
+template <typename Result, typename Class, typename... Arguments>
+struct MethodTraits<Result (Class::*)(Arguments...)> {
+    using ResultType = Result;
+    using ClassType = Class;
+    static constexpr size_t Arity = sizeof...(Arguments);
+    using First = std::tuple_element_t<0, std::tuple<Arguments..., void>>;
+};
+}  // namespace detail
+
+// Handed to `static void Declare(Declaration<T>&)` of each component kind T.
+template <typename T>
+class Declaration {
+public:
+    explicit Declaration(TypeInfo& info) : info_(info) {}
+
+    // A setting or state field. Returns the field so that a range or enum names can be added.
+    template <typename Member, typename Owner>
+    requires std::is_base_of_v<Owner, T> Declaration& Field(std::string name, Member Owner::*member,
+                                                            FieldAccess access = FieldAccess::Setting) {
+        using Traits = ValueTraits<Member>;
+        FieldInfo& field = info_.fields_.emplace_back();
+        field.name = std::move(name);
+        field.id = Name(field.name);
+        field.access = access;
+        field.kind = Traits::Kind;
+        if constexpr (Traits::Kind == ValueKind::List) {
+            field.itemKind = Traits::ItemKind;
+        }
+        field.get = [member](const Component& component) {
+            return Traits::ToValue(static_cast<const T&>(component).*member);
+        };
+        field.set = [member](Component& component, const Value& value) {
+            std::optional<Member> converted = Traits::FromValue(value);
+            if (!converted) {
+                return false;
+            }
+            static_cast<T&>(component).*member = std::move(*converted);
+            return true;
+        };
+        field.defaultValue = field.get(Prototype());
+        return *this;
+    }
+    template <typename Member, typename Owner>
+    Declaration& State(std::string name, Member Owner::*member) {
+        return Field(std::move(name), member, FieldAccess::State);
+    }
+    // Limits of the last declared number field, inclusive.
+    Declaration& Range(float minimum, float maximum) {
+        info_.fields_.back().range = std::make_pair(minimum, maximum);
+        return *this;
+    }
+    // Names of the last declared enumeration field's members, by value from 0.
+    Declaration& EnumNames(std::vector<std::string> names) {
+        info_.fields_.back().enumNames = std::move(names);
+        return *this;
+    }
+
+    // An operation reachable by name: with no argument or one, returning nothing or a Routine.
+    template <auto Method>
+    Declaration& Operation(std::string name) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        static_assert(Traits::Arity <= 1, "a named operation takes at most one argument");
+        OperationInfo& operation = info_.operations_.emplace_back();
+        operation.name = std::move(name);
+        operation.id = Name(operation.name);
+        if constexpr (Traits::Arity == 1) {
+            operation.argument = ValueTraits<std::decay_t<typename Traits::First>>::Kind;
+        }
+        if constexpr (std::is_same_v<typename Traits::ResultType, Routine>) {
+            operation.isRoutine = true;
+            operation.makeRoutine = &MakeRoutine<Method>;
+        } else {
+            operation.call = &Call<Method>;
+        }
+        return *this;
+    }
+
+    // Everything the base kind declared, for a component kind that extends another.
+    template <typename Base>
+    requires std::is_base_of_v<Base, T> Declaration& Inherit() {
+        Declaration<Base> base(info_);
+        Base::Declare(base);
+        return *this;
+    }
+
+    // The component also runs while the scene is being edited.
+    Declaration& RunsWhileEditing() {
+        info_.runsWhileEditing_ = true;
+        return *this;
+    }
+
+private:
+    static const T& Prototype() {
+        static const T prototype{};
+        return prototype;
+    }
+
+    template <auto Method>
+    static void Call(Component& component, const Value& argument) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        auto& self = static_cast<typename Traits::ClassType&>(static_cast<T&>(component));
+        if constexpr (Traits::Arity == 0) {
+            (self.*Method)();
+        } else {
+            using Argument = std::decay_t<typename Traits::First>;
+            if (std::optional<Argument> converted = ValueTraits<Argument>::FromValue(argument)) {
+                (self.*Method)(*converted);
+            }
+        }
+    }
+    template <auto Method>
+    static Routine MakeRoutine(Component& component, const Value& argument) {
+        using Traits = detail::MethodTraits<decltype(Method)>;
+        auto& self = static_cast<typename Traits::ClassType&>(static_cast<T&>(component));
+        if constexpr (Traits::Arity == 0) {
+            return (self.*Method)();
+        } else {
+            using Argument = std::decay_t<typename Traits::First>;
+            return (self.*Method)(ValueTraits<Argument>::FromValue(argument).value_or(Argument{}));
+        }
+    }
+
+    TypeInfo& info_;
+};
+
+// The TypeInfo of component kind T, built on first use and never changed afterwards.
+template <typename T>
+const TypeInfo& TypeOf() {
+    static const TypeInfo info = [] {
+        TypeInfo built;
+        built.name_ = std::string(T::TypeName);
+        built.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+        Declaration<T> declaration(built);
+        T::Declare(declaration);
+        built.BuildIndex();
+        return built;
+    }();
+    return info;
+}
+
+}  // namespace platform
+
+// Placed first in the body of every component kind (built-in or script). It names the kind and ties it to
+// its TypeInfo; the class then defines `static void Declare(platform::Declaration<Class>&)`. Leaves the
+// access at public.
+#define PIMO_COMPONENT(Class)                            \
+public:                                                  \
+    static constexpr std::string_view TypeName = #Class; \
+    const ::platform::TypeInfo& Type() const override {  \
+        return ::platform::TypeOf<Class>();              \
+    }                                                    \
+    template <typename>                                  \
+    friend class ::platform::Declaration;                \
+    template <typename>                                  \
+    friend const ::platform::TypeInfo& ::platform::TypeOf();

@@ -1,0 +1,80 @@
+#include "platform/devices/headless/headless_device.h"
+
+namespace platform {
+
+HeadlessDevice::HeadlessDevice(float frameSeconds, Vector2 screenSize)
+    : frameSeconds_(frameSeconds), screenSize_(screenSize) {}
+
+void HeadlessDevice::MovePointer(Vector2 position) {
+    queued_.push_back({.kind = Action::Kind::MovePointer, .position = position});
+}
+
+void HeadlessDevice::PressPointer(int button) {
+    queued_.push_back({.kind = Action::Kind::PressPointer, .button = button});
+}
+
+void HeadlessDevice::ReleasePointer(int button) {
+    queued_.push_back({.kind = Action::Kind::ReleasePointer, .button = button});
+}
+
+void HeadlessDevice::Tap(Vector2 position) {
+    MovePointer(position);
+    PressPointer();
+    ReleasePointer();
+}
+
+void HeadlessDevice::PressKey(KeyCode key) {
+    queued_.push_back({.kind = Action::Kind::PressKey, .key = key});
+}
+
+void HeadlessDevice::ReleaseKey(KeyCode key) {
+    queued_.push_back({.kind = Action::Kind::ReleaseKey, .key = key});
+}
+
+void HeadlessDevice::TapKey(KeyCode key) {
+    PressKey(key);
+    ReleaseKey(key);
+}
+
+void HeadlessDevice::SetTouches(std::vector<Touch> touches) {
+    queued_.push_back({.kind = Action::Kind::SetTouches, .touches = std::move(touches)});
+}
+
+void HeadlessDevice::SetAxis(std::string axisName, float raw) {
+    queued_.push_back({.kind = Action::Kind::SetAxis, .axisName = std::move(axisName), .axisValue = raw});
+}
+
+void HeadlessDevice::PollInput(InputState& input) {
+    for (const Action& action : queued_) {
+        switch (action.kind) {
+            case Action::Kind::MovePointer:
+                input.SetPointerPosition(action.position);
+                break;
+            case Action::Kind::PressPointer:
+                input.PressPointer(action.button);
+                break;
+            case Action::Kind::ReleasePointer:
+                input.ReleasePointer(action.button);
+                break;
+            case Action::Kind::PressKey:
+                input.PressKey(action.key);
+                break;
+            case Action::Kind::ReleaseKey:
+                input.ReleaseKey(action.key);
+                break;
+            case Action::Kind::SetTouches:
+                input.SetTouches(action.touches);
+                break;
+            case Action::Kind::SetAxis:
+                input.SetAxisTarget(action.axisName, action.axisValue);
+                break;
+        }
+    }
+    queued_.clear();
+}
+
+void HeadlessDevice::Play(const SoundClip& clip, float volume, float pitch) {
+    playedSounds_.push_back({clip.name, volume, pitch});
+}
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/devices.h"
+#include "platform/input.h"
+
+namespace platform {
+
+// The null backend: a fixed frame time, a fixed screen size, scripted input and a record of what the game
+// asked of the outside world. Tests and the headless runner drive the real core with it.
+class HeadlessDevice final : public ClockDevice,
+                             public InputDevice,
+                             public WindowDevice,
+                             public AudioDevice,
+                             public SystemDevice {
+public:
+    explicit HeadlessDevice(float frameSeconds = 1.0f / 60.0f, Vector2 screenSize = {1080.0f, 1920.0f});
+
+    Devices AsDevices() { return {this, this, this, this, this}; }
+
+    void SetFrameSeconds(float seconds) { frameSeconds_ = seconds; }
+    float FrameSeconds() const { return frameSeconds_; }
+    void SetScreenSize(Vector2 size) { screenSize_ = size; }
+
+    // Scripted input, queued for the next frame and applied in order when it polls.
+    void MovePointer(Vector2 position);
+    void PressPointer(int button = 0);
+    void ReleasePointer(int button = 0);
+    // Down and up within the next frame, at `position`.
+    void Tap(Vector2 position);
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    // Down and up within the next frame.
+    void TapKey(KeyCode key);
+    void SetTouches(std::vector<Touch> touches);
+    void SetAxis(std::string axisName, float raw);
+
+    // What the game asked for.
+    struct PlayedSound {
+        std::string clip;
+        float volume;
+        float pitch;
+    };
+    const std::vector<PlayedSound>& PlayedSounds() const { return playedSounds_; }
+    const std::vector<std::string>& OpenedLinks() const { return openedLinks_; }
+    bool QuitAsked() const { return quitAsked_; }
+
+    // ClockDevice, InputDevice, WindowDevice, AudioDevice, SystemDevice
+    float NextFrameSeconds() override { return frameSeconds_; }
+    void PollInput(InputState& input) override;
+    Vector2 ScreenSize() const override { return screenSize_; }
+    void Play(const SoundClip& clip, float volume, float pitch) override;
+    void OpenLink(std::string_view link) override { openedLinks_.emplace_back(link); }
+    void Quit() override { quitAsked_ = true; }
+
+private:
+    struct Action {
+        enum class Kind {
+            MovePointer,
+            PressPointer,
+            ReleasePointer,
+            PressKey,
+            ReleaseKey,
+            SetTouches,
+            SetAxis
+        };
+        Kind kind;
+        Vector2 position{};
+        int button = 0;
+        KeyCode key = KeyCode::None;
+        std::vector<Touch> touches{};
+        std::string axisName{};
+        float axisValue = 0.0f;
+    };
+
+    float frameSeconds_;
+    Vector2 screenSize_;
+    std::vector<Action> queued_;
+    std::vector<PlayedSound> playedSounds_;
+    std::vector<std::string> openedLinks_;
+    bool quitAsked_ = false;
+};
+
+}  // namespace platform

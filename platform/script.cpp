@@ -1,0 +1,91 @@
+#include "platform/script.h"
+
+#include "platform/runtime.h"
+#include "platform/text_format.h"
+
+namespace platform {
+
+RoutineHandle Script::StartRoutine(Routine routine) {
+    Runtime& runtime = GetRuntime();
+    if (!Object().ActiveInHierarchy() || Object().IsBeingDestroyed()) {
+        runtime.GetLog().Warning(FormatText("{0} on \"{1}\" cannot start a routine: its object is not active",
+                                            Type().TypeName(), Object().Name()));
+        return {};
+    }
+    return runtime.GetRoutines().Start(*this, std::move(routine), runtime.GetTime().FrameCount());
+}
+
+RoutineHandle Script::StartRoutine(Name operation) {
+    const OperationInfo* info = Type().FindOperation(operation);
+    if (info == nullptr || !info->isRoutine) {
+        GetLog().Warning(FormatText("{0} on \"{1}\" has no routine named \"{2}\"", Type().TypeName(),
+                                    Object().Name(), operation.Text()));
+        return {};
+    }
+    return StartRoutine(info->makeRoutine(*this, {}));
+}
+
+void Script::StopRoutine(RoutineHandle routine) {
+    GetRuntime().GetRoutines().Stop(routine);
+}
+
+void Script::StopAllRoutines() {
+    GetRuntime().GetRoutines().StopAll(*this);
+}
+
+bool Script::IsRoutineRunning(RoutineHandle routine) const {
+    return GetRuntime().GetRoutines().IsRunning(routine);
+}
+
+void Script::Invoke(Name operation, float delaySeconds) {
+    const OperationInfo* info = Type().FindOperation(operation);
+    if (info == nullptr) {
+        GetLog().Warning(FormatText("{0} on \"{1}\" has no operation named \"{2}\" to call later",
+                                    Type().TypeName(), Object().Name(), operation.Text()));
+        return;
+    }
+    Runtime& runtime = GetRuntime();
+    runtime.GetDelayedCalls().Schedule(*this, *info, delaySeconds, runtime.GetTime().FrameCount());
+}
+
+void Script::CancelInvoke(Name operation) {
+    GetRuntime().GetDelayedCalls().Cancel(*this, operation);
+}
+
+void Script::CancelAllInvokes() {
+    GetRuntime().GetDelayedCalls().CancelAll(*this);
+}
+
+bool Script::IsInvoking(Name operation) const {
+    return GetRuntime().GetDelayedCalls().IsPending(*this, operation);
+}
+
+void Script::SendMessage(Name message) {
+    GetRuntime().SendMessage(Object(), message);
+}
+
+void Script::SendMessage(GameObject& target, Name message) {
+    GetRuntime().SendMessage(target, message);
+}
+
+const Time& Script::GetTime() const {
+    return GetRuntime().GetTime();
+}
+
+const InputState& Script::GetInput() const {
+    return GetRuntime().GetInput();
+}
+
+Log& Script::GetLog() const {
+    return GetRuntime().GetLog();
+}
+
+Random& Script::GetRandom() const {
+    return GetRuntime().GetRandom();
+}
+
+bool Script::IsGameRunning() const {
+    return GetRuntime().IsPlaying();
+}
+
+}  // namespace platform

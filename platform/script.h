@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/component.h"
+#include "platform/name.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class Input;
+class InputState;
+class Log;
+class Random;
+class Time;
+
+// A behaviour script: a component with lifecycle hooks, routines, delayed calls and messages.
+// Hooks are protected virtuals; the engine calls them, nothing else should.
+class Script : public Component {
+public:
+    bool IsActiveAndEnabled() const { return live_; }
+
+    // Starts a routine; its first step runs inside this call, up to its first wait. A routine started on
+    // an object that is not in play runs nothing (a warning says so) and gives a finished handle.
+    RoutineHandle StartRoutine(Routine routine);
+    // Starts the routine operation of that name from this script's declaration.
+    RoutineHandle StartRoutine(Name operation);
+    void StopRoutine(RoutineHandle routine);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle routine) const;
+
+    // Runs this script's operation of that name after `delaySeconds` of scaled time. Delayed calls end with
+    // the object; deactivating it does not cancel them.
+    void Invoke(Name operation, float delaySeconds);
+    void CancelInvoke(Name operation);
+    void CancelAllInvokes();
+    bool IsInvoking(Name operation) const;
+
+    // An object message: every component on the target that declares an operation of that name runs it
+    // before this returns.
+    void SendMessage(Name message);
+    void SendMessage(GameObject& target, Name message);
+
+protected:
+    Script() = default;
+
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void OnFirstFrame() {}
+    // The defaults of the per-frame hooks mark themselves unused, so a script that does not override one
+    // leaves that hook's list after its first call and costs nothing per frame from then on.
+    virtual void OnFrame() { unusedHooks_ |= kFrameHook; }
+    virtual void OnLateFrame() { unusedHooks_ |= kLateFrameHook; }
+    virtual void OnOverlayDraw() { unusedHooks_ |= kOverlayHook; }
+    virtual void OnPointerPress() {}
+    virtual void OnPointerDrag() {}
+    virtual void OnPointerRelease() {}
+    virtual void OnSettingsEdited() {}
+    virtual void OnSelectedGuideDraw() {}
+
+    // The engine services a script reads most.
+    const Time& GetTime() const;
+    const InputState& GetInput() const;
+    Log& GetLog() const;
+    Random& GetRandom() const;
+    bool IsGameRunning() const;
+
+private:
+    friend class Runtime;
+    friend class ScriptList;
+
+    static constexpr uint8_t kFrameHook = 1;
+    static constexpr uint8_t kLateFrameHook = 2;
+    static constexpr uint8_t kOverlayHook = 4;
+
+    uint8_t unusedHooks_ = 0;
+    bool created_ = false;  // OnCreate has run
+    bool started_ = false;  // OnFirstFrame has run
+    bool live_ = false;     // between OnActivate and OnDeactivate
+    // Places in the runtime's script lists, -1 when not listed (see ScriptList).
+    int32_t newcomerSlot_ = -1;
+    int32_t frameSlot_ = -1;
+    int32_t lateFrameSlot_ = -1;
+    int32_t overlaySlot_ = -1;
+};
+
+}  // namespace platform
