@@ -1,0 +1,464 @@
+#include "platform/stored_settings.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/text_format.h"
+
+namespace platform {
+
+namespace {
+
+// Floats are held as 32-bit floats in the document too, so that the file shows 0.1 rather than
+// 0.10000000149011612 and a hand-edited value is read straight into a float, not rounded twice.
+using Document =
+    nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+
+constexpr const char* intsSection = "ints";
+constexpr const char* floatsSection = "floats";
+// JSON has no numbers for these; the floats section stores them as these strings instead.
+constexpr const char* notANumberText = "NaN";
+constexpr const char* infinityText = "Infinity";
+constexpr const char* negativeInfinityText = "-Infinity";
+// Far more damaged copies than anyone would keep; past this we give up rather than loop on.
+constexpr int mostDamagedCopies = 10000;
+
+std::string ErrorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
+    std::filesystem::path result = file;
+    result += std::string(suffix);
+    return result;
+}
+
+std::optional<std::filesystem::path> FromVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') {
+        return std::nullopt;
+    }
+    return std::filesystem::path(value);
+}
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // ENOTDIR: a folder on the way is a plain file, so there is no store here to recover either.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadOutcome::Missing;
+        }
+        problem = FormatText("could not be opened ({0})", ErrorText(errno));
+        return ReadOutcome::Failed;
+    }
+    char buffer[4096];
+    ReadOutcome outcome = ReadOutcome::Read;
+    while (true) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0) {
+            text.append(buffer, static_cast<size_t>(count));
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            problem = FormatText("could not be read ({0})", ErrorText(errno));
+            outcome = ReadOutcome::Failed;
+            break;
+        }
+    }
+    ::close(descriptor);
+    return outcome;
+}
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor, text.data(), text.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+// Replaces `file` with `text` so that, whatever happens midway, the file holds either its old or its
+// new contents: the text goes to a temporary file in the same folder (rename is only atomic within
+// one file system), is flushed to the device, and is then renamed over the old file; flushing the
+// folder afterwards makes the rename itself survive a power cut. A fixed temporary name means that
+// the leftover of an interrupted save is simply overwritten by the next one.
+// Returns an empty text on success, else what went wrong.
+std::string ReplaceFile(const std::filesystem::path& file, std::string_view text) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
+    }
+    const std::filesystem::path temporary = WithSuffix(file, ".tmp");
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return FormatText("the temporary file \"{0}\" could not be created ({1})", temporary.string(),
+                          ErrorText(errno));
+    }
+    std::string problem;
+    if (!WriteAll(descriptor, text)) {
+        problem = FormatText("writing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    } else if (::fsync(descriptor) != 0) {
+        problem = FormatText("flushing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    // close can report a write error that the file system delayed.
+    if (::close(descriptor) != 0 && problem.empty()) {
+        problem = FormatText("closing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    if (problem.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        problem = FormatText("renaming \"{0}\" over it failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        return problem;
+    }
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0) {
+        return FormatText("the folder \"{0}\" could not be opened to flush it ({1})", folder.string(),
+                          ErrorText(errno));
+    }
+    if (::fsync(folderDescriptor) != 0) {
+        problem = FormatText("flushing the folder \"{0}\" failed ({1})", folder.string(), ErrorText(errno));
+    }
+    ::close(folderDescriptor);
+    return problem;
+}
+
+std::optional<float> FloatFromDocument(const Document& value) {
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text == notANumberText) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        if (text == infinityText) {
+            return std::numeric_limits<float>::infinity();
+        }
+        if (text == negativeInfinityText) {
+            return -std::numeric_limits<float>::infinity();
+        }
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        const float number = value.get<float>();
+        // A finite number in the text that overflowed float: not a value this store wrote.
+        if (!std::isfinite(number)) {
+            return std::nullopt;
+        }
+        return number;
+    }
+    // A whole number written by hand ("volume": 1) is still a float setting.
+    if (value.is_number_unsigned()) {
+        return static_cast<float>(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer()) {
+        return static_cast<float>(value.get<std::int64_t>());
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> IntFromDocument(const Document& value) {
+    if (value.is_number_unsigned()) {
+        const std::uint64_t number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<int32_t>::max())) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(number);
+    }
+    if (value.is_number_integer()) {
+        const std::int64_t number = value.get<std::int64_t>();
+        if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<int32_t>(number);
+    }
+    return std::nullopt;
+}
+
+std::string_view JsonTypeName(const Document& value) {
+    if (value.is_number_float()) {
+        return "a fractional number";
+    }
+    if (value.is_number()) {
+        return "a whole number out of range";
+    }
+    if (value.is_string()) {
+        return "a string";
+    }
+    if (value.is_boolean()) {
+        return "a boolean";
+    }
+    if (value.is_null()) {
+        return "null";
+    }
+    if (value.is_array()) {
+        return "an array";
+    }
+    return "an object";
+}
+
+// Fills the two maps from the document, or returns what is wrong with it (and leaves them partly filled).
+std::string ReadDocument(const Document& document, std::map<std::string, int32_t, std::less<>>& ints,
+                         std::map<std::string, float, std::less<>>& floats) {
+    if (!document.is_object()) {
+        return FormatText("holds {0} where an object with \"{1}\" and \"{2}\" was expected",
+                          JsonTypeName(document), intsSection, floatsSection);
+    }
+    for (const auto& [name, section] : document.items()) {
+        if (name != intsSection && name != floatsSection) {
+            return FormatText("has an unknown section \"{0}\"", name);
+        }
+        if (!section.is_object()) {
+            return FormatText("holds {0} as its \"{1}\" section, where an object was expected",
+                              JsonTypeName(section), name);
+        }
+    }
+    if (const auto section = document.find(intsSection); section != document.end()) {
+        for (const auto& [key, value] : section->items()) {
+            const std::optional<int32_t> number = IntFromDocument(value);
+            if (!number) {
+                return FormatText("holds {0} for the int \"{1}\", where a 32-bit integer was expected",
+                                  JsonTypeName(value), key);
+            }
+            ints.emplace(key, *number);
+        }
+    }
+    if (const auto section = document.find(floatsSection); section != document.end()) {
+        for (const auto& [key, value] : section->items()) {
+            const std::optional<float> number = FloatFromDocument(value);
+            if (!number) {
+                return FormatText("holds {0} for the float \"{1}\", where a float was expected",
+                                  JsonTypeName(value), key);
+            }
+            if (ints.contains(key)) {
+                return FormatText("holds \"{0}\" as both an int and a float", key);
+            }
+            floats.emplace(key, *number);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+StoredSettings::StoredSettings(std::filesystem::path file, Log* log) : file_(std::move(file)), log_(log) {
+    try {
+        Load();
+    } catch (const std::exception& exception) {
+        ints_.clear();
+        floats_.clear();
+        Warn(FormatText("Stored settings \"{0}\" could not be loaded ({1}); starting with empty settings.",
+                        file_.string(), exception.what()));
+    }
+}
+
+std::filesystem::path StoredSettings::DefaultFile() {
+    if (const auto folder = FromVariable("PIMO_DATA_DIR")) {
+        return *folder / "settings.json";
+    }
+    if (const auto folder = FromVariable("XDG_DATA_HOME")) {
+        return *folder / "pimo" / "settings.json";
+    }
+    if (const auto folder = FromVariable("HOME")) {
+        return *folder / ".local" / "share" / "pimo" / "settings.json";
+    }
+    return "settings.json";
+}
+
+int32_t StoredSettings::GetInt(std::string_view key, int32_t defaultValue) const {
+    const auto found = ints_.find(key);
+    return found == ints_.end() ? defaultValue : found->second;
+}
+
+float StoredSettings::GetFloat(std::string_view key, float defaultValue) const {
+    const auto found = floats_.find(key);
+    return found == floats_.end() ? defaultValue : found->second;
+}
+
+bool StoredSettings::HasKey(std::string_view key) const {
+    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+}
+
+void StoredSettings::SetInt(std::string_view key, int32_t value) {
+    const auto found = ints_.find(key);
+    if (found != ints_.end() && found->second == value && !unsaved_) {
+        return;
+    }
+    if (found != ints_.end()) {
+        found->second = value;
+    } else {
+        ints_.emplace(std::string(key), value);
+    }
+    if (const auto other = floats_.find(key); other != floats_.end()) {
+        floats_.erase(other);
+    }
+    Save();
+}
+
+void StoredSettings::SetFloat(std::string_view key, float value) {
+    const auto found = floats_.find(key);
+    // Bit for bit, so that 0 replaces -0 and a NaN counts as unchanged.
+    if (found != floats_.end() && std::bit_cast<uint32_t>(found->second) == std::bit_cast<uint32_t>(value) &&
+        !unsaved_) {
+        return;
+    }
+    if (found != floats_.end()) {
+        found->second = value;
+    } else {
+        floats_.emplace(std::string(key), value);
+    }
+    if (const auto other = ints_.find(key); other != ints_.end()) {
+        ints_.erase(other);
+    }
+    Save();
+}
+
+void StoredSettings::DeleteKey(std::string_view key) {
+    bool removed = false;
+    if (const auto found = ints_.find(key); found != ints_.end()) {
+        ints_.erase(found);
+        removed = true;
+    }
+    if (const auto found = floats_.find(key); found != floats_.end()) {
+        floats_.erase(found);
+        removed = true;
+    }
+    if (removed || unsaved_) {
+        Save();
+    }
+}
+
+void StoredSettings::Load() {
+    std::string text;
+    std::string problem;
+    const ReadOutcome outcome = ReadWholeFile(file_, text, problem);
+    if (outcome == ReadOutcome::Missing) {
+        return;
+    }
+    if (outcome == ReadOutcome::Read) {
+        try {
+            problem = ReadDocument(Document::parse(text), ints_, floats_);
+        } catch (const Document::parse_error& error) {
+            problem = FormatText("is not valid JSON (error at byte {0})", error.byte);
+        } catch (const Document::exception& error) {
+            // Valid syntax the parser still refuses, such as a number too large for a float.
+            problem = FormatText("could not be parsed ({0})", error.what());
+        }
+    }
+    if (problem.empty()) {
+        return;
+    }
+    ints_.clear();
+    floats_.clear();
+
+    std::string keptAs;
+    for (int copy = 1; copy <= mostDamagedCopies && keptAs.empty(); ++copy) {
+        const std::filesystem::path aside = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            continue;
+        }
+        std::filesystem::rename(file_, aside, error);
+        if (error) {
+            keptAs = FormatText(
+                "it could not be moved aside ({0}), so it is left in place and changes "
+                "will not be saved",
+                error.message());
+            damagedFileInPlace_ = true;
+        } else {
+            keptAs = FormatText("the original was moved to \"{0}\"", aside.string());
+        }
+    }
+    if (keptAs.empty()) {
+        keptAs =
+            "it could not be moved aside (too many damaged copies already), so it is left in place and "
+            "changes will not be saved";
+        damagedFileInPlace_ = true;
+    }
+    Warn(FormatText("Stored settings file \"{0}\" {1}; starting with empty settings, and {2}.",
+                    file_.string(), problem, keptAs));
+}
+
+void StoredSettings::Save() {
+    unsaved_ = true;
+    if (damagedFileInPlace_) {
+        Warn(
+            FormatText("Stored settings not saved: \"{0}\" holds damaged data that could not be moved aside, "
+                       "and saving would destroy it. The change lasts for this run only.",
+                       file_.string()));
+        return;
+    }
+    try {
+        Document document = {{intsSection, Document::object()}, {floatsSection, Document::object()}};
+        Document& ints = document[intsSection];
+        for (const auto& [key, value] : ints_) {
+            ints[key] = value;
+        }
+        Document& floats = document[floatsSection];
+        for (const auto& [key, value] : floats_) {
+            if (std::isnan(value)) {
+                floats[key] = notANumberText;
+            } else if (std::isinf(value)) {
+                floats[key] = value > 0 ? infinityText : negativeInfinityText;
+            } else {
+                floats[key] = value;
+            }
+        }
+        std::string text;
+        try {
+            text = document.dump(2);
+        } catch (const Document::type_error&) {
+            // Only a key that is not valid UTF-8 gets here. Saving the rest matters more than that key.
+            Warn(
+                FormatText("Stored settings \"{0}\": a key is not valid UTF-8; it is saved with replacement "
+                           "characters and will read back under a different name.",
+                           file_.string()));
+            text = document.dump(2, ' ', false, Document::error_handler_t::replace);
+        }
+        text += '\n';
+        const std::string problem = ReplaceFile(file_, text);
+        if (!problem.empty()) {
+            Warn(FormatText(
+                "Stored settings could not be saved to \"{0}\": {1}. The change lasts for this run "
+                "only.",
+                file_.string(), problem));
+            return;
+        }
+        unsaved_ = false;
+    } catch (const std::exception& exception) {
+        Warn(
+            FormatText("Stored settings could not be saved to \"{0}\" ({1}). The change lasts for this run "
+                       "only.",
+                       file_.string(), exception.what()));
+    }
+}
+
+void StoredSettings::Warn(std::string message) const {
+    if (log_ != nullptr) {
+        log_->Warning(std::move(message));
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class Log;
+
+// A small persistent store of named ints and floats that outlives the program run (level progress,
+// sound volume). Every change is written to disk before the call returns, by atomic replace, so a crash
+// or power cut at any moment leaves either the old or the new contents, never a mix.
+//
+// A key holds one type at a time: setting it as an int drops its float value and the reverse, and
+// reading it as the other type gives the default, as for a missing key.
+//
+// Nothing here throws or stops the game: a store that cannot be read starts empty, and a change that
+// cannot be saved stays in memory for this run; both write one warning to the log.
+class StoredSettings {
+public:
+    // Reads the store at `file`. A missing file is an empty store. A file that cannot be read or holds
+    // something other than a store written here also gives an empty store, with one warning; the file is
+    // first renamed to "<file>.corrupt-<N>" (the lowest free N from 1) so that the player's data can
+    // still be recovered by hand. `log` may be null, then problems go unreported; it must outlive this.
+    explicit StoredSettings(std::filesystem::path file, Log* log = nullptr);
+
+    // Two objects on one file would overwrite each other's changes, so there is no copy.
+    StoredSettings(const StoredSettings&) = delete;
+    StoredSettings& operator=(const StoredSettings&) = delete;
+    StoredSettings(StoredSettings&&) = default;
+    StoredSettings& operator=(StoredSettings&&) = default;
+
+    // $PIMO_DATA_DIR/settings.json when that variable is set and not empty, else
+    // $XDG_DATA_HOME/pimo/settings.json, else $HOME/.local/share/pimo/settings.json, else (no home at
+    // all) settings.json in the working folder.
+    static std::filesystem::path DefaultFile();
+
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    bool HasKey(std::string_view key) const;
+
+    // Each of these saves at once. Setting a value the store already holds, after a successful save,
+    // does not touch the disk.
+    void SetInt(std::string_view key, int32_t value);
+    // Every float is kept exactly, negative zero, infinities and NaN included (a NaN reads back as NaN,
+    // though not necessarily with the same payload bits).
+    void SetFloat(std::string_view key, float value);
+    void DeleteKey(std::string_view key);
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    void Load();
+    void Save();
+    void Warn(std::string message) const;
+
+    std::filesystem::path file_;
+    Log* log_;
+    std::map<std::string, int32_t, std::less<>> ints_;
+    std::map<std::string, float, std::less<>> floats_;
+    // True while memory holds changes the disk lacks (the last save failed).
+    bool unsaved_ = false;
+    // Set when a damaged file could not be moved aside: saving would replace, and so destroy, it.
+    bool damagedFileInPlace_ = false;
+};
+
+}  // namespace platform
