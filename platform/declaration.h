@@ -17,6 +17,9 @@
 namespace platform {
 
 class Component;
+class TypeInfo;
+template <typename T>
+const TypeInfo& TypeOf();
 
 // Settings are filled from the scene and carried over when a template is copied; state is the script's
 // own, readable by name (a named state read) but never set from outside.
@@ -60,6 +63,8 @@ public:
 private:
     template <typename T>
     friend class Declaration;
+    template <typename T>
+    friend const TypeInfo& TypeOf();
 
     template <typename Info>
     static const Info* Find(const std::vector<Info>& items, const std::vector<uint32_t>& order, Name id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/declaration.h"
+#include "platform/routine.h"
 #include "platform/script.h"
 
 namespace platform {
@@ -52,7 +53,7 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
             continue;
         }
         calls_[index].elapsed += scaledDeltaSeconds;
-        if (calls_[index].elapsed < calls_[index].delay) {
+        if (calls_[index].elapsed < calls_[index].delay - kWaitSlackSeconds) {
             continue;
         }
         Script* owner = calls_[index].owner;

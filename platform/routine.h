@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// Slack on every timed wait, in seconds. Frame times are floats, so three frames of 0.1 s add up to a
+// hair under 0.3 s; without slack a 0.3 s wait would take a fourth frame. Far below one frame at any rate.
+inline constexpr double kWaitSlackSeconds = 1e-5;
+
 // Which time a wait counts: scaled time stands still at time scale 0, real time always runs.
 enum class Clock { Scaled, Real };
 

@@ -149,7 +149,7 @@ bool RoutineScheduler::WaitIsOver(Entry& entry, uint64_t frame, float scaledDelt
             return true;
         case RoutineWait::Kind::Seconds:
             entry.elapsed += wait.clock == Clock::Scaled ? scaledDeltaSeconds : realDeltaSeconds;
-            return entry.elapsed >= wait.seconds;
+            return entry.elapsed >= wait.seconds - kWaitSlackSeconds;
         case RoutineWait::Kind::Routine:
             return !IsRunning(wait.routine);
     }

@@ -1,0 +1,207 @@
+#include "platform/routine_scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+// A script whose routines write what they do into `steps`.
+class Waiter : public Script {
+    PIMO_COMPONENT(Waiter)
+    static void Declare(Declaration<Waiter>& declaration) {
+        declaration.Operation<&Waiter::Named>("Named");
+        declaration.Operation<&Waiter::Stamp>("Stamp");
+    }
+
+    std::vector<std::string> steps;
+
+    Routine Wait(std::string label, Clock clock, float seconds) {
+        steps.push_back(label + " begins");
+        co_await WaitSeconds{clock, seconds};
+        steps.push_back(label + " ends");
+    }
+    Routine Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            steps.push_back("frame step " + std::to_string(i));
+            co_await NextFrame{};
+        }
+    }
+    Routine Outer() {
+        steps.push_back("outer begins");
+        RoutineHandle inner = StartRoutine(Wait("inner", Clock::Scaled, 0.2f));
+        co_await inner;
+        steps.push_back("outer ends");
+    }
+    Routine StopsItself() {
+        steps.push_back("before stop");
+        StopAllRoutines();
+        steps.push_back("after stop, until the next wait");
+        co_await NextFrame{};
+        steps.push_back("never");
+    }
+    Routine Named() {
+        steps.push_back("named");
+        co_await NextFrame{};
+    }
+    void Stamp() { steps.push_back("stamp at frame " + std::to_string(GetTime().FrameCount())); }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    RoutineTest() : object(harness.Object("waiter")), waiter(object.AddComponent<Waiter>()) {
+        harness.Frames(1);  // frame 1: in play
+    }
+
+    testing::SceneHarness harness{0.1f};
+    GameObject& object;
+    Waiter& waiter;
+};
+
+TEST_F(RoutineTest, FirstStepRunsInsideTheStart) {
+    waiter.StartRoutine(waiter.Wait("w", Clock::Scaled, 1.0f));
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"w begins"}));
+}
+
+struct ClockCase {
+    Clock clock;
+    bool resumesWhilePaused;
+};
+
+class RoutineClockTest : public RoutineTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(RoutineClockTest, ScaledWaitsStandStillAtTimeScaleZeroRealWaitsGoOn) {
+    harness.runtime().GetTime().SetTimeScale(0.0f);
+    RoutineHandle routine = waiter.StartRoutine(waiter.Wait("w", GetParam().clock, 0.3f));
+    harness.Frames(3);
+    EXPECT_EQ(waiter.IsRoutineRunning(routine), !GetParam().resumesWhilePaused);
+    harness.Frames(10);
+    EXPECT_EQ(waiter.IsRoutineRunning(routine), !GetParam().resumesWhilePaused);
+    harness.runtime().GetTime().SetTimeScale(1.0f);
+    harness.Frames(3);
+    EXPECT_FALSE(waiter.IsRoutineRunning(routine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, RoutineClockTest,
+                         ::testing::Values(ClockCase{Clock::Scaled, false}, ClockCase{Clock::Real, true}));
+
+TEST_F(RoutineTest, TimedWaitCountsFromTheFrameAfterItBegan) {
+    RoutineHandle routine = waiter.StartRoutine(waiter.Wait("w", Clock::Real, 0.25f));
+    harness.Frames(2);  // 0.2 s counted
+    EXPECT_TRUE(waiter.IsRoutineRunning(routine));
+    harness.Frames(1);  // 0.3 s
+    EXPECT_FALSE(waiter.IsRoutineRunning(routine));
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
+    waiter.StartRoutine(waiter.Frames(3));
+    harness.Frames(2);
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"frame step 0", "frame step 1", "frame step 2"}));
+}
+
+TEST_F(RoutineTest, WaitingOnAnotherRoutineResumesInTheFrameItEnds) {
+    waiter.StartRoutine(waiter.Outer());
+    harness.Frames(2);
+    EXPECT_EQ(waiter.steps,
+              (std::vector<std::string>{"outer begins", "inner begins", "inner ends", "outer ends"}));
+}
+
+TEST_F(RoutineTest, AWaiterIsReleasedWhenTheRoutineItWaitsOnIsStopped) {
+    RoutineHandle inner = waiter.StartRoutine(waiter.Wait("inner", Clock::Scaled, 100.0f));
+    auto outer = [&]() -> Routine {
+        co_await inner;
+        waiter.steps.push_back("released");
+    };
+    waiter.StartRoutine(outer());
+    waiter.StopRoutine(inner);
+    harness.Frames(1);
+    EXPECT_EQ(waiter.steps.back(), "released");
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(testing::SceneHarness&, GameObject&, Waiter&);
+};
+
+class RoutineEndTest : public RoutineTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RoutineEndTest, RoutinesEndWithTheirObject) {
+    waiter.StartRoutine(waiter.Wait("w", Clock::Real, 0.1f));
+    waiter.StartRoutine(waiter.Frames(10));
+    GetParam().end(harness, object, waiter);
+    EXPECT_EQ(harness.runtime().GetRoutines().RunningCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, RoutineEndTest,
+    ::testing::Values(EndCase{"Deactivated", [](testing::SceneHarness&, GameObject& object,
+                                                Waiter&) { object.SetActive(false); }},
+                      EndCase{"ParentDeactivated",
+                              [](testing::SceneHarness& harness, GameObject& object, Waiter&) {
+                                  GameObject& parent = harness.Object("parent");
+                                  object.SetParent(&parent);
+                                  parent.SetActive(false);
+                              }},
+                      EndCase{"Destroyed",
+                              [](testing::SceneHarness& harness, GameObject& object, Waiter&) {
+                                  harness.runtime().Destroy(object);
+                                  harness.Frames(1);
+                              }},
+                      EndCase{"StoppedByItsScript", [](testing::SceneHarness&, GameObject&,
+                                                       Waiter& waiter) { waiter.StopAllRoutines(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoutineTest, ARoutineThatStopsItsOwnScriptEndsAtItsNextWait) {
+    waiter.StartRoutine(waiter.StopsItself());
+    harness.Frames(2);
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"before stop", "after stop, until the next wait"}));
+    EXPECT_EQ(harness.runtime().GetRoutines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DisablingOnlyTheScriptKeepsItsRoutines) {
+    RoutineHandle routine = waiter.StartRoutine(waiter.Frames(10));
+    waiter.SetEnabled(false);
+    EXPECT_TRUE(waiter.IsRoutineRunning(routine));
+}
+
+TEST_F(RoutineTest, StartedByNameOrRefusedWithAWarning) {
+    waiter.StartRoutine("Named");
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"named"}));
+    RoutineHandle missing = waiter.StartRoutine("Missing");
+    EXPECT_FALSE(waiter.IsRoutineRunning(missing));
+    EXPECT_EQ(harness.Warnings(),
+              (std::vector<std::string>{"Waiter on \"waiter\" has no routine named \"Missing\""}));
+}
+
+TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeAndEndWithTheObjectNotItsActivity) {
+    waiter.Invoke("Stamp", 0.3f);  // scheduled in frame 1
+    EXPECT_TRUE(waiter.IsInvoking("Stamp"));
+    harness.runtime().GetTime().SetTimeScale(0.0f);
+    harness.Frames(5);
+    EXPECT_TRUE(waiter.steps.empty());
+    harness.runtime().GetTime().SetTimeScale(1.0f);
+    object.SetActive(false);  // a delayed call outlives deactivation
+    harness.Frames(3);
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"stamp at frame 9"}));
+
+    waiter.Invoke("Stamp", 0.2f);
+    harness.runtime().Destroy(object);  // at the end of the next frame, before the call is due
+    harness.Frames(3);
+    EXPECT_EQ(waiter.steps.size(), 1u);
+    EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
+}
+
+TEST_F(RoutineTest, DelayedCallOfAnUnknownOperationWarnsAndDoesNothing) {
+    waiter.Invoke("Nothing", 0.0f);
+    harness.Frames(2);
+    EXPECT_EQ(
+        harness.Warnings(),
+        (std::vector<std::string>{"Waiter on \"waiter\" has no operation named \"Nothing\" to call later"}));
+}
+
+}  // namespace
+}  // namespace platform

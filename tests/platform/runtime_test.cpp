@@ -1,0 +1,196 @@
+#include "platform/runtime.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+// Writes every hook it receives into a shared journal as "label:hook".
+class Recorder : public Script {
+    PIMO_COMPONENT(Recorder)
+    static void Declare(Declaration<Recorder>& declaration) { declaration.Field("label", &Recorder::label); }
+
+    std::string label;
+    Journal* journal = nullptr;
+    std::function<void(Recorder&)> onFrame;
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnActivate() override { Note("activate"); }
+    void OnDeactivate() override { Note("deactivate"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnFrame() override {
+        Note("frame");
+        if (onFrame) {
+            onFrame(*this);
+        }
+    }
+    void OnLateFrame() override { Note("late"); }
+
+private:
+    void Note(const char* hook) {
+        if (journal != nullptr) {
+            journal->push_back(label + ":" + hook);
+        }
+    }
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    Recorder& AddRecorder(GameObject& object, std::string label) {
+        Recorder& recorder = object.AddComponent<Recorder>();
+        recorder.label = std::move(label);
+        recorder.journal = &journal;
+        return recorder;
+    }
+
+    testing::SceneHarness harness;
+    Journal journal;
+};
+
+TEST_F(RuntimeTest, ObjectLoadedActiveGetsCreateActivateThenFirstFrameBeforeItsFrames) {
+    AddRecorder(harness.Object("a"), "a");
+    harness.Awaken();
+    EXPECT_EQ(journal, (Journal{"a:create", "a:activate"}));
+    journal.clear();
+    harness.Frames(2);
+    EXPECT_EQ(journal, (Journal{"a:first", "a:frame", "a:late", "a:frame", "a:late"}));
+}
+
+TEST_F(RuntimeTest, ObjectActivatedLaterIsCreatedOnActivationAndStartsNextFrame) {
+    GameObject& object = harness.Object("b");
+    object.SetActive(false);
+    AddRecorder(object, "b");
+    harness.Frames(2);
+    EXPECT_TRUE(journal.empty());
+
+    object.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"b:create", "b:activate"}));
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"b:first", "b:frame", "b:late"}));
+
+    journal.clear();
+    object.SetActive(false);
+    object.SetActive(true);
+    harness.Frames(1);
+    // OnCreate and OnFirstFrame happen once in an object's life.
+    EXPECT_EQ(journal, (Journal{"b:deactivate", "b:activate", "b:frame", "b:late"}));
+}
+
+TEST_F(RuntimeTest, EveryOnFrameRunsBeforeAnyOnLateFrame) {
+    AddRecorder(harness.Object("a"), "a");
+    AddRecorder(harness.Object("b"), "b");
+    harness.Frames(1);
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "a:late", "b:late"}));
+}
+
+TEST_F(RuntimeTest, ChangesMadeFromAHookNeverBreakTheWalk) {
+    GameObject& first = harness.Object("first");
+    GameObject& second = harness.Object("second");
+    GameObject& doomed = harness.Object("doomed");
+    Recorder& changer = AddRecorder(first, "first");
+    AddRecorder(second, "second");
+    AddRecorder(doomed, "doomed");
+    harness.Frames(1);
+    journal.clear();
+
+    Ref<GameObject> doomedRef = &doomed;
+    bool changed = false;
+    changer.onFrame = [&](Recorder& self) {
+        if (std::exchange(changed, true)) {
+            return;
+        }
+        second.SetActive(false);            // later in the walk: must not get this frame's OnFrame
+        self.GetRuntime().Destroy(doomed);  // stays until the frame ends
+        // Joins at once (its OnCreate runs inside AddComponent, before the journal is attached); its first
+        // frame is the next one.
+        AddRecorder(self.GetRuntime().CreateObject("newcomer"), "newcomer");
+    };
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"first:frame", "second:deactivate", "doomed:frame", "first:late",
+                                "doomed:late", "doomed:deactivate"}));
+    EXPECT_FALSE(doomedRef);
+
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal,
+              (Journal{"newcomer:first", "first:frame", "newcomer:frame", "first:late", "newcomer:late"}));
+}
+
+TEST_F(RuntimeTest, DestroyingAParentTakesItsChildrenAndTheirReferences) {
+    GameObject& parent = harness.Object("parent");
+    GameObject& child = harness.Object("child", &parent);
+    AddRecorder(child, "child");
+    harness.Frames(1);
+    Ref<GameObject> childRef = &child;
+    Ref<Recorder> scriptRef = child.GetComponent<Recorder>();
+    harness.runtime().Destroy(parent);
+    EXPECT_TRUE(childRef);  // not before the end of the frame
+    harness.Frames(1);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(scriptRef);
+    EXPECT_EQ(journal.back(), "child:deactivate");
+}
+
+TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
+    GameObject& timer = harness.Object("TimerIcon");
+    GameObject& bar = harness.Object("Bar", &timer);
+    GameObject& otherBar = harness.Object("Bar");
+    GameObject& hidden = harness.Object("Hidden");
+    hidden.SetActive(false);
+    bar.SetTag("Music");
+    otherBar.SetTag("Music");
+    harness.runtime().CreateTemplate("Template").SetTag("Music");
+    harness.Awaken();
+
+    Runtime& runtime = harness.runtime();
+    EXPECT_EQ(runtime.FindObject("TimerIcon/Bar"), &bar);
+    EXPECT_EQ(runtime.FindObject("/TimerIcon/Bar"), &bar);
+    EXPECT_EQ(runtime.FindObject("/Bar"), &otherBar);
+    EXPECT_EQ(runtime.FindObject("Nope/Bar"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Hidden"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Template"), nullptr);
+    EXPECT_EQ(runtime.FindAllWithTag("Music"), (std::vector<GameObject*>{&bar, &otherBar}));
+    EXPECT_EQ(timer.FindPath("Bar"), &bar);
+    EXPECT_EQ(bar.SiblingIndex(), 0u);
+
+    timer.SetActive(false);
+    EXPECT_EQ(runtime.FindObject("TimerIcon/Bar"), nullptr);
+    EXPECT_EQ(runtime.FindWithTag("Music"), &otherBar);
+}
+
+TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {
+    GameObject& parent = harness.Object("parent");
+    GameObject& child = harness.Object("child", &parent);
+    parent.SetLocalPosition({1, 2, 0});
+    child.SetLocalPosition({3, 4, 0});
+    EXPECT_EQ(child.Position(), (Vector3{4, 6, 0}));
+    child.SetPosition({0, 0, 0});
+    EXPECT_EQ(child.LocalPosition(), (Vector3{-1, -2, 0}));
+    child.SetParent(nullptr);
+    EXPECT_EQ(child.Position(), (Vector3{0, 0, 0}));
+}
+
+TEST_F(RuntimeTest, ClassWideStateIsPerRunAndFreshInTheNext) {
+    struct Counter {
+        int value = 0;
+    };
+    harness.runtime().ClassWide<Counter>().value = 7;
+    EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 7);
+    harness.Restart();
+    EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 0);
+}
+
+}  // namespace
+}  // namespace platform
