@@ -449,7 +449,13 @@ void Runtime::ForgetTree(GameObject& object) {
 // --- Messages ------------------------------------------------------------------------------------------
 
 void Runtime::SendMessage(GameObject& target, Name message) {
+    if (messageOverflow_) {
+        return;
+    }
     if (messageDepth_ >= kMaxMessageDepth) {
+        // A message that sends itself may fan out over several receivers, so cutting off only the deepest
+        // send could still leave exponentially many: the whole chain stops until the outermost send returns.
+        messageOverflow_ = true;
         log_.Warning(FormatText(
             "Message \"{0}\" to \"{1}\" dropped: messages nested {2} deep, it keeps sending itself",
             message.Text(), target.Name(), kMaxMessageDepth));
@@ -471,7 +477,9 @@ void Runtime::SendMessage(GameObject& target, Name message) {
             script->StartRoutine(operation->makeRoutine(component, {}));
         }
     }
-    --messageDepth_;
+    if (--messageDepth_ == 0) {
+        messageOverflow_ = false;
+    }
 }
 
 std::optional<Value> Runtime::ReadState(const Component& component, Name field) const {

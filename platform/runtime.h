@@ -214,6 +214,7 @@ private:
     int32_t activeSceneIndex_ = -1;
     bool quitRequested_ = false;
     int messageDepth_ = 0;
+    bool messageOverflow_ = false;
     bool inFrame_ = false;
 };
 

@@ -1,0 +1,151 @@
+#include "platform/declaration.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+enum class Mode { Calm = 0, Busy = 1 };
+
+class Counter : public Script {
+    PIMO_COMPONENT(Counter)
+    static void Declare(Declaration<Counter>& declaration) {
+        declaration.Field("step", &Counter::step).Range(1, 10);
+        declaration.Field("mode", &Counter::mode).EnumNames({"Calm", "Busy"});
+        declaration.Field("label", &Counter::label);
+        declaration.Field("buddy", &Counter::buddy);
+        declaration.State("count", &Counter::count);
+        declaration.Operation<&Counter::Bump>("Bump");
+        declaration.Operation<&Counter::BumpBy>("BumpBy");
+        declaration.Operation<&Counter::Echo>("Echo");
+    }
+
+    int32_t step = 2;
+    Mode mode = Mode::Busy;
+    std::string label = "counter";
+    Ref<GameObject> buddy;
+    int count = 0;
+
+private:
+    void Bump() { count += step; }
+    void BumpBy(float amount) { count += static_cast<int>(amount); }
+    // Sends its own message again: a loop that the runtime must cut off.
+    void Echo() { SendMessage("Echo"); }
+};
+
+class Bystander : public Script {
+    PIMO_COMPONENT(Bystander)
+    static void Declare(Declaration<Bystander>&) {}
+};
+
+TEST(DeclarationTest, ListsFieldsWithKindsDefaultsAndLimitsOnce) {
+    const TypeInfo& type = TypeOf<Counter>();
+    EXPECT_EQ(type.TypeName(), "Counter");
+    ASSERT_EQ(type.Fields().size(), 5u);
+    const FieldInfo* step = type.FindField("step");
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->kind, ValueKind::Int);
+    EXPECT_EQ(*step->defaultValue.Get<int32_t>(), 2);
+    EXPECT_EQ(step->range, (std::pair<float, float>{1, 10}));
+    EXPECT_EQ(type.FindField("mode")->enumNames, (std::vector<std::string>{"Calm", "Busy"}));
+    EXPECT_EQ(*type.FindField("mode")->defaultValue.Get<int32_t>(), 1);
+    EXPECT_EQ(type.FindField("count")->access, FieldAccess::State);
+    EXPECT_EQ(type.FindField("nothing"), nullptr);
+    EXPECT_EQ(type.FindOperation("BumpBy")->argument, ValueKind::Float);
+    EXPECT_EQ(type.FindOperation("Bump")->argument, ValueKind::None);
+}
+
+TEST(DeclarationTest, SettingAFieldChecksTheValueKind) {
+    Counter counter;
+    const FieldInfo& step = *TypeOf<Counter>().FindField("step");
+    EXPECT_FALSE(step.set(counter, Value(std::string("three"))));
+    EXPECT_EQ(counter.step, 2);
+    EXPECT_TRUE(step.set(counter, Value(int32_t{5})));
+    EXPECT_EQ(counter.step, 5);
+}
+
+class MessageTest : public ::testing::Test {
+protected:
+    MessageTest() : object(harness.Object("target")) {
+        first = &object.AddComponent<Counter>();
+        object.AddComponent<Bystander>();
+        second = &object.AddComponent<Counter>();
+        second->step = 5;
+        harness.Frames(1);
+    }
+
+    testing::SceneHarness harness;
+    GameObject& object;
+    Counter* first = nullptr;
+    Counter* second = nullptr;
+};
+
+TEST_F(MessageTest, AMessageRunsOnEveryScriptThatHasTheOperationBeforeSendReturns) {
+    harness.runtime().SendMessage(object, "Bump");
+    EXPECT_EQ(first->count, 2);
+    EXPECT_EQ(second->count, 5);
+    harness.runtime().SendMessage(object, "NobodyHasThis");
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
+TEST_F(MessageTest, AMessageThatKeepsSendingItselfIsCutOffWithOneWarning) {
+    harness.runtime().SendMessage(object, "Echo");
+    ASSERT_EQ(harness.Warnings().size(), 1u);
+    EXPECT_NE(harness.Warnings()[0].find("\"Echo\""), std::string::npos);
+}
+
+TEST_F(MessageTest, NamedStateReadsGiveTheValueOrNothing) {
+    first->count = 41;
+    std::optional<Value> count = harness.runtime().ReadState(*first, "count");
+    ASSERT_TRUE(count.has_value());
+    EXPECT_EQ(*count->Get<int32_t>(), 41);
+    EXPECT_FALSE(harness.runtime().ReadState(*first, "isMissing").has_value());
+}
+
+TEST_F(MessageTest, DelayedCallWithAnArgumentlessNameRunsTheOperation) {
+    first->Invoke("Bump", 0.0f);
+    harness.Frames(1);
+    EXPECT_EQ(first->count, 2);
+}
+
+TEST(CopyTest, ACopyCarriesSettingsNotStateAndPointsIntoItself) {
+    testing::SceneHarness harness;
+    GameObject& outside = harness.Object("outside");
+    GameObject& row = harness.runtime().CreateTemplate("Row");
+    GameObject& label = harness.Object("Label", &row);
+    label.SetLocalPosition({0, -20, 0});
+    Counter& original = row.AddComponent<Counter>();
+    original.step = 7;
+    original.label = "row";
+    original.count = 99;
+    original.buddy = &label;
+    Counter& pointingOut = label.AddComponent<Counter>();
+    pointingOut.buddy = &outside;
+    GameObject& parent = harness.Object("parent");
+    harness.Frames(1);
+
+    GameObject& copy = harness.runtime().Instantiate(row, &parent);
+    harness.Frames(1);
+    Counter* copied = copy.GetComponent<Counter>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->step, 7);
+    EXPECT_EQ(copied->label, "row");
+    EXPECT_EQ(copied->count, 0);
+    GameObject* copiedLabel = copy.FindChild("Label");
+    ASSERT_NE(copiedLabel, nullptr);
+    EXPECT_EQ(copied->buddy.Get(), copiedLabel);
+    EXPECT_EQ(copiedLabel->GetComponent<Counter>()->buddy.Get(), &outside);
+    EXPECT_EQ(copiedLabel->LocalPosition(), (Vector3{0, -20, 0}));
+    EXPECT_EQ(copy.Parent(), &parent);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    // The template itself never joins the game.
+    EXPECT_EQ(harness.runtime().FindObject("Row"), &copy);
+}
+
+}  // namespace
+}  // namespace platform

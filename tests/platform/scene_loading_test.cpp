@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+class Ticker : public Script {
+    PIMO_COMPONENT(Ticker)
+    static void Declare(Declaration<Ticker>& declaration) { declaration.Operation<&Ticker::Tick>("Tick"); }
+
+    int ticks = 0;
+    Routine Forever() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame{};
+        }
+    }
+
+private:
+    void Tick() { ++ticks; }
+};
+
+struct Visits {
+    int count = 0;
+};
+
+class SceneLoadingTest : public ::testing::Test {
+protected:
+    SceneLoadingTest() {
+        Runtime& runtime = harness.runtime();
+        runtime.AddScene("Menu", [](Runtime& r) {
+            r.CreateObject("MenuButton").AddComponent<Ticker>();
+            r.ClassWide<Visits>().count += 1;
+        });
+        runtime.AddScene("Play", [](Runtime& r) { r.CreateObject("Board"); });
+    }
+
+    testing::SceneHarness harness;
+};
+
+TEST_F(SceneLoadingTest, ALoadReplacesTheSceneKeepsSurvivorsAndClassWideState) {
+    Runtime& runtime = harness.runtime();
+    ASSERT_TRUE(runtime.LoadSceneNow("Menu"));
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.ActiveSceneIndex(), 0);
+    GameObject& music = runtime.CreateObject("Music");
+    music.SurviveSceneLoads();
+    harness.Frames(1);
+
+    Ticker* ticker = runtime.FindObject("MenuButton")->GetComponent<Ticker>();
+    ticker->StartRoutine(ticker->Forever());
+    ticker->Invoke("Tick", 1.0f);
+    ASSERT_TRUE(runtime.LoadScene("Play"));
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");  // not before the frame's end
+    harness.Frames(1);
+
+    EXPECT_EQ(runtime.ActiveSceneName(), "Play");
+    EXPECT_EQ(runtime.ActiveSceneIndex(), 1);
+    EXPECT_EQ(runtime.FindObject("MenuButton"), nullptr);
+    EXPECT_NE(runtime.FindObject("Board"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Music"), &music);
+    EXPECT_EQ(runtime.GetRoutines().RunningCount(), 0u);
+    EXPECT_EQ(runtime.GetDelayedCalls().PendingCount(), 0u);
+
+    runtime.LoadScene("Menu");
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ClassWide<Visits>().count, 2);
+}
+
+TEST_F(SceneLoadingTest, ANameThatIsNoSceneLoadsNothing) {
+    Runtime& runtime = harness.runtime();
+    runtime.LoadSceneNow("Menu");
+    for (const char* name : {"Nowhere", "../Menu", "", "menu"}) {
+        EXPECT_FALSE(runtime.LoadScene(name)) << name;
+    }
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_NE(runtime.FindObject("MenuButton"), nullptr);
+    EXPECT_EQ(harness.Warnings().size(), 4u);
+    EXPECT_EQ(harness.Warnings()[0], "Scene \"Nowhere\" is not in the game's scene list; nothing was loaded");
+}
+
+TEST_F(SceneLoadingTest, SceneListKeepsOrder) {
+    std::vector<SceneInfo> scenes = harness.runtime().Scenes();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(scenes[1].name, "Play");
+    EXPECT_EQ(scenes[1].index, 1);
+}
+
+TEST(StoredSettingsRunTest, AStoredValueSurvivesANewProgramRun) {
+    testing::SceneHarness harness;
+    harness.runtime().GetSettings().SetInt("levelAt", 4);
+    harness.runtime().GetSettings().SetFloat("SoundVolume", 0.25f);
+    harness.Restart();
+    EXPECT_EQ(harness.runtime().GetSettings().GetInt("levelAt", 1), 4);
+    EXPECT_EQ(harness.runtime().GetSettings().GetFloat("SoundVolume", 1.0f), 0.25f);
+    EXPECT_EQ(harness.runtime().GetSettings().GetInt("missing"), 0);
+}
+
+TEST(ApplicationTest, LinksAndQuitGoToTheSystemDevice) {
+    testing::SceneHarness harness;
+    harness.runtime().OpenLink("https://example.org/a b;rm -rf");
+    harness.runtime().Quit();
+    EXPECT_EQ(harness.device().OpenedLinks(), (std::vector<std::string>{"https://example.org/a b;rm -rf"}));
+    EXPECT_TRUE(harness.device().QuitAsked());
+    EXPECT_TRUE(harness.runtime().QuitRequested());
+}
+
+}  // namespace
+}  // namespace platform
