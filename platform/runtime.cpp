@@ -518,7 +518,11 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     if (!LoadScene(name)) {
         return false;
     }
-    RunSceneLoad();
+    // Inside a frame the scene may not change under the hooks still to run: the frame's own load step
+    // does it instead.
+    if (!inFrame_) {
+        RunSceneLoad();
+    }
     return true;
 }
 
