@@ -1,0 +1,22 @@
+#include "platform/scene_files/built_in_kinds.h"
+
+#include "platform/built_in_components.h"
+#include "platform/scene_files/kind_registry.h"
+
+namespace platform {
+
+void RegisterBuiltInKinds(KindRegistry& kinds) {
+    kinds.Add<UiRectangle>();
+    kinds.Add<UiSlider>();
+    kinds.Add<UiImage>();
+    kinds.Add<TextLabel>();
+    kinds.Add<UiButton>();
+    kinds.Add<AnimationController>();
+    kinds.Add<AnimationClipPlayer>();
+    kinds.Add<ParticleEffect>();
+    kinds.Add<SoundSource>();
+    kinds.Add<SpriteRenderer>();
+    kinds.Add<StateMachine>();
+}
+
+}  // namespace platform

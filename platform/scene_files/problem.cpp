@@ -1,0 +1,45 @@
+#include "platform/scene_files/problem.h"
+
+namespace platform {
+
+std::string FormatProblem(const Problem& problem) {
+    std::string text = problem.file;
+    if (problem.line > 0) {
+        text += ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column);
+    }
+    text += ": " + problem.message;
+    if (!problem.where.empty()) {
+        text += " (at " + problem.where + ")";
+    }
+    return text;
+}
+
+std::string FormatProblems(const std::vector<Problem>& problems) {
+    std::string text;
+    for (const Problem& problem : problems) {
+        text += FormatProblem(problem);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string PointerChild(std::string_view pointer, std::string_view key) {
+    std::string child(pointer);
+    child += '/';
+    for (char character : key) {
+        if (character == '~') {
+            child += "~0";
+        } else if (character == '/') {
+            child += "~1";
+        } else {
+            child += character;
+        }
+    }
+    return child;
+}
+
+std::string PointerChild(std::string_view pointer, size_t index) {
+    return std::string(pointer) + "/" + std::to_string(index);
+}
+
+}  // namespace platform
