@@ -2,6 +2,8 @@
 
 #include "platform/built_in_components.h"
 #include "platform/scene_files/kind_registry.h"
+#include "platform/state_machine_state.h"
+#include "platform/state_transition.h"
 
 namespace platform {
 
@@ -17,6 +19,8 @@ void RegisterBuiltInKinds(KindRegistry& kinds) {
     kinds.Add<SoundSource>();
     kinds.Add<SpriteRenderer>();
     kinds.Add<StateMachine>();
+    kinds.Add<StateMachineState>();
+    kinds.Add<StateTransition>();
 }
 
 }  // namespace platform
