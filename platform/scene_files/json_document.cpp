@@ -87,6 +87,24 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
         }
         problems.push_back({document.file, position.line, position.column, {}, "malformed JSON: " + clean});
         return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double; the library names the literal but not its place, so the place is
+        // that of its first occurrence.
+        const std::string message = error.what();
+        const size_t quote = message.find('\'');
+        const size_t end = quote == std::string::npos ? quote : message.find('\'', quote + 1);
+        TextPosition position;
+        std::string literal;
+        if (end != std::string::npos) {
+            literal = message.substr(quote + 1, end - quote - 1);
+            const size_t at = text.find(literal);
+            if (at != std::string::npos) {
+                position = PositionOfOffset(text, at);
+            }
+        }
+        problems.push_back({document.file, position.line, position.column, {},
+                            "malformed JSON: the number " + Quoted(literal) + " is too large"});
+        return std::nullopt;
     }
     document.text = std::move(text);
     return document;
