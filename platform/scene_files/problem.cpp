@@ -4,12 +4,19 @@ namespace platform {
 
 std::string FormatProblem(const Problem& problem) {
     std::string text = problem.file;
+    // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in optimised builds.
     if (problem.line > 0) {
-        text += ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column);
+        text += ':';
+        text += std::to_string(problem.line);
+        text += ':';
+        text += std::to_string(problem.column);
     }
-    text += ": " + problem.message;
+    text += ": ";
+    text += problem.message;
     if (!problem.where.empty()) {
-        text += " (at " + problem.where + ")";
+        text += " (at ";
+        text += problem.where;
+        text += ')';
     }
     return text;
 }
@@ -39,7 +46,10 @@ std::string PointerChild(std::string_view pointer, std::string_view key) {
 }
 
 std::string PointerChild(std::string_view pointer, size_t index) {
-    return std::string(pointer) + "/" + std::to_string(index);
+    std::string child(pointer);
+    child += '/';
+    child += std::to_string(index);
+    return child;
 }
 
 }  // namespace platform
