@@ -239,6 +239,28 @@ TEST_F(SceneFileTest, AHostileFileOfManyProblemsListsTheFirstHundredAndACount) {
     EXPECT_EQ(result.problems.back().message, "50 more problems not listed");
 }
 
+// Whatever a damaged file holds, the loader answers with problems (or a plan), never a crash or a hang.
+TEST_F(SceneFileTest, EveryCutAndDamagedCopyOfAGoodFileIsAnsweredWithProblems) {
+    const std::string good = RocketScene(
+        R"("speed": 20, "mode": "Fly", "pad": "Pad", "label": {"object": "Pad"}, "stages": [1, 2],
+           "onLaunch": [{"target": {"object": "Ship"}, "operation": "Boost", "argument": 4}])");
+    ASSERT_TRUE(Parse(good).Ok());
+    for (size_t length = 0; length < good.size(); ++length) {
+        SceneFileResult result = Parse(good.substr(0, length));
+        EXPECT_FALSE(result.Ok()) << length;
+        EXPECT_FALSE(result.problems.empty()) << length;
+    }
+    const char damage[] = {'\0', '\xff', '"', '{', ']', '\\', ',', '9'};
+    for (size_t at = 0; at < good.size(); ++at) {
+        for (char byte : damage) {
+            std::string damaged = good;
+            damaged[at] = byte;
+            SceneFileResult result = Parse(damaged);
+            EXPECT_EQ(result.Ok(), result.problems.empty());
+        }
+    }
+}
+
 // What a scene file builds is what the same scene built in C++ gives: same objects, settings, references,
 // and after running frames the same state.
 TEST_F(SceneFileTest, ALoadedSceneRunsLikeTheSameSceneBuiltInCode) {
