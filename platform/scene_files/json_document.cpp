@@ -1,6 +1,7 @@
 #include "platform/scene_files/json_document.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -8,6 +9,73 @@
 #include "platform/scene_files/nearest_name.h"
 
 namespace platform {
+
+namespace {
+
+// Follows the parser through the document to find keys given twice in one object: the library keeps only
+// the last, which would silently drop what the author wrote first.
+class DuplicateKeyFinder {
+public:
+    bool operator()(int, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                frames_.push_back({ChildPointer(), event == Event::array_start, 0, {}, {}});
+                break;
+            case Event::key:
+                if (!frames_.empty() && parsed.is_string()) {
+                    Frame& frame = frames_.back();
+                    frame.key = parsed.get<std::string>();
+                    if (!frame.keys.insert(frame.key).second) {
+                        duplicates_.push_back(PointerChild(frame.pointer, frame.key));
+                    }
+                }
+                break;
+            case Event::object_end:
+            case Event::array_end:
+                if (!frames_.empty()) {
+                    frames_.pop_back();
+                }
+                AfterValue();
+                break;
+            case Event::value:
+                AfterValue();
+                break;
+        }
+        return true;
+    }
+
+    const std::vector<std::string>& Duplicates() const { return duplicates_; }
+
+private:
+    struct Frame {
+        std::string pointer;
+        bool isArray;
+        size_t index;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    std::string ChildPointer() const {
+        if (frames_.empty()) {
+            return {};
+        }
+        const Frame& parent = frames_.back();
+        return parent.isArray ? PointerChild(parent.pointer, parent.index)
+                              : PointerChild(parent.pointer, parent.key);
+    }
+    void AfterValue() {
+        if (!frames_.empty() && frames_.back().isArray) {
+            ++frames_.back().index;
+        }
+    }
+
+    std::vector<Frame> frames_;
+    std::vector<std::string> duplicates_;
+};
+
+}  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
                                         std::vector<Problem>& problems) {
@@ -64,8 +132,12 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
     }
     JsonDocument document;
     document.file = std::move(file);
+    DuplicateKeyFinder duplicates;
     try {
-        document.root = nlohmann::json::parse(text);
+        document.root = nlohmann::json::parse(
+            text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+                return duplicates(depth, event, parsed);
+            });
     } catch (const nlohmann::json::parse_error& error) {
         // The library counts bytes read, the offending one included.
         const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
@@ -102,11 +174,22 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
                 position = PositionOfOffset(text, at);
             }
         }
-        problems.push_back({document.file, position.line, position.column, {},
+        problems.push_back({document.file,
+                            position.line,
+                            position.column,
+                            {},
                             "malformed JSON: the number " + Quoted(literal) + " is too large"});
         return std::nullopt;
     }
     document.text = std::move(text);
+    if (!duplicates.Duplicates().empty()) {
+        ProblemReporter report(document, problems);
+        for (const std::string& pointer : duplicates.Duplicates()) {
+            report.Add(pointer, "this key is given twice in one object; say it once");
+        }
+        report.Finish();
+        return std::nullopt;
+    }
     return document;
 }
 

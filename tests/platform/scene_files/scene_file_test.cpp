@@ -193,6 +193,8 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"template\": true}]}]}",
          "only a root object can be a template", 0, 0, "/objects/0/children/0/template"},
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
+        {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
+         "this key is given twice in one object", 1, 35, "/objects/0/tag"},
         {"control characters are escaped in messages", "{\"objects\": [{\"name\": \"A\", \"a\\u0007b\": 1}]}",
          "unknown key \"a\\x07b\"", 0, 0, "/objects/0/a\ab"},
     };
