@@ -157,6 +157,8 @@ TEST_F(MiningRoadTest, PlaysTheMiningRoadFromTheButtonToASecondStart) {
     EXPECT_EQ(CountOf(harness.Infos(), "Minigame started minigame"), 2u);
     EXPECT_EQ(Hits(), 0);
     EXPECT_TRUE(panel.RowTexts().empty());
+    harness.Frames(27);
+    EXPECT_EQ(panel.bar.Value(), 0.0f) << "a fresh start delay";
     HitOnce();
     MissOnce();
     harness.Frames(1);

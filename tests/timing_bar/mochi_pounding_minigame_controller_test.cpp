@@ -50,9 +50,7 @@ protected:
         const platform::Sprite* sprite = renderer->GetSprite();
         return sprite != nullptr ? sprite->name : "none";
     }
-    bool Logged(const std::string& line) {
-        return harness.log().Contains(platform::LogLevel::Info, line);
-    }
+    bool Logged(const std::string& line) { return harness.log().Contains(platform::LogLevel::Info, line); }
     size_t CountLogged(const std::string& line) {
         const Strings infos = harness.Infos();
         return static_cast<size_t>(std::count(infos.begin(), infos.end(), line));

@@ -144,6 +144,35 @@ TEST_F(SliderMinigameTest, InZoneTextChangesOnlyOnAChangeOfSide) {
     EXPECT_EQ(panel.successAreaText.Text(), "untouched") << "still inside";
 }
 
+struct PressTextCase {
+    const char* label;
+    SliderMinigame::SuccessHitAction action;
+    float pressAt;
+    const char* text;
+};
+
+TEST_F(SliderMinigameTest, AfterAPressTheTextFollowsWhereThePressLeftTheZoneTest) {
+    const PressTextCase cases[] = {
+        // The re-arm cleared the zone flag, so the outside text shows although the marker was inside.
+        {"hit with re-arm", SliderMinigame::SuccessHitAction::IncreaseSpeedAndReset, 50.0f, "Out"},
+        // The flag is still set after a hit that ends the minigame: the inside text shows again.
+        {"hit that ends", SliderMinigame::SuccessHitAction::EndMinigame, 50.0f, "In"},
+        {"miss", SliderMinigame::SuccessHitAction::EndMinigame, 10.0f, "Out"},
+    };
+    for (const PressTextCase& given : cases) {
+        platform::testing::SceneHarness local;
+        MinigamePanel table(local);
+        SetField(table.minigame, "onSuccessHitAction", given.action);
+        SetField(table.minigame, "DisplaySuccessAreaText", true);
+        SetField(table.minigame, "InSuccessAreaText", "In");
+        SetField(table.minigame, "OutsideSuccessAreaText", "Out");
+        table.minigame.Begin(OneRewardList());
+        table.StillFrame(0.0f);
+        table.PressAt(given.pressAt);
+        EXPECT_EQ(table.successAreaText.Text(), given.text) << given.label;
+    }
+}
+
 // --- Marker motion ----------------------------------------------------------------------------------------
 
 struct SweepCase {
