@@ -247,12 +247,18 @@ void SliderMinigame::OnFirstFrame() {
     // The bar's width is measured once; later changes of its size are not seen.
     if (platform::UiSlider* bar = Required(Bar_, "Bar")) {
         barTransform_ = bar->GetComponent<platform::UiRectangle>();
+        if (!barTransform_) {
+            required_.Report(*this, "UiRectangle on its Bar");
+        }
     }
     if (platform::UiRectangle* barRectangle = barTransform_.Get()) {
         barWidth_ = barRectangle->Width();
     }
     if (platform::UiImage* zone = Required(SuccessRangeDisplay_, "SuccessRangeDisplay")) {
         successRangeTransform_ = zone->GetComponent<platform::UiRectangle>();
+        if (!successRangeTransform_) {
+            required_.Report(*this, "UiRectangle on its SuccessRangeDisplay");
+        }
     }
     if (maximumSpeed_ < Speed_) {
         maximumSpeed_ = Speed_ * 2.0f;

@@ -547,4 +547,28 @@ TEST(SliderMinigameMissingPartsTest, ABarePanelPlaysWithoutCrashingAndNamesEachM
     EXPECT_TRUE(ReadState<bool>(minigame, "isMinigameRunning"));
 }
 
+TEST(SliderMinigameMissingPartsTest, ABarAndZoneWithoutRectanglesAreReportedAndNoZoneIsHit) {
+    platform::testing::SceneHarness harness;
+    MinigamePanel panel(harness);
+    auto& bar = harness.Object("PlainBar").AddComponent<platform::UiSlider>();
+    bar.SetMaxValue(100.0f);
+    SetField(panel.minigame, "Bar", &bar);
+    SetField(panel.minigame, "SuccessRangeDisplay",
+             &harness.Object("PlainZone").AddComponent<platform::UiImage>());
+    panel.minigame.Begin(OneRewardList());
+    harness.Frames(1);
+    bar.SetValue(50.0f);
+    harness.device().TapKey(platform::KeyCode::Space);
+    harness.Frames(1);
+    EXPECT_EQ(
+        harness.Warnings(),
+        (Strings{"SliderMinigame on \"Minigame\" has no UiRectangle on its Bar set; the steps that need it "
+                 "are skipped",
+                 "SliderMinigame on \"Minigame\" has no UiRectangle on its SuccessRangeDisplay set; the "
+                 "steps that need it are skipped"}));
+    EXPECT_EQ(ReadState<float>(panel.minigame, "barWidth"), 0.0f);
+    EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 0) << "a bar of no width has no zone";
+    EXPECT_TRUE(ReadState<bool>(panel.minigame, "isMinigameFinished"));
+}
+
 }  // namespace
