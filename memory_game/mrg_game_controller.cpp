@@ -104,7 +104,10 @@ void MRGGameController::FindPad() {
     buttons_.clear();
     GameObject* holder = buttonsHolder.Get();
     if (holder == nullptr) {
-        WarnUnset("buttonsHolder");
+        GetLog().Warning(
+            FormatText("MRGGameController on \"{0}\" has no buttonsHolder and there is no active "
+                       "object named \"ButtonsHolder\": the game has no pad and draws no notes",
+                       Object().Name()));
         return;
     }
     if (holder->ChildCount() == 0) {
@@ -154,13 +157,6 @@ void MRGGameController::FindTimerDisplay() {
         timeBonusText_ = bonus->GetComponent<platform::TextLabel>();
         bonus->SetActive(false);
     }
-}
-
-void MRGGameController::WarnUnset(std::string_view field) {
-    GetLog().Warning(
-        FormatText("MRGGameController on \"{0}\" has no {1} (and no active object named "
-                   "\"ButtonsHolder\"): the game has no pad and draws no notes",
-                   Object().Name(), field));
 }
 
 // --- The sequence --------------------------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "memory_game/game_mode.h"
@@ -110,7 +109,6 @@ private:
     // Sets the pitch of the controller's sound source to 1 and plays the clip once over whatever plays.
     void PlayOneShot(const platform::SoundClip* clip);
     void ResetSoundPitch();
-    void WarnUnset(std::string_view field);
 
     platform::EventSystem* eventSystem_ = nullptr;
     std::vector<platform::Ref<platform::UiButton>> buttons_;
