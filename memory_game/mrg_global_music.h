@@ -19,7 +19,7 @@ protected:
     void OnFirstFrame() override;
 
 private:
-    // Kept for scenes and inspectors that read it; nothing advances it, and the duplicate test does not
+    // Kept for scenes and inspectors that read it; nothing advances it, and the check for duplicates does not
     // use it (an age of 0 on every music object cannot tell the first from the newcomer).
     float instanceTime_ = 0.0f;
 };
