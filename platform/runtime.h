@@ -19,6 +19,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/name.h"
+#include "platform/overlay.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/script.h"
@@ -124,6 +125,7 @@ public:
     Log& GetLog() { return log_; }
     Random& GetRandom() { return random_; }
     Assets& GetAssets() { return assets_; }
+    Overlay& GetOverlay() { return overlay_; }
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
@@ -189,6 +191,7 @@ private:
     // Order matters for destruction: objects (and their scripts) go before the services they use.
     Log log_;
     Time time_;
+    Overlay overlay_{time_, devices_.window};
     InputState input_;
     Random random_;
     Assets assets_;
