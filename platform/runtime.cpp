@@ -50,9 +50,8 @@ void Runtime::Frame() {
     Awaken();
     RunNewcomersFirstFrames();
 
-    const bool playing = IsPlaying();
     frameScripts_.Walk([&](Script& script) {
-        if (script.live_ && (playing || script.Type().RunsWhileEditing())) {
+        if (script.live_) {
             script.OnFrame();
             if (script.unusedHooks_ & Script::kFrameHook) {
                 frameScripts_.Remove(script);
@@ -60,13 +59,13 @@ void Runtime::Frame() {
         }
     });
 
-    if (playing) {
+    if (IsPlaying()) {
         delayedCalls_.Step(time_.FrameCount(), time_.DeltaTime());
         routines_.Step(time_.FrameCount(), time_.DeltaTime(), time_.UnscaledDeltaTime());
     }
 
     lateFrameScripts_.Walk([&](Script& script) {
-        if (script.live_ && (playing || script.Type().RunsWhileEditing())) {
+        if (script.live_) {
             script.OnLateFrame();
             if (script.unusedHooks_ & Script::kLateFrameHook) {
                 lateFrameScripts_.Remove(script);
@@ -95,9 +94,7 @@ void Runtime::RunNewcomersFirstFrames() {
             return;
         }
         script.started_ = true;
-        if (IsPlaying() || script.Type().RunsWhileEditing()) {
-            script.OnFirstFrame();
-        }
+        script.OnFirstFrame();
         if (script.live_) {
             Enlist(script);
         }
@@ -209,7 +206,8 @@ void Runtime::RefreshActivation(GameObject& object) {
 
 void Runtime::RefreshScript(Script& script) {
     GameObject& object = *script.object_;
-    if (!object.inPlay_) {
+    // While a scene is edited only the kinds that ask for it run at all.
+    if (!object.inPlay_ || (!IsPlaying() && !script.Type().RunsWhileEditing())) {
         return;
     }
     if (!script.created_ && object.activeInHierarchy_) {
@@ -520,7 +518,11 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     if (!LoadScene(name)) {
         return false;
     }
-    RunSceneLoad();
+    // Inside a frame the scene may not change under the hooks still to run: the frame's own load step
+    // does it instead.
+    if (!inFrame_) {
+        RunSceneLoad();
+    }
     return true;
 }
 

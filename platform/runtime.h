@@ -109,7 +109,8 @@ public:
     // Asks for the scene to replace the current one at the end of this frame. A name that is not in the
     // scene list loads nothing (a warning says so) and returns false.
     bool LoadScene(std::string_view name);
-    // Loads at once; for starting a run, outside any frame.
+    // Loads at once when called outside a frame (starting a run); inside one it waits for the frame's end
+    // like LoadScene.
     bool LoadSceneNow(std::string_view name);
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     int32_t ActiveSceneIndex() const { return activeSceneIndex_; }

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/devices/headless/headless_device.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -190,6 +192,48 @@ TEST_F(RuntimeTest, ClassWideStateIsPerRunAndFreshInTheNext) {
     EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 7);
     harness.Restart();
     EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 0);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+class EditorAware : public Script {
+    PIMO_COMPONENT(EditorAware)
+    static void Declare(Declaration<EditorAware>& declaration) { declaration.RunsWhileEditing(); }
+
+    int frames = 0;
+    int edits = 0;
+    bool sawGameRunning = true;
+
+protected:
+    void OnFrame() override {
+        ++frames;
+        sawGameRunning = IsGameRunning();
+    }
+    void OnSettingsEdited() override { ++edits; }
+};
+
+TEST(EditingTest, OnlyKindsThatRunWhileEditingGetHooksInAnEditingSession) {
+    HeadlessDevice device;
+    RuntimeOptions options;
+    options.mode = RunMode::Editing;
+    options.settingsFile = std::filesystem::path(::testing::TempDir()) / "editing-settings.json";
+    Runtime runtime(device.AsDevices(), options);
+    GameObject& object = runtime.CreateObject("sprite");
+    EditorAware& aware = object.AddComponent<EditorAware>();
+    Journal journal;
+    Recorder& plain = object.AddComponent<Recorder>();
+    plain.journal = &journal;
+    runtime.Frame();
+    runtime.Frame();
+    runtime.NotifySettingsEdited(aware);
+    EXPECT_EQ(aware.frames, 2);
+    EXPECT_FALSE(aware.sawGameRunning);
+    EXPECT_EQ(aware.edits, 1);
+    EXPECT_TRUE(journal.empty());
 }
 
 }  // namespace

@@ -1,0 +1,45 @@
+#include "platform/devices/desktop/desktop_system.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/text_format.h"
+
+extern char** environ;
+
+namespace platform {
+
+DesktopSystem::DesktopSystem(Log& log, std::string handler) : log_(log), handler_(std::move(handler)) {}
+
+void DesktopSystem::OpenLink(std::string_view link) {
+    if (link.empty()) {
+        log_.Warning("No link to open: the link is empty");
+        return;
+    }
+    // A link that starts with '-' would reach the handler as an option, not as something to open.
+    if (link.front() == '-') {
+        log_.Warning(FormatText("Link \"{0}\" not opened: it starts with '-'", link));
+        return;
+    }
+    std::string program = handler_;
+    std::string argument(link);
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int failed = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ);
+    if (failed != 0) {
+        log_.Warning(FormatText("Could not start \"{0}\" to open \"{1}\": {2}", handler_, link,
+                                std::strerror(failed)));
+        return;
+    }
+    // Handlers hand the link to a browser and return at once; waiting keeps no zombie behind.
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        log_.Warning(FormatText("\"{0}\" could not open \"{1}\"", handler_, link));
+    }
+}
+
+}  // namespace platform

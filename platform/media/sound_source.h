@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/component.h"
+
+namespace platform {
+
+enum class SoundPlayKind { Clip, OneShot };
+
+// One sound handed to the audio device, as the source recorded it.
+struct SoundPlay {
+    std::string clip;
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    SoundPlayKind kind = SoundPlayKind::Clip;
+};
+
+// A sound source on an object: its own clip, played and stopped, and one-shots played over it. Like a
+// real speaker it is silent while its object is inactive or it is switched off: a play then only warns.
+class SoundSource final : public Component {
+    PIMO_COMPONENT(SoundSource)
+    static void Declare(Declaration<SoundSource>& declaration) {
+        declaration.Field("clip", &SoundSource::clip_);
+        declaration.Field("volume", &SoundSource::volume_).Range(0.0f, 1.0f);
+        declaration.Field("pitch", &SoundSource::pitch_);
+        declaration.Field("loop", &SoundSource::loop_);
+        declaration.Operation<&SoundSource::Play>("Play");
+        declaration.Operation<&SoundSource::Stop>("Stop");
+    }
+
+    // The source's own clip; null plays nothing.
+    const SoundClip* Clip() const { return clip_; }
+    void SetClip(const SoundClip* clip) { clip_ = clip; }
+    // Loudness, 0 (silent) to 1 (as recorded). A value written into the declared field from outside the
+    // range is brought within it when read.
+    float Volume() const;
+    void SetVolume(float volume);
+    // Playback speed factor, 1 as recorded; it also shifts the tone.
+    float Pitch() const { return pitch_; }
+    void SetPitch(float pitch) { pitch_ = pitch; }
+    // Whether the own clip starts over when it ends.
+    bool Loop() const { return loop_; }
+    void SetLoop(bool loop) { loop_ = loop; }
+
+    // Plays the own clip from its start; it counts as playing until Stop.
+    void Play();
+    // Plays `clip` once over whatever plays, at Volume() * volumeScale (within 0..1); a null clip does
+    // nothing. One-shots leave IsPlaying alone.
+    void PlayOneShot(const SoundClip* clip, float volumeScale = 1.0f);
+    void Stop() { playing_ = false; }
+    bool IsPlaying() const { return playing_; }
+
+    // Every sound handed on, oldest first.
+    const std::vector<SoundPlay>& Plays() const { return plays_; }
+
+protected:
+    void OnEnabledChanged() override;
+
+private:
+    // False, with a warning, when the source is silent.
+    bool CanPlay() const;
+    void Emit(const SoundClip& clip, float volume, SoundPlayKind kind);
+
+    const SoundClip* clip_ = nullptr;
+    float volume_ = 1.0f;
+    float pitch_ = 1.0f;
+    bool loop_ = false;
+    bool playing_ = false;
+    std::vector<SoundPlay> plays_;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/assets.h"
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace platform {
+
+// Draws a sprite at its object's position, in the world rather than the UI. Switched off (Enabled()), it
+// draws nothing; that flag travels with template copies as every component's does.
+class SpriteRenderer final : public Component {
+    PIMO_COMPONENT(SpriteRenderer)
+    static void Declare(Declaration<SpriteRenderer>& declaration) {
+        declaration.Field("sprite", &SpriteRenderer::sprite_);
+        declaration.Field("sortingLayerId", &SpriteRenderer::sortingLayerId_);
+        declaration.Field("orderInLayer", &SpriteRenderer::orderInLayer_);
+        declaration.Field("color", &SpriteRenderer::color_);
+    }
+
+    // The picture drawn; null draws nothing.
+    const Sprite* GetSprite() const { return sprite_; }
+    void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+    // Id of the sorting layer it is drawn in; layers draw in their configured order.
+    int32_t SortingLayerId() const { return sortingLayerId_; }
+    void SetSortingLayerId(int32_t id) { sortingLayerId_ = id; }
+    // Place within its layer: higher draws on top.
+    int32_t OrderInLayer() const { return orderInLayer_; }
+    void SetOrderInLayer(int32_t order) { orderInLayer_ = order; }
+    // Tint multiplied into the picture.
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+
+private:
+    const Sprite* sprite_ = nullptr;
+    int32_t sortingLayerId_ = 0;
+    int32_t orderInLayer_ = 0;
+    Color color_ = Color::White();
+};
+
+}  // namespace platform

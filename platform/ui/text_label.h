@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace platform {
+
+// A line of text drawn in the UI.
+class TextLabel final : public Component {
+    PIMO_COMPONENT(TextLabel)
+    static void Declare(Declaration<TextLabel>& declaration) {
+        declaration.Field("text", &TextLabel::text_);
+        declaration.Field("color", &TextLabel::color_);
+        declaration.Operation<&TextLabel::SetText>("SetText");
+    }
+
+    // What the label shows, as UTF-8.
+    const std::string& Text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+    // Colour of the letters.
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+
+private:
+    std::string text_;
+    Color color_ = Color::White();
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <algorithm>
+
+#include "platform/assets.h"
+#include "platform/color.h"
+#include "platform/component.h"
+
+namespace platform {
+
+// A picture drawn in the UI: a sprite tinted by a colour, of which a fraction is shown.
+class UiImage final : public Component {
+    PIMO_COMPONENT(UiImage)
+    static void Declare(Declaration<UiImage>& declaration) {
+        declaration.Field("sprite", &UiImage::sprite_);
+        declaration.Field("color", &UiImage::color_);
+        declaration.Field("fillAmount", &UiImage::fillAmount_).Range(0.0f, 1.0f);
+        declaration.Field("materialColor", &UiImage::materialColor_);
+        declaration.Operation<&UiImage::SetFillAmount>("SetFillAmount");
+    }
+
+    // The picture shown; null shows a plain rectangle of the colour.
+    const Sprite* GetSprite() const { return sprite_; }
+    void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
+    // Tint multiplied into the picture.
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    // Fraction of the picture shown, 0 (none) to 1 (all). A value written into the declared field from
+    // outside the range is brought within it when read.
+    float FillAmount() const { return std::clamp(fillAmount_, 0.0f, 1.0f); }
+    void SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+    // Colour of the image's material, multiplied in after the tint.
+    Color MaterialColor() const { return materialColor_; }
+    void SetMaterialColor(Color color) { materialColor_ = color; }
+
+private:
+    const Sprite* sprite_ = nullptr;
+    Color color_ = Color::White();
+    float fillAmount_ = 1.0f;
+    Color materialColor_ = Color::White();
+};
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <algorithm>
+
+#include "platform/component.h"
+
+namespace platform {
+
+// A slider's value between two bounds. Setters keep the stored value within the bounds; a value that a
+// scene file or a template copy writes straight into the declared field is brought within them when read,
+// so Value() is always within [MinValue(), MaxValue()]. Should the bounds cross, the minimum wins.
+class UiSlider final : public Component {
+    PIMO_COMPONENT(UiSlider)
+    static void Declare(Declaration<UiSlider>& declaration) {
+        declaration.Field("minValue", &UiSlider::minValue_);
+        declaration.Field("maxValue", &UiSlider::maxValue_);
+        declaration.Field("value", &UiSlider::value_);
+        declaration.Operation<&UiSlider::SetValue>("SetValue");
+    }
+
+    // The slider's position, in the slider's own units, within the bounds.
+    float Value() const { return Clamped(value_); }
+    void SetValue(float value) { value_ = Clamped(value); }
+    // The bounds, inclusive, in the slider's own units. Moving one brings the value back within them.
+    float MinValue() const { return minValue_; }
+    void SetMinValue(float minimum) {
+        minValue_ = minimum;
+        value_ = Clamped(value_);
+    }
+    float MaxValue() const { return maxValue_; }
+    void SetMaxValue(float maximum) {
+        maxValue_ = maximum;
+        value_ = Clamped(value_);
+    }
+
+private:
+    float Clamped(float value) const { return std::max(minValue_, std::min(value, maxValue_)); }
+
+    float minValue_ = 0.0f;
+    float maxValue_ = 1.0f;
+    float value_ = 0.0f;
+};
+
+}  // namespace platform

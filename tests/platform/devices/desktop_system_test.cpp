@@ -1,0 +1,62 @@
+#include "platform/devices/desktop/desktop_system.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+// A stand-in handler that writes each argument it receives on its own line.
+class DesktopSystemTest : public ::testing::Test {
+protected:
+    DesktopSystemTest() {
+        folder_ = std::filesystem::path(::testing::TempDir()) / ("pimo-links-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        handler_ = folder_ / "handler";
+        record_ = folder_ / "arguments";
+        std::ofstream script(handler_);
+        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << record_.string()
+               << "'\n";
+        script.close();
+        std::filesystem::permissions(handler_, std::filesystem::perms::owner_all);
+    }
+    ~DesktopSystemTest() override { std::filesystem::remove_all(folder_); }
+
+    std::string Recorded() const {
+        std::ifstream file(record_);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder_, handler_, record_;
+    Log log;
+};
+
+TEST_F(DesktopSystemTest, ALinkReachesTheHandlerAsOneUninterpretedArgument) {
+    DesktopSystem system(log, handler_.string());
+    const std::string link = "https://example.org/a b?x=1;touch " + (folder_ / "pwned").string() + "&$(id)";
+    system.OpenLink(link);
+    EXPECT_EQ(Recorded(), link + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "pwned"));
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+}
+
+TEST_F(DesktopSystemTest, LinksThatCannotBeOpenedWarnAndNothingRuns) {
+    DesktopSystem system(log, handler_.string());
+    system.OpenLink("");
+    system.OpenLink("--help");
+    EXPECT_FALSE(std::filesystem::exists(record_));
+    DesktopSystem missing(log, (folder_ / "no-such-handler").string());
+    missing.OpenLink("https://example.org");
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,99 @@
+#include "platform/media/sound_source.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+class SoundSourceTest : public ::testing::Test {
+protected:
+    SoundSourceTest()
+        : music(harness.runtime().GetAssets().AddSoundClip("music", 3.0f)),
+          pop(harness.runtime().GetAssets().AddSoundClip("pop", 0.2f)),
+          source(harness.Object("speaker").AddComponent<SoundSource>()) {
+        harness.Awaken();
+    }
+
+    std::vector<std::string> DeviceClips() {
+        std::vector<std::string> clips;
+        for (const auto& sound : harness.device().PlayedSounds()) {
+            clips.push_back(sound.clip);
+        }
+        return clips;
+    }
+
+    testing::SceneHarness harness;
+    const SoundClip* music;
+    const SoundClip* pop;
+    SoundSource& source;
+};
+
+TEST_F(SoundSourceTest, PlaysAreRecordedAndReachTheAudioDevice) {
+    source.Play();  // no clip yet: nothing
+    EXPECT_FALSE(source.IsPlaying());
+
+    source.SetClip(music);
+    source.SetVolume(0.5f);
+    source.SetPitch(1.25f);
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    source.PlayOneShot(pop, 0.5f);
+    source.PlayOneShot(pop, 4.0f);  // louder than the device can go
+    source.PlayOneShot(nullptr);
+    EXPECT_TRUE(source.IsPlaying());
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+
+    ASSERT_EQ(source.Plays().size(), 3u);
+    const SoundPlay expected[] = {{"music", 0.5f, 1.25f, SoundPlayKind::Clip},
+                                  {"pop", 0.25f, 1.25f, SoundPlayKind::OneShot},
+                                  {"pop", 1.0f, 1.25f, SoundPlayKind::OneShot}};
+    for (size_t i = 0; i < 3; ++i) {
+        const SoundPlay& play = source.Plays()[i];
+        EXPECT_EQ(play.clip, expected[i].clip) << i;
+        EXPECT_FLOAT_EQ(play.volume, expected[i].volume) << i;
+        EXPECT_FLOAT_EQ(play.pitch, expected[i].pitch) << i;
+        EXPECT_EQ(play.kind, expected[i].kind) << i;
+
+        const auto& sent = harness.device().PlayedSounds().at(i);
+        EXPECT_EQ(sent.clip, expected[i].clip) << i;
+        EXPECT_FLOAT_EQ(sent.volume, expected[i].volume) << i;
+        EXPECT_FLOAT_EQ(sent.pitch, expected[i].pitch) << i;
+    }
+    EXPECT_EQ(harness.device().PlayedSounds().size(), 3u);
+}
+
+TEST_F(SoundSourceTest, VolumeStaysBetweenSilentAndFull) {
+    source.SetVolume(-1.0f);
+    EXPECT_FLOAT_EQ(source.Volume(), 0.0f);
+    source.SetVolume(1.5f);
+    EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+    ASSERT_TRUE(TypeOf<SoundSource>().FindField("volume")->set(source, Value(3)));
+    EXPECT_FLOAT_EQ(source.Volume(), 1.0f);
+}
+
+TEST_F(SoundSourceTest, ASourceSwitchedOffOrOnAnInactiveObjectStaysSilent) {
+    source.SetClip(music);
+    source.Play();
+    source.SetEnabled(false);
+    EXPECT_FALSE(source.IsPlaying());  // switching off silences it
+    source.Play();
+    source.PlayOneShot(pop);
+
+    source.SetEnabled(true);
+    source.Object().SetActive(false);
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+
+    EXPECT_EQ(DeviceClips(), (std::vector<std::string>{"music"}));
+    EXPECT_EQ(source.Plays().size(), 1u);
+    EXPECT_EQ(harness.Warnings().size(), 3u);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Its own test binary: it replaces the global allocation functions to count every allocation, which
+// would disturb any other suite sharing the process.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/support/scene_harness.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace platform {
+namespace {
+
+// A script that does the usual per-frame work: reads time and input, waits in a routine, sends a message
+// to its own object and reads a named value of a sibling.
+class Busy : public Script {
+    PIMO_COMPONENT(Busy)
+    static void Declare(Declaration<Busy>& declaration) {
+        declaration.State("ticks", &Busy::ticks);
+        declaration.Operation<&Busy::Tick>("Tick");
+    }
+
+    int32_t ticks = 0;
+    float travelled = 0.0f;
+
+protected:
+    void OnFirstFrame() override { StartRoutine(Pulse()); }
+    void OnFrame() override {
+        travelled += GetTime().DeltaTime() * (GetInput().PointerButtonHeld() ? 2.0f : 1.0f);
+        SendMessage("Tick");
+        if (std::optional<Value> read = GetRuntime().ReadState(*this, "ticks")) {
+            travelled += static_cast<float>(*read->Get<int32_t>()) * 0.0f;
+        }
+    }
+    void OnLateFrame() override { Object().SetLocalPosition({travelled, 0, 0}); }
+
+private:
+    Routine Pulse() {
+        for (;;) {
+            co_await WaitSeconds{Clock::Scaled, 0.05f};
+            co_await NextFrame{};
+        }
+    }
+    void Tick() { ++ticks; }
+};
+
+// Scripts without per-frame hooks: they must cost nothing once they have left the frame lists.
+class Idle : public Script {
+    PIMO_COMPONENT(Idle)
+    static void Declare(Declaration<Idle>&) {}
+};
+
+TEST(SteadyFrameTest, AFrameInSteadyStateAllocatesNothing) {
+    testing::SceneHarness harness(1.0f / 60.0f);
+    for (int i = 0; i < 50; ++i) {
+        GameObject& object = harness.Object("busy");
+        object.AddComponent<Busy>();
+        object.AddComponent<Idle>();
+    }
+    harness.Frames(10);  // first frames, lists settle, routines reach their loop
+
+    const long before = allocations.load();
+    harness.Frames(120);
+    EXPECT_EQ(allocations.load() - before, 0);
+}
+
+}  // namespace
+}  // namespace platform
