@@ -18,6 +18,7 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/media/shader_library.h"
 #include "platform/name.h"
 #include "platform/overlay.h"
 #include "platform/random.h"
@@ -127,6 +128,7 @@ public:
     Random& GetRandom() { return random_; }
     Assets& GetAssets() { return assets_; }
     Overlay& GetOverlay() { return overlay_; }
+    ShaderLibrary& GetShaders() { return shaders_; }
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
@@ -196,6 +198,7 @@ private:
     InputState input_;
     Random random_;
     Assets assets_;
+    ShaderLibrary shaders_;
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;
