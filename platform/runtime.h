@@ -26,6 +26,7 @@
 #include "platform/script.h"
 #include "platform/script_list.h"
 #include "platform/slot_table.h"
+#include "platform/sound_manager.h"
 #include "platform/stored_settings.h"
 #include "platform/time.h"
 #include "platform/value.h"
@@ -129,6 +130,7 @@ public:
     Assets& GetAssets() { return assets_; }
     Overlay& GetOverlay() { return overlay_; }
     ShaderLibrary& GetShaders() { return shaders_; }
+    SoundManager& GetSoundManager() { return soundManager_; }
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
@@ -199,6 +201,7 @@ private:
     Random random_;
     Assets assets_;
     ShaderLibrary shaders_;
+    SoundManager soundManager_{devices_.audio, time_};
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;
