@@ -59,7 +59,7 @@ TEST_F(EasyMusicManagerTest, EachButtonPlaysItsEntryWithItsOwnValuesAndStopEndsI
     for (const PlayRow& row : rows) {
         SCOPED_TRACE(row.operation);
         Press(row.operation);
-        const Request& asked = Sounds().Requests().back();
+        const Request asked = Sounds().Requests().back();  // a copy: the record grows below
         EXPECT_EQ(asked.kind, row.kind);
         EXPECT_EQ(asked.clip, "Clip" + std::to_string(row.entry));
         EXPECT_FLOAT_EQ(asked.volume, row.volume);
