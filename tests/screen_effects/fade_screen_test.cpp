@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "tests/support/scene_harness.h"
 
@@ -152,6 +153,20 @@ TEST_F(FadeScreenTest, AFadeCutOffByDeactivationLeavesTheStartersUsable) {
     fade.FadeIn(0.25f);
     ExpectNow({0.125f, true}, "a new fade from where the old one stopped");
     ExpectFrames({{0.0f, true}, {0.0f, false}});
+}
+
+TEST_F(FadeScreenTest, AButtonReachesTheDurationOverloadsByNameWithTheirParameterType) {
+    auto& button = harness.Object("FadeButton").AddComponent<platform::UiButton>();
+    button.OnClick().AddCall({&fade, "FadeOut(float)", platform::Value(0.5f)});
+    Start();
+    button.Click();
+    EXPECT_FLOAT_EQ(fade.fadeDuration, 0.5f);
+    ExpectNow({0.25f, true}, "a half-second fade-out");
+    button.OnClick().SetCalls({{&fade, "FadeIn(float)", platform::Value(0.25f)}});
+    harness.Frames(4);
+    button.Click();
+    ExpectNow({0.5f, true}, "a quarter-second fade-in");
+    EXPECT_TRUE(harness.Warnings().empty());
 }
 
 TEST(FadeScreenWithoutImageTest, StartersDoNothingAndTheColourIsOnlyStored) {
