@@ -83,10 +83,10 @@ TEST_F(CameraFadeTest, DrawsTheColourOverTheWholeScreenAtTheCurrentAlphaAndLeave
     EXPECT_EQ(Draws()[0].Shown(), (Color{0.0f, 0.0f, 0.0f, 0.25f}));
     EXPECT_EQ(harness.runtime().GetOverlay().Tint(), Color::White());
 
-    fade.InstantFadeIn();
-    fade.StopAllRoutines();
+    harness.Frames(7);  // the fade is over
+    fade.FadeInCustom(0.0f);
     harness.Frames(1);
-    EXPECT_TRUE(Draws().empty());
+    EXPECT_TRUE(Draws().empty()) << "back at alpha 0: nothing drawn";
 }
 
 TEST_F(CameraFadeTest, TheColoursAlphaCapsTheOpacityAndANewColourShowsAtTheNextDraw) {
