@@ -532,6 +532,7 @@ void Runtime::RunSceneLoad() {
     }
     const size_t sceneIndex = *pendingScene_;
     pendingScene_.reset();
+    soundManager_.OnSceneLoad();
     // Roots are collected first: destroying one may not reshape the list being walked.
     std::vector<Ref<GameObject>> leaving;
     for (const auto& object : objects_) {
