@@ -75,6 +75,8 @@ class SliderMinigame : public platform::Script {
     bool CheckInputs() const;
 
     // --- Win events -----------------------------------------------------------------------------------
+    // The class-wide event outlives every scene: a receiver bound by pointer must unsubscribe before it is
+    // destroyed, or subscribe through a weak reference as the starters do.
     ItemsWinEvent& OnMinigameItemsWin() { return OnMinigameItemsWin_; }
     static ItemsWinEvent& OnAnyMinigameItemsWin(platform::Runtime& runtime);
 
