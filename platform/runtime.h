@@ -18,12 +18,15 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/media/shader_library.h"
 #include "platform/name.h"
+#include "platform/overlay.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/script.h"
 #include "platform/script_list.h"
 #include "platform/slot_table.h"
+#include "platform/sound_manager.h"
 #include "platform/stored_settings.h"
 #include "platform/time.h"
 #include "platform/value.h"
@@ -125,6 +128,9 @@ public:
     Log& GetLog() { return log_; }
     Random& GetRandom() { return random_; }
     Assets& GetAssets() { return assets_; }
+    Overlay& GetOverlay() { return overlay_; }
+    ShaderLibrary& GetShaders() { return shaders_; }
+    SoundManager& GetSoundManager() { return soundManager_; }
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
@@ -138,12 +144,13 @@ public:
     // gone with the run.
     template <typename T>
     T& ClassWide() {
-        static const char key = 0;  // one address per T
-        auto found = classWide_.find(&key);
-        if (found == classWide_.end()) {
-            found = classWide_.emplace(&key, std::shared_ptr<void>(std::make_shared<T>())).first;
-        }
-        return *static_cast<T*>(found->second.get());
+        return PerRun<T>();
+    }
+    // An engine service that the core itself does not know (physics, the pointer, the overlay...): one T
+    // per run, made on first use, so the core's header need not depend on every service.
+    template <typename T>
+    T& Service() {
+        return PerRun<T>();
     }
 
     // --- Editing -------------------------------------------------------------------------------------
@@ -158,6 +165,16 @@ private:
         SceneInfo info;
         SceneBuilder builder;
     };
+
+    template <typename T>
+    T& PerRun() {
+        static const char key = 0;  // one address per T
+        auto found = perRun_.find(&key);
+        if (found == perRun_.end()) {
+            found = perRun_.emplace(&key, std::shared_ptr<void>(std::make_shared<T>())).first;
+        }
+        return *static_cast<T*>(found->second.get());
+    }
 
     GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
     void Register(Entity& entity);
@@ -190,13 +207,16 @@ private:
     // Order matters for destruction: objects (and their scripts) go before the services they use.
     Log log_;
     Time time_;
+    Overlay overlay_{time_, devices_.window};
     InputState input_;
     Random random_;
     Assets assets_;
+    ShaderLibrary shaders_;
+    SoundManager soundManager_{devices_.audio, time_};
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;
-    std::unordered_map<const void*, std::shared_ptr<void>> classWide_;
+    std::unordered_map<const void*, std::shared_ptr<void>> perRun_;  // class-wide state and services
     SlotTable slots_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;

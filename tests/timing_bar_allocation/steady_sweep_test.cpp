@@ -1,0 +1,87 @@
+// Its own test binary: it replaces the global allocation functions to count every allocation, which
+// would disturb any other suite sharing the process.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/built_in_components.h"
+#include "tests/support/scene_harness.h"
+#include "timing_bar/mochi_pounding_minigame_controller.h"
+#include "timing_bar/slider_minigame.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+
+namespace {
+
+template <typename T>
+T& Part(platform::testing::SceneHarness& harness, const char* name, platform::GameObject& parent) {
+    return harness.Object(name, &parent).AddComponent<T>();
+}
+
+void Set(platform::Component& component, std::string_view field, platform::Value value) {
+    ASSERT_TRUE(component.Type().FindField(field)->set(component, value)) << field;
+}
+platform::Value RefTo(platform::Component& component) {
+    return platform::Ref<platform::Component>(&component);
+}
+
+// A sweeping minigame with its in-zone text and the mochi overlay watching it: the frames of play, turns and
+// zone changes included, allocate nothing.
+TEST(SteadySweepTest, AFrameOfSweepingPlayAllocatesNothing) {
+    platform::testing::SceneHarness harness(1.0f / 60.0f);
+    platform::GameObject& panel = harness.Object("Minigame");
+    auto& minigame = panel.AddComponent<SliderMinigame>();
+    auto& mochi = panel.AddComponent<MochiPoundingMinigameController>();
+    auto& bar = Part<platform::UiSlider>(harness, "Bar", panel);
+    bar.SetMaxValue(100.0f);
+    bar.Object().AddComponent<platform::UiRectangle>().SetSize({1000.0f, 40.0f});
+    auto& zone = Part<platform::UiImage>(harness, "Zone", bar.Object());
+    zone.Object().AddComponent<platform::UiRectangle>();
+    auto& enterSound = Part<platform::SoundSource>(harness, "Enter", panel);
+    enterSound.SetClip(harness.runtime().GetAssets().AddSoundClip("enter"));
+    Set(minigame, "Bar", RefTo(bar));
+    Set(minigame, "SuccessRangeDisplay", RefTo(zone));
+    Set(minigame, "MasterAnimator", RefTo(Part<platform::AnimationController>(harness, "Master", panel)));
+    Set(minigame, "MainItemAnimator", RefTo(Part<platform::AnimationController>(harness, "MainItem", panel)));
+    Set(minigame, "SuccessAreaTextComponent", RefTo(Part<platform::TextLabel>(harness, "Text", panel)));
+    Set(minigame, "DisplaySuccessAreaText", true);
+    Set(minigame, "InSuccessAreaText", "In");
+    Set(minigame, "OutsideSuccessAreaText", "Out");
+    Set(minigame, "PlaySuccessAreaEnterSfx", true);
+    Set(minigame, "SuccessAreaEnterSfx", RefTo(enterSound));
+    auto& picture = Part<platform::SpriteRenderer>(harness, "Picture", panel);
+    Set(mochi, "mochiPoundingSpriteRenderer", RefTo(picture));
+    Set(mochi, "idleSprite", harness.runtime().GetAssets().AddSprite("idle"));
+    Set(mochi, "inSuccessAreaSprite", harness.runtime().GetAssets().AddSprite("zone"));
+    auto rewards = std::make_shared<SliderMinigameRewardList>();
+    rewards->push_back(SliderMinigameReward::Create("Item", nullptr, 1.0f, 1));
+    minigame.Begin(rewards);
+    harness.Frames(120);  // the start, the first sweeps, the enter sound's one play
+
+    const long before = allocations.load();
+    harness.Frames(600);  // several sweeps up and down through the zone
+    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_TRUE(harness.Warnings().empty());
+    EXPECT_NE(picture.GetSprite(), nullptr) << "the overlay was following the play";
+}
+
+}  // namespace

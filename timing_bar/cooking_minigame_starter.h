@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/declaration.h"
+#include "platform/script.h"
+#include "timing_bar/slider_minigame.h"
+
+// Starts minigames with an empty reward list from UI buttons and does not listen for the result.
+class CookingMinigameStarter : public platform::Script {
+    PIMO_COMPONENT(CookingMinigameStarter)
+    static void Declare(platform::Declaration<CookingMinigameStarter>& declaration) {
+        declaration.Field("FishingMinigame", &CookingMinigameStarter::FishingMinigame);
+        declaration.Field("cookingMinigame", &CookingMinigameStarter::cookingMinigame);
+        declaration.Operation<&CookingMinigameStarter::StartCookingMinigame>("StartCookingMinigame");
+        declaration.Operation<&CookingMinigameStarter::StartFishingMinigame>("StartFishingMinigame");
+    }
+
+    // Each does nothing when its minigame is not set.
+    void StartCookingMinigame();
+    void StartFishingMinigame();
+
+    platform::Ref<SliderMinigame> FishingMinigame;
+    platform::Ref<SliderMinigame> cookingMinigame;
+};
