@@ -12,39 +12,33 @@ namespace platform {
 
 namespace {
 
-// Follows the parser through the document to find keys given twice in one object: the library keeps only
-// the last, which would silently drop what the author wrote first.
+// Follows the document a second time, as a stream of events, to find keys given twice in one object: the
+// library keeps only the last, which would silently drop what the author wrote first. (A stream, because
+// the library's filtering parser slows to quadratic time on long lists.)
 class DuplicateKeyFinder {
 public:
-    bool operator()(int, nlohmann::json::parse_event_t event, const nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                frames_.push_back({ChildPointer(), event == Event::array_start, 0, {}, {}});
-                break;
-            case Event::key:
-                if (!frames_.empty() && parsed.is_string()) {
-                    Frame& frame = frames_.back();
-                    frame.key = parsed.get<std::string>();
-                    if (!frame.keys.insert(frame.key).second) {
-                        duplicates_.push_back(PointerChild(frame.pointer, frame.key));
-                    }
-                }
-                break;
-            case Event::object_end:
-            case Event::array_end:
-                if (!frames_.empty()) {
-                    frames_.pop_back();
-                }
-                AfterValue();
-                break;
-            case Event::value:
-                AfterValue();
-                break;
+    using Json = nlohmann::json;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& key) {
+        Frame& frame = frames_.back();
+        frame.key = key;
+        if (!frame.keys.insert(key).second) {
+            duplicates_.push_back(PointerChild(frame.pointer, key));
         }
         return true;
     }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
     const std::vector<std::string>& Duplicates() const { return duplicates_; }
 
@@ -57,18 +51,25 @@ private:
         std::set<std::string> keys;
     };
 
-    std::string ChildPointer() const {
-        if (frames_.empty()) {
-            return {};
+    bool Open(bool isArray) {
+        std::string pointer;
+        if (!frames_.empty()) {
+            const Frame& parent = frames_.back();
+            pointer = parent.isArray ? PointerChild(parent.pointer, parent.index)
+                                     : PointerChild(parent.pointer, parent.key);
         }
-        const Frame& parent = frames_.back();
-        return parent.isArray ? PointerChild(parent.pointer, parent.index)
-                              : PointerChild(parent.pointer, parent.key);
+        frames_.push_back({std::move(pointer), isArray, 0, {}, {}});
+        return true;
     }
-    void AfterValue() {
+    bool Close() {
+        frames_.pop_back();
+        return Value();
+    }
+    bool Value() {
         if (!frames_.empty() && frames_.back().isArray) {
             ++frames_.back().index;
         }
+        return true;
     }
 
     std::vector<Frame> frames_;
@@ -134,10 +135,8 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
     document.file = std::move(file);
     DuplicateKeyFinder duplicates;
     try {
-        document.root = nlohmann::json::parse(
-            text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-                return duplicates(depth, event, parsed);
-            });
+        document.root = nlohmann::json::parse(text);
+        nlohmann::json::sax_parse(text, &duplicates);
     } catch (const nlohmann::json::parse_error& error) {
         // The library counts bytes read, the offending one included.
         const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
@@ -185,7 +184,7 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
     if (!duplicates.Duplicates().empty()) {
         ProblemReporter report(document, problems);
         for (const std::string& pointer : duplicates.Duplicates()) {
-            report.Add(pointer, "this key is given twice in one object; say it once");
+            report.AddAtLastKey(pointer, "this key is given twice in one object; say it once");
         }
         report.Finish();
         return std::nullopt;
@@ -194,11 +193,21 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
 }
 
 void ProblemReporter::Add(std::string_view pointer, std::string message) {
-    if (problems_.size() - start_ >= kMaxProblemsPerFile) {
+    if (Full()) {
         ++dropped_;
         return;
     }
     const TextPosition position = FindJsonPointer(document_.text, pointer);
+    problems_.push_back(
+        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+}
+
+void ProblemReporter::AddAtLastKey(std::string_view pointer, std::string message) {
+    if (Full()) {
+        ++dropped_;
+        return;
+    }
+    const TextPosition position = FindJsonPointer(document_.text, pointer, KeyOccurrence::Last);
     problems_.push_back(
         {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
 }

@@ -41,7 +41,11 @@ public:
         : document_(document), problems_(problems), start_(problems.size()) {}
 
     void Add(std::string_view pointer, std::string message);
+    // For a key given twice: placed at its last occurrence, the one that repeats it.
+    void AddAtLastKey(std::string_view pointer, std::string message);
     bool Any() const { return problems_.size() > start_ || dropped_ > 0; }
+    // No more problems are listed: work spent on explaining one (suggesting a name) would be wasted.
+    bool Full() const { return problems_.size() - start_ >= kMaxProblemsPerFile; }
     // Adds the "more problems" line when some were dropped; call once at the end.
     void Finish();
     const std::string& File() const { return document_.file; }

@@ -1,6 +1,7 @@
 #include "platform/scene_files/json_text.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -149,10 +150,11 @@ std::vector<std::string> PointerTokens(std::string_view pointer) {
 
 // Moves the cursor from an object's or array's opening bracket to the start of the member named by
 // `token`; false (cursor left where it was) when there is none.
-bool Descend(Cursor& cursor, const std::string& token) {
+bool Descend(Cursor& cursor, const std::string& token, KeyOccurrence occurrence) {
     const size_t start = cursor.Offset();
     if (cursor.Peek() == '{') {
         cursor.Advance();
+        std::optional<size_t> found;
         for (;;) {
             cursor.SkipSpace();
             if (cursor.Peek() != '"') {
@@ -163,7 +165,10 @@ bool Descend(Cursor& cursor, const std::string& token) {
             cursor.Advance();  // ':'
             cursor.SkipSpace();
             if (key == token) {
-                return true;
+                found = cursor.Offset();
+                if (occurrence == KeyOccurrence::First) {
+                    return true;
+                }
             }
             cursor.SkipValue();
             cursor.SkipSpace();
@@ -171,6 +176,10 @@ bool Descend(Cursor& cursor, const std::string& token) {
                 break;
             }
             cursor.Advance();
+        }
+        if (found) {
+            cursor.SetOffset(*found);
+            return true;
         }
     } else if (cursor.Peek() == '[') {
         size_t wanted = 0;
@@ -239,11 +248,12 @@ size_t JsonNestingDepth(std::string_view text) {
     return deepest;
 }
 
-TextPosition FindJsonPointer(std::string_view text, std::string_view pointer) {
+TextPosition FindJsonPointer(std::string_view text, std::string_view pointer, KeyOccurrence occurrence) {
     Cursor cursor(text);
     cursor.SkipSpace();
-    for (const std::string& token : PointerTokens(pointer)) {
-        if (!Descend(cursor, token)) {
+    const std::vector<std::string> tokens = PointerTokens(pointer);
+    for (size_t index = 0; index < tokens.size(); ++index) {
+        if (!Descend(cursor, tokens[index], index + 1 == tokens.size() ? occurrence : KeyOccurrence::First)) {
             break;
         }
     }

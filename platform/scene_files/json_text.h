@@ -21,6 +21,9 @@ size_t JsonNestingDepth(std::string_view text);
 // The position of the value a JSON pointer names, in text that has already parsed as JSON. Walks the text
 // afresh for each lookup: problems are few, and nothing is kept per value of a large file. Where the
 // pointer does not lead to a value (a key that is missing), gives the deepest value it reached.
-TextPosition FindJsonPointer(std::string_view text, std::string_view pointer);
+// With KeyOccurrence::Last, a key given twice in the pointer's last object is found where it is repeated.
+enum class KeyOccurrence { First, Last };
+TextPosition FindJsonPointer(std::string_view text, std::string_view pointer,
+                             KeyOccurrence occurrence = KeyOccurrence::First);
 
 }  // namespace platform

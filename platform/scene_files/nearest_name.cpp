@@ -54,8 +54,8 @@ size_t EditDistance(std::string_view from, std::string_view to) {
 }
 
 std::string NearestName(std::string_view name, std::span<const std::string_view> candidates) {
-    // Names in scene files are short; a very long one is not worth comparing.
-    if (name.size() > 200) {
+    // Names in scene files are short and lists of them modest; past these a suggestion is not worth the time.
+    if (name.size() > 200 || candidates.size() > 5000) {
         return {};
     }
     const size_t limit = std::max<size_t>(2, (name.size() + 1) / 2) * 2;

@@ -388,7 +388,9 @@ private:
                 const std::string id = json.get<std::string>();
                 if (!assets_.Has(spec.kind, id)) {
                     const auto& ids = spec.kind == ValueKind::Sprite ? assets_.sprites : assets_.soundClips;
-                    const std::vector<std::string_view> names(ids.begin(), ids.end());
+                    const std::vector<std::string_view> names =
+                        report_.Full() ? std::vector<std::string_view>()
+                                       : std::vector<std::string_view>(ids.begin(), ids.end());
                     report_.Add(pointer, std::string("no ") +
                                              (spec.kind == ValueKind::Sprite ? "sprite" : "sound clip") +
                                              " with the id " + Quoted(id) + " in the game's assets" +
@@ -534,8 +536,10 @@ private:
         auto found = paths_.find(path);
         if (found == paths_.end()) {
             std::vector<std::string_view> known;
-            for (const auto& [candidate, indices] : paths_) {
-                known.push_back(candidate);
+            if (!report_.Full()) {
+                for (const auto& [candidate, indices] : paths_) {
+                    known.push_back(candidate);
+                }
             }
             report_.Add(pointer,
                         "no object at the path " + Quoted(path) + " in this scene" + DidYouMean(path, known));

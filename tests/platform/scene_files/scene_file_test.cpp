@@ -194,7 +194,7 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "only a root object can be a template", 0, 0, "/objects/0/children/0/template"},
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
         {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
-         "this key is given twice in one object", 1, 35, "/objects/0/tag"},
+         "this key is given twice in one object", 2, 9, "/objects/0/tag"},
         {"control characters are escaped in messages", "{\"objects\": [{\"name\": \"A\", \"a\\u0007b\": 1}]}",
          "unknown key \"a\\x07b\"", 0, 0, "/objects/0/a\ab"},
     };
@@ -239,6 +239,19 @@ TEST_F(SceneFileTest, AHostileFileOfManyProblemsListsTheFirstHundredAndACount) {
     SceneFileResult result = Parse(text);
     ASSERT_EQ(result.problems.size(), 101u);
     EXPECT_EQ(result.problems.back().message, "50 more problems not listed");
+
+    // Many objects, each with a reference that leads nowhere: explaining stops with the listing, so this
+    // stays quick rather than comparing every wrong path with every object's.
+    text = "{\"objects\": [";
+    for (int index = 0; index < 20000; ++index) {
+        text += std::string(index ? "," : "") + "{\"name\": \"Object" + std::to_string(index) +
+                "\", \"components\": [{\"kind\": \"Rocket\", \"settings\": {\"pad\": \"Objekt" +
+                std::to_string(index) + "\"}}]}";
+    }
+    text += "]}";
+    result = Parse(text);
+    ASSERT_EQ(result.problems.size(), 101u);
+    EXPECT_EQ(result.problems.back().message, "19900 more problems not listed");
 }
 
 // Whatever a damaged file holds, the loader answers with problems (or a plan), never a crash or a hang.
