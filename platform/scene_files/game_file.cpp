@@ -14,6 +14,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Bounds on what one game may make the loader read, so that a hostile game file (one scene file listed a
+// million times) is refused rather than read for hours.
+constexpr size_t kMaxScenes = 1000;
+constexpr uintmax_t kMaxSceneBytes = 64u << 20;
+
 struct SceneEntry {
     std::string name;
     int32_t index = -1;
@@ -52,6 +57,8 @@ public:
             report_.Add("/scenes",
                         "expected a list of at least one scene; found " +
                             (scenes->is_array() ? std::string("an empty list") : JsonTypeName(*scenes)));
+        } else if (scenes->size() > kMaxScenes) {
+            report_.Add("/scenes", "a game has at most " + std::to_string(kMaxScenes) + " scenes");
         } else {
             entries = CheckScenes(*scenes);
         }
@@ -60,18 +67,42 @@ public:
 
         // Each scene file on its own, so that one run reports them all.
         bool scenesGood = true;
+        uintmax_t bytes = 0;
+        // A file that several scenes share is read and checked once; its problems are told once.
+        std::map<std::filesystem::path, std::shared_ptr<const ScenePlan>> read;
         for (SceneEntry& entry : entries) {
             if (entry.path.empty()) {
                 continue;
             }
+            if (auto found = read.find(entry.path); found != read.end()) {
+                if (found->second) {
+                    game.scenes.push_back({entry.name, entry.index, entry.file, found->second});
+                }
+                continue;
+            }
+            std::error_code error;
+            const uintmax_t size = std::filesystem::file_size(entry.path, error);
+            bytes += error ? 0 : size;
+            if (bytes > kMaxSceneBytes) {
+                problems_.push_back({document_.file,
+                                     0,
+                                     0,
+                                     {},
+                                     "the scene files add up to more than " +
+                                         std::to_string(kMaxSceneBytes >> 20) +
+                                         " MiB; the rest are not read"});
+                scenesGood = false;
+                break;
+            }
             SceneFileResult scene = ReadSceneFile(entry.path, entry.file, kinds, game.catalog);
             problems_.insert(problems_.end(), scene.problems.begin(), scene.problems.end());
+            std::shared_ptr<const ScenePlan>& plan = read[entry.path];
             if (!scene.Ok()) {
                 scenesGood = false;
                 continue;
             }
-            game.scenes.push_back({entry.name, entry.index, entry.file,
-                                   std::make_shared<const ScenePlan>(std::move(*scene.plan))});
+            plan = std::make_shared<const ScenePlan>(std::move(*scene.plan));
+            game.scenes.push_back({entry.name, entry.index, entry.file, plan});
         }
         if (!gameFileGood || !scenesGood) {
             return std::nullopt;

@@ -121,12 +121,14 @@ TEST_F(GameFileTest, ProblemsOfTheGameAndOfEverySceneFileComeTogether) {
     Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\",\n \"active\": 1}]}");
     GameFileResult result = ReadGame(R"({"assets": {"sprites": ["A", "A"]}, "scenes": [
         {"name": "One", "index": 0, "file": "scenes/bad.json"},
-        {"name": "Two", "index": 1, "file": "scenes/menu.json"}]})");
+        {"name": "Two", "index": 1, "file": "scenes/menu.json"},
+        {"name": "Three", "index": 2, "file": "./scenes/bad.json"}]})");
     ASSERT_FALSE(result.Ok());
     ASSERT_EQ(result.problems.size(), 3u) << FormatProblems(result.problems);
     EXPECT_EQ(result.problems[0].message, "the sprite id \"A\" is listed twice");
     EXPECT_EQ(result.problems[0].file, (folder / "game.json").generic_string());
-    // The scene's file is named as the game's folder plus its path; menu.json misses the sprite "Logo".
+    // The scene's file is named as the game's folder plus its path, and told of once although two scenes use
+    // it; menu.json misses the sprite "Logo".
     EXPECT_EQ(FormatProblem(result.problems[1]),
               (folder / "scenes/bad.json").generic_string() +
                   ":2:12: expected true or false; found a whole number (at /objects/0/active)");
