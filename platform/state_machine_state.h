@@ -5,11 +5,10 @@
 
 #include "platform/component.h"
 #include "platform/entity.h"
+#include "platform/game_object.h"
 #include "platform/ui/callback_list.h"
 
 namespace platform {
-
-class GameObject;
 
 // One named state of the state machine on the same object, with what entering it does. The actions run in
 // this order: deactivate, activate, the calls of onEnter, send the game event, load the scene.

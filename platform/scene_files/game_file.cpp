@@ -7,6 +7,7 @@
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scene_files/state_machine_check.h"
 
 namespace platform {
 
@@ -104,7 +105,19 @@ public:
             plan = std::make_shared<const ScenePlan>(std::move(*scene.plan));
             game.scenes.push_back({entry.name, entry.index, entry.file, plan});
         }
-        if (!gameFileGood || !scenesGood) {
+        // Once every scene's name is known: a state may load any of them.
+        std::vector<std::string> sceneNames;
+        for (const SceneEntry& entry : entries) {
+            sceneNames.push_back(entry.name);
+        }
+        const size_t before = problems_.size();
+        std::set<const ScenePlan*> checked;
+        for (const GameScene& scene : game.scenes) {
+            if (checked.insert(scene.plan.get()).second) {
+                CheckStateMachines(*scene.plan, sceneNames, problems_);
+            }
+        }
+        if (!gameFileGood || !scenesGood || problems_.size() > before) {
             return std::nullopt;
         }
         std::sort(game.scenes.begin(), game.scenes.end(),

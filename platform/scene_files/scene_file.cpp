@@ -226,6 +226,7 @@ private:
         }
         CheckKeys(json, pointer, {"kind", "enabled", "settings"}, "a component", report_);
         PlanComponent component;
+        component.where = pointer;
         auto kind = json.find("kind");
         if (kind == json.end() || !kind->is_string()) {
             report_.Add(kind == json.end() ? pointer : PointerChild(pointer, "kind"),
@@ -294,7 +295,7 @@ private:
             ValueSpec spec{field->kind, field->itemKind, &field->range, &field->enumNames,
                            field->acceptsComponent};
             if (std::optional<PlanValue> value = CheckValue(spec, json, pointer)) {
-                component.settings.push_back({field, std::move(*value)});
+                component.settings.push_back({field, std::move(*value), pointer});
             }
         }
     }

@@ -39,10 +39,12 @@ struct PlanValue {
 struct PlanSetting {
     const FieldInfo* field = nullptr;
     PlanValue value;
+    std::string where;  // JSON pointer into the file, for checks made after parsing
 };
 
 struct PlanComponent {
     const TypeInfo* type = nullptr;
+    std::string where;
     bool enabled = true;
     std::vector<PlanSetting> settings;  // in the file's order
 };

@@ -77,6 +77,9 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
 TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     std::filesystem::create_symlink(root / "outside.json", folder / "scenes/link.json");
     Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\", \"components\": [{\"kind\": \"Nope\"}]}]}");
+    Write("scenes/machine.json", R"({"objects": [{"name": "Flow", "components": [
+        {"kind": "StateMachine", "settings": {"initialState": "Go"}},
+        {"kind": "StateMachineState", "settings": {"stateName": "Go", "loadScene": "Nowhere"}}]}]})");
     struct Case {
         const char* what;
         std::string scenes;
@@ -105,6 +108,9 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
         {"broken scene file", R"({"name": "Menu", "index": 0, "file": "scenes/bad.json"})",
          "unknown component kind \"Nope\"", "/objects/0/components/0/kind"},
         {"no scenes", "", "expected a list of at least one scene", "/scenes"},
+        {"machine that loads a scene the game lacks",
+         R"({"name": "Menu", "index": 0, "file": "scenes/machine.json"})",
+         "the game has no scene \"Nowhere\"", "/objects/0/components/1/settings/loadScene"},
     };
     for (const Case& broken : cases) {
         SCOPED_TRACE(broken.what);
