@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -58,6 +60,20 @@ template <>
 struct ValueTraits<const Sprite*> : DirectValueTraits<const Sprite*, ValueKind::Sprite> {};
 template <>
 struct ValueTraits<const SoundClip*> : DirectValueTraits<const SoundClip*, ValueKind::SoundClip> {};
+
+// Only for operation arguments: the view points into the Value, which outlives the call. A field of this
+// type would dangle, so fields hold std::string.
+template <>
+struct ValueTraits<std::string_view> {
+    static constexpr ValueKind Kind = ValueKind::Text;
+    static Value ToValue(std::string_view value) { return Value(std::string(value)); }
+    static std::optional<std::string_view> FromValue(const Value& value) {
+        if (const std::string* held = value.Get<std::string>()) {
+            return std::string_view(*held);
+        }
+        return std::nullopt;
+    }
+};
 
 // Numbers convert between the two numeric kinds, so a scene may write 2 for a float setting.
 template <>

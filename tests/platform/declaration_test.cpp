@@ -149,3 +149,29 @@ TEST(CopyTest, ACopyCarriesSettingsNotStateAndPointsIntoItself) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+class Announcer : public Script {
+    PIMO_COMPONENT(Announcer)
+    static void Declare(Declaration<Announcer>& declaration) {
+        declaration.Operation<&Announcer::Say>("Say");
+    }
+    std::string said;
+
+private:
+    void Say(std::string_view text) { said = text; }
+};
+
+TEST(DeclarationTest, AnOperationMayTakeATextView) {
+    Announcer announcer;
+    const OperationInfo* say = TypeOf<Announcer>().FindOperation("Say");
+    ASSERT_NE(say, nullptr);
+    EXPECT_EQ(say->argument, ValueKind::Text);
+    say->call(announcer, Value(std::string("hello")));
+    EXPECT_EQ(announcer.said, "hello");
+}
+
+}  // namespace
+}  // namespace platform

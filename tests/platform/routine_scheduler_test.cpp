@@ -48,7 +48,7 @@ class Waiter : public Script {
         steps.push_back("named");
         co_await NextFrame{};
     }
-    void Stamp() { steps.push_back("stamp at frame " + std::to_string(GetTime().FrameCount())); }
+    void Stamp() { GetLog().Info("stamp at frame " + std::to_string(GetTime().FrameCount())); }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -182,16 +182,16 @@ TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeAndEndWithTheObjectNotItsActivity
     EXPECT_TRUE(waiter.IsInvoking("Stamp"));
     harness.runtime().GetTime().SetTimeScale(0.0f);
     harness.Frames(5);
-    EXPECT_TRUE(waiter.steps.empty());
+    EXPECT_TRUE(harness.Infos().empty());
     harness.runtime().GetTime().SetTimeScale(1.0f);
     object.SetActive(false);  // a delayed call outlives deactivation
     harness.Frames(3);
-    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"stamp at frame 9"}));
+    EXPECT_EQ(harness.Infos(), (std::vector<std::string>{"stamp at frame 9"}));
 
     waiter.Invoke("Stamp", 0.2f);
     harness.runtime().Destroy(object);  // at the end of the next frame, before the call is due
     harness.Frames(3);
-    EXPECT_EQ(waiter.steps.size(), 1u);
+    EXPECT_EQ(harness.Infos().size(), 1u);
     EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
 }
 
