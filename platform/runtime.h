@@ -138,12 +138,13 @@ public:
     // gone with the run.
     template <typename T>
     T& ClassWide() {
-        static const char key = 0;  // one address per T
-        auto found = classWide_.find(&key);
-        if (found == classWide_.end()) {
-            found = classWide_.emplace(&key, std::shared_ptr<void>(std::make_shared<T>())).first;
-        }
-        return *static_cast<T*>(found->second.get());
+        return PerRun<T>();
+    }
+    // An engine service that the core itself does not know (physics, the pointer, the overlay...): one T
+    // per run, made on first use, so the core's header need not depend on every service.
+    template <typename T>
+    T& Service() {
+        return PerRun<T>();
     }
 
     // --- Editing -------------------------------------------------------------------------------------
@@ -158,6 +159,16 @@ private:
         SceneInfo info;
         SceneBuilder builder;
     };
+
+    template <typename T>
+    T& PerRun() {
+        static const char key = 0;  // one address per T
+        auto found = perRun_.find(&key);
+        if (found == perRun_.end()) {
+            found = perRun_.emplace(&key, std::shared_ptr<void>(std::make_shared<T>())).first;
+        }
+        return *static_cast<T*>(found->second.get());
+    }
 
     GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
     void Register(Entity& entity);
@@ -196,7 +207,7 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;
-    std::unordered_map<const void*, std::shared_ptr<void>> classWide_;
+    std::unordered_map<const void*, std::shared_ptr<void>> perRun_;  // class-wide state and services
     SlotTable slots_;
     RoutineScheduler routines_;
     DelayedCalls delayedCalls_;
