@@ -19,12 +19,12 @@ struct ActiveCameras {
 
 Camera::~Camera() {
     if (listed_) {
-        std::erase(GetRuntime().ClassWide<ActiveCameras>().cameras, this);
+        std::erase(GetRuntime().Service<ActiveCameras>().cameras, this);
     }
 }
 
 Camera* Camera::Main(Runtime& runtime) {
-    const std::vector<Camera*>& cameras = runtime.ClassWide<ActiveCameras>().cameras;
+    const std::vector<Camera*>& cameras = runtime.Service<ActiveCameras>().cameras;
     for (Camera* camera : cameras) {
         if (camera->Object().CompareTag(kMainCameraTag)) {
             return camera;
@@ -35,14 +35,14 @@ Camera* Camera::Main(Runtime& runtime) {
 
 void Camera::OnActivate() {
     if (!listed_) {
-        GetRuntime().ClassWide<ActiveCameras>().cameras.push_back(this);
+        GetRuntime().Service<ActiveCameras>().cameras.push_back(this);
         listed_ = true;
     }
 }
 
 void Camera::OnDeactivate() {
     if (listed_) {
-        std::erase(GetRuntime().ClassWide<ActiveCameras>().cameras, this);
+        std::erase(GetRuntime().Service<ActiveCameras>().cameras, this);
         listed_ = false;
     }
 }

@@ -10,7 +10,7 @@
 namespace platform {
 
 PointerDispatcher& PointerDispatcher::Of(Runtime& runtime) {
-    return runtime.ClassWide<PointerDispatcher>();
+    return runtime.Service<PointerDispatcher>();
 }
 
 void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {

@@ -209,7 +209,7 @@ Physics2D::~Physics2D() {
 }
 
 Physics2D& Physics2D::Of(Runtime& runtime) {
-    Physics2D& world = runtime.ClassWide<Physics2D>();
+    Physics2D& world = runtime.Service<Physics2D>();
     world.impl_->runtime = &runtime;
     return world;
 }
