@@ -29,14 +29,15 @@ void PointerDrag::TakeStart(const platform::GameObject& piece) {
     initialPosition = PlanarPosition(piece);
 }
 
-void PointerDrag::Grab(const platform::GameObject& piece) {
+bool PointerDrag::Grab(const platform::GameObject& piece) {
     const std::optional<platform::Vector2> pointer = PointerWorldPoint(piece.GetRuntime());
     if (!pointer) {
-        return;
+        return false;
     }
     const platform::Vector2 position = PlanarPosition(piece);
     deltaX = pointer->x - position.x;
     deltaY = pointer->y - position.y;
+    return true;
 }
 
 void PointerDrag::Follow(platform::GameObject& piece) {

@@ -17,8 +17,8 @@ struct PointerDrag {
     float deltaY = 0.0f;
 
     void TakeStart(const platform::GameObject& piece);
-    // The grab offset at a press.
-    void Grab(const platform::GameObject& piece);
+    // The grab offset at a press; false, taking nothing, without a main camera.
+    bool Grab(const platform::GameObject& piece);
     // Moves the piece so that its grabbed point stays under the pointer, at depth 0.
     void Follow(platform::GameObject& piece);
     void ReturnToStart(platform::GameObject& piece) const;
