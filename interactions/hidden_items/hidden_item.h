@@ -33,6 +33,7 @@ class HiddenItem final : public platform::Script {
 
 protected:
     void OnCreate() override;
+    void OnFirstFrame() override;
     void OnFrame() override;
 
 private:

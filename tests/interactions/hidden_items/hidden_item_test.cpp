@@ -115,17 +115,28 @@ TEST(HiddenItemTest, WithoutAManagerAnItemWarnsAtCreationAndStillHidesSilently) 
     EXPECT_TRUE(scene.harness.device().PlayedSounds().empty());
 }
 
-TEST(HiddenItemTest, AnItemMadeBeforeAnyCameraIgnoresTouchesForGood) {
-    platform::testing::SceneHarness harness(1.0f / 60.0f);
-    platform::GameObject& object = harness.Object("early");
-    object.AddComponent<platform::BoxCollider2D>();
-    HiddenItem& item = object.AddComponent<HiddenItem>();
-    harness.Awaken();
-    harness.Object("Main Camera").AddComponent<platform::Camera>();
-    harness.Frames(1);
-    harness.device().SetTouches({{0, TouchPhase::Began, {540, 960}}});
-    harness.Frames(1);
-    EXPECT_TRUE(item.Object().ActiveSelf());
+TEST(HiddenItemTest, TheCameraOfItsOwnSceneServesEvenWhenBuiltAfterItButALaterOneDoesNot) {
+    for (bool cameraInTheSameScene : {true, false}) {
+        platform::testing::SceneHarness harness(1.0f / 60.0f);
+        platform::Runtime& runtime = harness.runtime();
+        HiddenItem* item = nullptr;
+        runtime.AddScene("Find", [&](platform::Runtime& loading) {
+            platform::GameObject& object = loading.CreateObject("item");
+            object.AddComponent<platform::BoxCollider2D>();
+            item = &object.AddComponent<HiddenItem>();
+            if (cameraInTheSameScene) {
+                loading.CreateObject("Main Camera").AddComponent<platform::Camera>();
+            }
+        });
+        runtime.LoadSceneNow("Find");
+        harness.Frames(1);
+        if (!cameraInTheSameScene) {
+            harness.Object("Main Camera").AddComponent<platform::Camera>();
+        }
+        harness.device().SetTouches({{0, TouchPhase::Began, {540, 960}}});
+        harness.Frames(1);
+        EXPECT_EQ(item->Object().ActiveSelf(), !cameraInTheSameScene);
+    }
 }
 
 TEST(HiddenItemTest, AnItemWithoutAColliderSaysSoOnce) {
