@@ -223,21 +223,21 @@ void Runtime::RefreshScript(Script& script) {
         script.OnCreate();
     }
     const bool live = object.activeInHierarchy_ && script.enabled_ && script.created_;
-    if (live == script.live_) {
-        return;
-    }
-    script.live_ = live;
-    if (live) {
-        script.OnActivate();
-        if (script.live_) {
-            Enlist(script);
+    if (live != script.live_) {
+        script.live_ = live;
+        if (live) {
+            script.OnActivate();
+            if (script.live_) {
+                Enlist(script);
+            }
+            return;
         }
-        return;
+        Delist(script);
+        script.OnDeactivate();
     }
-    Delist(script);
-    script.OnDeactivate();
     if (!object.activeInHierarchy_) {
-        // Routines end with their object's activity; switching only the script off leaves them running.
+        // Routines end with their object's activity, even those of a script already switched off;
+        // switching only the script off leaves them running.
         routines_.StopAll(script);
     }
 }
@@ -540,6 +540,7 @@ void Runtime::RunSceneLoad() {
     }
     const size_t sceneIndex = *pendingScene_;
     pendingScene_.reset();
+    soundManager_.OnSceneLoad();
     // Roots are collected first: destroying one may not reshape the list being walked.
     std::vector<Ref<GameObject>> leaving;
     for (const auto& object : objects_) {

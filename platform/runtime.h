@@ -18,12 +18,15 @@
 #include "platform/game_object.h"
 #include "platform/input.h"
 #include "platform/log.h"
+#include "platform/media/shader_library.h"
 #include "platform/name.h"
+#include "platform/overlay.h"
 #include "platform/random.h"
 #include "platform/routine_scheduler.h"
 #include "platform/script.h"
 #include "platform/script_list.h"
 #include "platform/slot_table.h"
+#include "platform/sound_manager.h"
 #include "platform/stored_settings.h"
 #include "platform/time.h"
 #include "platform/value.h"
@@ -125,6 +128,9 @@ public:
     Log& GetLog() { return log_; }
     Random& GetRandom() { return random_; }
     Assets& GetAssets() { return assets_; }
+    Overlay& GetOverlay() { return overlay_; }
+    ShaderLibrary& GetShaders() { return shaders_; }
+    SoundManager& GetSoundManager() { return soundManager_; }
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
@@ -201,9 +207,12 @@ private:
     // Order matters for destruction: objects (and their scripts) go before the services they use.
     Log log_;
     Time time_;
+    Overlay overlay_{time_, devices_.window};
     InputState input_;
     Random random_;
     Assets assets_;
+    ShaderLibrary shaders_;
+    SoundManager soundManager_{devices_.audio, time_};
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/assets.h"
 #include "platform/color.h"
 #include "platform/component.h"
+#include "platform/media/material.h"
 
 namespace platform {
 
@@ -31,12 +33,17 @@ class SpriteRenderer final : public Component {
     // Tint multiplied into the picture.
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
+    // The material it draws with, shared with whoever made it; null draws with the default sprite
+    // material. Not a setting: a template copy starts with the default.
+    const std::shared_ptr<Material>& SharedMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
 private:
     const Sprite* sprite_ = nullptr;
     int32_t sortingLayerId_ = 0;
     int32_t orderInLayer_ = 0;
     Color color_ = Color::White();
+    std::shared_ptr<Material> material_;
 };
 
 }  // namespace platform

@@ -162,10 +162,12 @@ TEST_F(RoutineTest, ARoutineThatStopsItsOwnScriptEndsAtItsNextWait) {
     EXPECT_EQ(harness.runtime().GetRoutines().RunningCount(), 0u);
 }
 
-TEST_F(RoutineTest, DisablingOnlyTheScriptKeepsItsRoutines) {
+TEST_F(RoutineTest, DisablingOnlyTheScriptKeepsItsRoutinesUntilTheObjectGoesInactive) {
     RoutineHandle routine = waiter.StartRoutine(waiter.Frames(10));
     waiter.SetEnabled(false);
     EXPECT_TRUE(waiter.IsRoutineRunning(routine));
+    object.SetActive(false);
+    EXPECT_FALSE(waiter.IsRoutineRunning(routine));
 }
 
 TEST_F(RoutineTest, StartedByNameOrRefusedWithAWarning) {

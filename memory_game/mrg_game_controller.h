@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "memory_game/game_mode.h"
+#include "platform/assets.h"
+#include "platform/entity.h"
+#include "platform/event_system.h"
+#include "platform/game_object.h"
+#include "platform/script.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rectangle.h"
+
+namespace MemoryRepeatGame {
+
+// Runs the memory repeat game: plays a growing sequence of notes on a pad of UI buttons, judges the
+// player's presses, and surrounds the rounds with a timer, hints, pause, a demo player and the end screens.
+// The pad is the children of the buttons holder, in child order; a note is a pad index.
+class MRGGameController : public platform::Script {
+    PIMO_COMPONENT(MRGGameController)
+    static void Declare(platform::Declaration<MRGGameController>& declaration);
+
+    // --- Settings ------------------------------------------------------------------------------------
+    // When false the timer never counts, no time bonus is given and the timer display is hidden.
+    bool enableTimer = true;
+    // True: pad buttons show a play or press through their state machine ("Animator1" when the game plays
+    // the note, "Animator2" when it is pressed); false: through the animation state "ButtonPress".
+    bool useStateMachineForAnimation = true;
+    GameMode gameMode = GameMode::Normal;
+    // Name of the child of each pad button that serves as its hint image.
+    std::string hintImageName = "HintImage";
+    // Kept for scenes that set it; the demo's pace is fixed (0.5 s before its first press, 0.6 s after each).
+    float aiPressDelay = 3.0f;
+    // Scaled seconds before a playback shows its first note.
+    float sequenceStartDelay = 1.0f;
+    // Its children are the pad; when unset, the active object named "ButtonsHolder".
+    platform::Ref<platform::GameObject> buttonsHolder;
+    // Scaled seconds after each note of a playback.
+    float sequenceSpeed = 0.5f;
+    // Rounds to complete for a win.
+    int32_t rounds = 5;
+    platform::Ref<platform::TextLabel> roundsText;
+    // The round caption is this prefix followed by the round's number.
+    std::string roundMessage = "ROUND ";
+    // Completing round n adds n times this many seconds.
+    float timeBonusPerLevel = 1.0f;
+    // The seconds the player starts with; every round bonus replaces it with the new total, so it always
+    // holds the value at which the timer bar is full.
+    float time = 10.0f;
+    platform::Ref<platform::GameObject> startCanvas;
+    platform::Ref<platform::GameObject> pauseCanvas;
+    platform::Ref<platform::GameObject> gameOverCanvas;
+    platform::Ref<platform::GameObject> victoryCanvas;
+    std::string mainMenuLevelName = "PimoStartMenu";
+    const platform::SoundClip* soundCorrect = nullptr;
+    const platform::SoundClip* soundWrong = nullptr;
+    const platform::SoundClip* soundTimeUp = nullptr;
+    const platform::SoundClip* soundGameOver = nullptr;
+    const platform::SoundClip* soundVictory = nullptr;
+    // Tag of the object whose sound source plays the controller's sounds.
+    std::string soundSourceTag = "Sound";
+    // Input button that restarts a finished game.
+    std::string confirmButton = "Submit";
+    // Input button that pauses and unpauses, and leaves for the main menu once the game is over.
+    std::string pauseButton = "Cancel";
+
+    // --- Operations reached from the scene ---------------------------------------------------------------
+    // Appends one random note to the sequence and starts its playback.
+    void AddNote();
+    // Judges a press of a pad button; its place among its siblings is its pad index.
+    void PressButton(platform::Ref<platform::UiButton> sourceButton);
+    // Holds everything on scaled time (time scale 0); `showMenu` also puts up the pause screen.
+    void Pause(bool showMenu);
+    void Unpause();
+    // A new game in the same scene, from round 1. Stops nothing that is under way.
+    void Restart();
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    enum class Animation { Played, Pressed };
+    enum class Outcome { Lost, Won };
+
+    platform::Routine PlaySequence();
+    platform::Routine ShowHint();
+    platform::Routine AIRepeatSequence();
+    platform::Routine GameOver(float delay);
+    platform::Routine Victory(float delay);
+    // GameOver and Victory differ only in their screen and its sound, both read when the delay is over.
+    platform::Routine EndGame(float delay, Outcome outcome);
+    void UpdateTime();
+    void HideAllHints();
+    void MainMenu();
+
+    void FindPad();
+    void FindTimerDisplay();
+    void SetPadInteractable(bool interactable);
+    void Animate(platform::UiButton& button, Animation animation);
+    void PlayButtonSound(platform::UiButton& button);
+    void SetRoundCaption(size_t roundNumber);
+    void GiveTimeBonus();
+    // Sets the pitch of the controller's sound source to 1 and plays the clip once over whatever plays.
+    void PlayOneShot(const platform::SoundClip* clip);
+    void ResetSoundPitch();
+
+    platform::EventSystem* eventSystem_ = nullptr;
+    std::vector<platform::Ref<platform::UiButton>> buttons_;
+    std::vector<int32_t> sequence_;
+    std::vector<int32_t> sequenceTemp_;
+    int32_t sequenceIndex_ = 0;
+    int32_t roundsCount_ = 0;
+    float timeLeft_ = 0.0f;
+    platform::Ref<platform::GameObject> timerIcon_;
+    platform::Ref<platform::UiImage> timerBar_;
+    platform::Ref<platform::TextLabel> timerText_;
+    platform::Ref<platform::TextLabel> timeBonusText_;
+    platform::Ref<platform::UiRectangle> cursor_;
+    bool isGameOver_ = false;
+    platform::Ref<platform::GameObject> soundSource_;
+    bool isPaused_ = false;
+    platform::Ref<platform::GameObject> buttonBeforePause_;
+    int32_t index_ = 0;
+};
+
+}  // namespace MemoryRepeatGame

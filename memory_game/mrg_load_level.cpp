@@ -1,0 +1,98 @@
+#include "memory_game/mrg_load_level.h"
+
+#include "platform/media/sound_source.h"
+#include "platform/runtime.h"
+#include "platform/text_format.h"
+
+namespace MemoryRepeatGame {
+
+void MRGLoadLevel::Declare(platform::Declaration<MRGLoadLevel>& declaration) {
+    declaration.Field("loadDelay", &MRGLoadLevel::loadDelay);
+    declaration.Field("urlName", &MRGLoadLevel::urlName);
+    declaration.Field("levelName", &MRGLoadLevel::levelName);
+    declaration.Field("soundLoad", &MRGLoadLevel::soundLoad);
+    declaration.Field("soundSourceTag", &MRGLoadLevel::soundSourceTag);
+    declaration.Field("soundSource", &MRGLoadLevel::soundSource);
+    declaration.State("gameController", &MRGLoadLevel::gameController_);
+    declaration.Operation<&MRGLoadLevel::LoadURL>("LoadURL");
+    declaration.Operation<&MRGLoadLevel::LoadLevel>("LoadLevel");
+    declaration.Operation<&MRGLoadLevel::RestartLevel>("RestartLevel");
+    declaration.Operation<&MRGLoadLevel::ExecuteLoadURL>("ExecuteLoadURL");
+    declaration.Operation<&MRGLoadLevel::ExecuteLoadLevel>("ExecuteLoadLevel");
+    declaration.Operation<&MRGLoadLevel::ExecuteRestartLevel>("ExecuteRestartLevel");
+    declaration.Operation<&MRGLoadLevel::StartGame>("StartGame");
+}
+
+void MRGLoadLevel::OnFirstFrame() {
+    platform::Runtime& runtime = GetRuntime();
+    gameController_ = runtime.FindWithTag("GameController");
+    // An empty tag would match every untagged object.
+    if (!soundSource && !soundSourceTag.empty()) {
+        soundSource = runtime.FindWithTag(soundSourceTag);
+    }
+}
+
+void MRGLoadLevel::LoadURL() {
+    Request("ExecuteLoadURL");
+}
+
+void MRGLoadLevel::LoadLevel() {
+    Request("ExecuteLoadLevel");
+}
+
+void MRGLoadLevel::RestartLevel() {
+    Request("ExecuteRestartLevel");
+}
+
+void MRGLoadLevel::Request(platform::Name operation) {
+    GetRuntime().GetTime().SetTimeScale(1.0f);
+    if (platform::GameObject* holder = soundSource.Get(); holder != nullptr && soundLoad != nullptr) {
+        if (auto* source = holder->GetComponent<platform::SoundSource>()) {
+            source->PlayOneShot(soundLoad);
+        }
+    }
+    Invoke(operation, loadDelay);
+}
+
+void MRGLoadLevel::ExecuteLoadURL() {
+    if (!urlName.empty()) {
+        GetRuntime().OpenLink(urlName);
+    }
+}
+
+void MRGLoadLevel::ExecuteLoadLevel() {
+    if (!levelName.empty()) {
+        GetRuntime().LoadScene(levelName);
+    }
+}
+
+void MRGLoadLevel::ExecuteRestartLevel() {
+    platform::Runtime& runtime = GetRuntime();
+    runtime.LoadScene(runtime.ActiveSceneName());
+}
+
+void MRGLoadLevel::StartGame() {
+    platform::GameObject* target = gameController_.Get();
+    if (target == nullptr) {
+        return;
+    }
+    StartGameDelivery& delivery = GetRuntime().ClassWide<StartGameDelivery>();
+    if (delivery.underWay) {
+        // A loader on the game-controller object hears the message it (or another loader) is delivering.
+        // Sending it again would only echo it back without end, so the message reaches every other script
+        // there once and no loader answers it.
+        if (!warnedOfEcho_) {
+            warnedOfEcho_ = true;
+            GetLog().Warning(
+                platform::FormatText("MRGLoadLevel on \"{0}\" received \"StartGame\" while delivering it and "
+                                     "does not send it again",
+                                     Object().Name()));
+        }
+        return;
+    }
+    delivery.underWay = true;
+    SendMessage(*target, "StartGame");
+    delivery.underWay = false;
+}
+
+}  // namespace MemoryRepeatGame

@@ -1,0 +1,53 @@
+#include "memory_game/mrg_play_sound.h"
+
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "platform/ui/ui_button.h"
+
+namespace MemoryRepeatGame {
+
+void MRGPlaySound::Declare(platform::Declaration<MRGPlaySound>& declaration) {
+    declaration.Field("sound", &MRGPlaySound::sound);
+    declaration.Field("playOnStart", &MRGPlaySound::playOnStart);
+    declaration.Field("playOnClick", &MRGPlaySound::playOnClick);
+    declaration.Field("soundSourceTag", &MRGPlaySound::soundSourceTag);
+    declaration.Operation<&MRGPlaySound::PlaySound>("PlaySound");
+}
+
+void MRGPlaySound::OnFirstFrame() {
+    // An empty tag would match every untagged object, so it means no source at all.
+    if (!soundSourceTag.empty()) {
+        if (platform::GameObject* found = GetRuntime().FindWithTag(soundSourceTag)) {
+            soundSource_ = found->GetComponent<platform::SoundSource>();
+        }
+    }
+    lookedUp_ = true;
+    if (auto* button = GetComponent<platform::UiButton>()) {
+        button->OnClick().AddListener({this, 0}, [this] { PlaySound(); });
+    }
+    if (playAfterLookup_) {
+        playAfterLookup_ = false;
+        PlaySound();
+    }
+}
+
+void MRGPlaySound::OnActivate() {
+    if (!playOnStart) {
+        return;
+    }
+    if (lookedUp_) {
+        PlaySound();
+    } else {
+        playAfterLookup_ = true;
+    }
+}
+
+void MRGPlaySound::PlaySound() {
+    platform::SoundSource* source = soundSource_.Get();
+    if (soundSourceTag.empty() || sound == nullptr || source == nullptr) {
+        return;
+    }
+    source->PlayOneShot(sound);
+}
+
+}  // namespace MemoryRepeatGame

@@ -1,0 +1,33 @@
+#include "memory_game/mrg_select_button.h"
+
+#include "platform/runtime.h"
+
+namespace MemoryRepeatGame {
+
+void MRGSelectButton::Declare(platform::Declaration<MRGSelectButton>& declaration) {
+    declaration.Field("selectedButton", &MRGSelectButton::selectedButton);
+    declaration.State("previousButton", &MRGSelectButton::previousButton_);
+    declaration.Field("forceSelect", &MRGSelectButton::forceSelect);
+    declaration.Operation<&MRGSelectButton::RevertSelection>("RevertSelection");
+}
+
+void MRGSelectButton::OnActivate() {
+    platform::EventSystem& events = GetRuntime().GetEventSystem();
+    previousButton_ = events.SelectedObject();
+    if (platform::GameObject* button = selectedButton.Get()) {
+        events.SetSelectedObject(button);
+    }
+}
+
+void MRGSelectButton::OnFrame() {
+    platform::EventSystem& events = GetRuntime().GetEventSystem();
+    if (forceSelect && events.SelectedObject() == nullptr) {
+        events.SetSelectedObject(selectedButton.Get());
+    }
+}
+
+void MRGSelectButton::RevertSelection() {
+    GetRuntime().GetEventSystem().SetSelectedObject(previousButton_.Get());
+}
+
+}  // namespace MemoryRepeatGame

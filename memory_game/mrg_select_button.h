@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/entity.h"
+#include "platform/game_object.h"
+#include "platform/script.h"
+
+namespace MemoryRepeatGame {
+
+// Gives a screen's default button the UI focus when the screen is shown, can insist on it, and can give
+// the focus back to what had it before.
+class MRGSelectButton : public platform::Script {
+    PIMO_COMPONENT(MRGSelectButton)
+    static void Declare(platform::Declaration<MRGSelectButton>& declaration);
+
+    // Selected each time this object becomes active.
+    platform::Ref<platform::GameObject> selectedButton;
+    // Any frame with nothing selected selects selectedButton again.
+    bool forceSelect = false;
+
+    // Selects what was selected when this object last became active (nothing, if nothing was).
+    void RevertSelection();
+
+protected:
+    void OnActivate() override;
+    void OnFrame() override;
+
+private:
+    platform::Ref<platform::GameObject> previousButton_;
+};
+
+}  // namespace MemoryRepeatGame

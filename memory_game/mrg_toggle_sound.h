@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/entity.h"
+#include "platform/game_object.h"
+#include "platform/script.h"
+
+namespace MemoryRepeatGame::Types {
+
+// A sound on/off toggle: sets the volume of a sound source, shows its state by the opacity of its own UI
+// image (opaque when on), and keeps the volume in the stored settings between runs.
+class MRGToggleSound : public platform::Script {
+    PIMO_COMPONENT(MRGToggleSound)
+    static void Declare(platform::Declaration<MRGToggleSound>& declaration);
+
+    // Finds soundObject when the scene left it unset; empty means no lookup.
+    std::string soundObjectTag = "Sound";
+    // The object whose sound source's volume the toggle sets.
+    platform::Ref<platform::GameObject> soundObject;
+    // Key of the stored float that keeps the volume; toggles with the same key share it.
+    std::string playerPref = "SoundVolume";
+    float volumeOn = 1.0f;
+    float volumeOff = 0.0f;
+
+    // Stores the volume in force, shows it on the image and applies it to the sound source.
+    void SetSound();
+    void ToggleSound();
+    // Starts the sound source's own clip from its beginning.
+    void StartSound();
+
+protected:
+    void OnCreate() override;
+
+private:
+    void FindSoundObject();
+
+    float currentState_ = 1.0f;
+};
+
+}  // namespace MemoryRepeatGame::Types

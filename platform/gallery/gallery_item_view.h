@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/entity.h"
+#include "platform/script.h"
+#include "platform/ui/text_label.h"
+
+namespace platform {
+
+class GalleryManager;
+
+// One item of a level gallery. Its manager numbers it and lays it out; a gallery kind may extend it (an
+// item that titles itself).
+class GalleryItemView : public Script {
+    PIMO_COMPONENT(GalleryItemView)
+    static void Declare(Declaration<GalleryItemView>& declaration);
+
+    // Position in the gallery from 0, written by the manager when it initialises.
+    float index = 0.0f;
+    // The label drawn on the item; may be missing.
+    Ref<TextLabel> textLabel;
+    // The title the gallery can show for the item, and the scene it stands for.
+    std::string levelName;
+
+    // The item's click: the button or pointer hook on the item calls it; it goes to the manager, which
+    // tells whether this is the centred item. An item no manager has taken up ignores it.
+    void Click();
+
+    GalleryManager* Manager() const;
+
+private:
+    friend class GalleryManager;
+    Ref<GalleryManager> manager_;
+};
+
+}  // namespace platform

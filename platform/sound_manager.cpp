@@ -1,0 +1,92 @@
+#include "platform/sound_manager.h"
+
+#include <algorithm>
+
+#include "platform/devices.h"
+#include "platform/time.h"
+
+namespace platform {
+
+int32_t SoundManager::PlayMusic(const SoundClip* clip, float volume, bool loop, bool persist,
+                                float fadeInSeconds, float fadeOutSeconds) {
+    ManagedSound sound{.kind = ManagedSoundKind::Music,
+                       .volume = volume,
+                       .loop = loop,
+                       .persist = persist,
+                       .fadeInSeconds = fadeInSeconds,
+                       .fadeOutSeconds = fadeOutSeconds};
+    Request request{.kind = Request::Kind::PlayMusic,
+                    .volume = volume,
+                    .loop = loop,
+                    .persist = persist,
+                    .fadeInSeconds = fadeInSeconds,
+                    .fadeOutSeconds = fadeOutSeconds};
+    return Start(clip, sound, std::move(request));
+}
+
+int32_t SoundManager::PlaySound(const SoundClip* clip, float volume) {
+    ManagedSound sound{.kind = ManagedSoundKind::Sound, .volume = volume};
+    return Start(clip, sound, Request{.kind = Request::Kind::PlaySound, .volume = volume});
+}
+
+int32_t SoundManager::Start(const SoundClip* clip, ManagedSound sound, Request request) {
+    ForgetFinished();
+    if (clip == nullptr) {
+        requests_.push_back(std::move(request));
+        return 0;
+    }
+    request.clip = clip->name;
+    request.id = nextId_++;
+    sound.id = request.id;
+    sound.clip = clip;
+    sound.startedAt = time_.UnscaledElapsed();
+    playing_.push_back(sound);
+    requests_.push_back(std::move(request));
+    if (audio_ != nullptr) {
+        audio_->Play(*clip, std::clamp(sound.volume, 0.0f, 1.0f), 1.0f);
+    }
+    return sound.id;
+}
+
+void SoundManager::ForgetFinished() {
+    const double now = time_.UnscaledElapsed();
+    std::erase_if(playing_, [now](const ManagedSound& sound) {
+        return !sound.loop && sound.clip->lengthSeconds > 0.0f &&
+               now - sound.startedAt >= sound.clip->lengthSeconds;
+    });
+}
+
+SoundHandle SoundManager::GetAudio(int32_t id) {
+    return IsPlaying(SoundHandle{id}) ? SoundHandle{id} : SoundHandle{};
+}
+
+bool SoundManager::IsPlaying(SoundHandle handle) {
+    if (!handle.IsSet()) {
+        return false;
+    }
+    ForgetFinished();
+    return std::any_of(playing_.begin(), playing_.end(),
+                       [&](const ManagedSound& sound) { return sound.id == handle.id; });
+}
+
+const std::vector<ManagedSound>& SoundManager::Playing() {
+    ForgetFinished();
+    return playing_;
+}
+
+void SoundManager::Stop(SoundHandle handle) {
+    requests_.push_back(Request{.kind = Request::Kind::Stop, .id = handle.id});
+    std::erase_if(playing_,
+                  [&](const ManagedSound& sound) { return handle.IsSet() && sound.id == handle.id; });
+}
+
+void SoundManager::StopAll() {
+    requests_.push_back(Request{.kind = Request::Kind::StopAll});
+    playing_.clear();
+}
+
+void SoundManager::OnSceneLoad() {
+    std::erase_if(playing_, [](const ManagedSound& sound) { return !sound.persist; });
+}
+
+}  // namespace platform

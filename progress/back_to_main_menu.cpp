@@ -1,0 +1,12 @@
+#include "progress/back_to_main_menu.h"
+
+#include "platform/runtime.h"
+
+void BackToMainMenu::Declare(platform::Declaration<BackToMainMenu>& declaration) {
+    declaration.Field("sceneName", &BackToMainMenu::sceneName)
+        .Operation<&BackToMainMenu::OnButtonClick>("OnButtonClick");
+}
+
+void BackToMainMenu::OnButtonClick() {
+    GetRuntime().LoadScene(sceneName);
+}

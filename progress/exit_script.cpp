@@ -1,0 +1,11 @@
+#include "progress/exit_script.h"
+
+#include "platform/runtime.h"
+
+void Exit_script::Declare(platform::Declaration<Exit_script>& declaration) {
+    declaration.Operation<&Exit_script::ExitGame>("ExitGame");
+}
+
+void Exit_script::ExitGame() {
+    GetRuntime().Quit();
+}

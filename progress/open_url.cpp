@@ -1,0 +1,11 @@
+#include "progress/open_url.h"
+
+#include "platform/runtime.h"
+
+void OpenURL::Declare(platform::Declaration<OpenURL>& declaration) {
+    declaration.Field("WebsiteLink", &OpenURL::WebsiteLink).Operation<&OpenURL::URL_Open>("URL_Open");
+}
+
+void OpenURL::URL_Open() {
+    GetRuntime().OpenLink(WebsiteLink);
+}

@@ -1,0 +1,114 @@
+#include "screen_effects/camera_fade.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+
+namespace {
+// Opaque between the two halves of FadeOutAndIn, in seconds of scaled time.
+constexpr float kPauseSeconds = 0.2f;
+}  // namespace
+
+void CameraFade::Declare(platform::Declaration<CameraFade>& declaration) {
+    declaration.Field("fadeDuration", &CameraFade::fadeDuration)
+        .Field("fadeColor", &CameraFade::fadeColor)
+        .Field("fadeInOnStart", &CameraFade::fadeInOnStart)
+        .State("isFading", &CameraFade::isFading_)
+        .State("currentAlpha", &CameraFade::currentAlpha_)
+        .Operation<&CameraFade::FadeOut>("FadeOut")
+        .Operation<&CameraFade::FadeIn>("FadeIn")
+        .Operation<&CameraFade::FadeOutAndIn>("FadeOutAndIn")
+        .Operation<&CameraFade::FadeOutCustom>("FadeOutCustom")
+        .Operation<&CameraFade::FadeInCustom>("FadeInCustom")
+        .Operation<&CameraFade::SetFadeColor>("SetFadeColor")
+        .Operation<&CameraFade::InstantFadeOut>("InstantFadeOut")
+        .Operation<&CameraFade::InstantFadeIn>("InstantFadeIn")
+        .Operation<&CameraFade::SetFadeDuration>("SetFadeDuration");
+}
+
+void CameraFade::OnCreate() {
+    fadeTexture_ = std::make_unique<platform::OverlayTexture>(1, 1);
+    fadeTexture_->SetPixel(0, 0, fadeColor);
+    fadeTexture_->Upload();
+    if (fadeInOnStart) {
+        currentAlpha_ = 1.0f;
+        FadeIn();
+    }
+}
+
+void CameraFade::OnDeactivate() {
+    // The object going inactive stops the fade routines where they are; the flag they would have cleared
+    // at their end must not keep every starter locked out for the rest of the script's life.
+    if (!Object().ActiveInHierarchy()) {
+        isFading_ = false;
+    }
+}
+
+void CameraFade::OnOverlayDraw() {
+    if (!(currentAlpha_ > 0.0f) || !fadeTexture_) {
+        return;
+    }
+    platform::Overlay& overlay = GetRuntime().GetOverlay();
+    overlay.SetTint({fadeColor.r, fadeColor.g, fadeColor.b, currentAlpha_});
+    const platform::Vector2 screen = overlay.ScreenSize();
+    overlay.DrawTexture({0.0f, 0.0f, screen.x, screen.y}, *fadeTexture_);
+    overlay.SetTint(platform::Color::White());
+}
+
+void CameraFade::FadeOut() {
+    StartFade(1.0f, fadeDuration);
+}
+
+void CameraFade::FadeIn() {
+    StartFade(0.0f, fadeDuration);
+}
+
+void CameraFade::FadeOutCustom(float duration) {
+    StartFade(1.0f, duration);
+}
+
+void CameraFade::FadeInCustom(float duration) {
+    StartFade(0.0f, duration);
+}
+
+void CameraFade::FadeOutAndIn() {
+    if (!isFading_) {
+        StartRoutine(FadeOutPauseIn());
+    }
+}
+
+void CameraFade::SetFadeColor(platform::Color color) {
+    fadeColor = color;
+    if (fadeTexture_) {
+        fadeTexture_->SetPixel(0, 0, color);
+        fadeTexture_->Upload();
+    }
+}
+
+void CameraFade::StartFade(float targetAlpha, float duration) {
+    if (!isFading_) {
+        StartRoutine(Fade(currentAlpha_, targetAlpha, duration));
+    }
+}
+
+platform::Routine CameraFade::Fade(float startAlpha, float targetAlpha, float duration) {
+    isFading_ = true;
+    float elapsed = 0.0f;
+    // Written so that a duration of 0, below 0 or not a number ends at once at the target.
+    while (elapsed < duration) {
+        elapsed += GetTime().DeltaTime();
+        const float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        currentAlpha_ = startAlpha + t * (targetAlpha - startAlpha);
+        co_await platform::NextFrame{};
+    }
+    currentAlpha_ = targetAlpha;
+    isFading_ = false;
+}
+
+platform::Routine CameraFade::FadeOutPauseIn() {
+    // No flag of its own: during the pause the starters accept a new fade.
+    co_await StartRoutine(Fade(currentAlpha_, 1.0f, fadeDuration));
+    co_await platform::WaitSeconds{platform::Clock::Scaled, kPauseSeconds};
+    co_await StartRoutine(Fade(1.0f, 0.0f, fadeDuration));
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/color.h"
+#include "platform/overlay_texture.h"
+#include "platform/routine.h"
+#include "platform/script.h"
+
+// Covers the whole screen with one colour drawn in the overlay pass and animates its opacity on scaled
+// time: fading out hides the scene behind the colour, fading in shows it again.
+class CameraFade final : public platform::Script {
+    PIMO_COMPONENT(CameraFade)
+    static void Declare(platform::Declaration<CameraFade>& declaration);
+
+    // Length of FadeOut, FadeIn and of each half of FadeOutAndIn, in seconds.
+    float fadeDuration = 1.0f;
+    // Colour of the overlay; its alpha caps the overlay's opacity.
+    platform::Color fadeColor = platform::Color::Black();
+    // Start fully covered and fade in as soon as the script is created.
+    bool fadeInOnStart = false;
+
+    // The starters: each does nothing while a fade runs.
+    void FadeOut();
+    void FadeIn();
+    void FadeOutAndIn();
+    // As FadeOut and FadeIn, over `duration` instead of fadeDuration, which is left as it is.
+    void FadeOutCustom(float duration);
+    void FadeInCustom(float duration);
+
+    // Takes effect on the next overlay draw, also during a fade.
+    void SetFadeColor(platform::Color color);
+    // Not guarded: a running fade writes over them at its next step.
+    void InstantFadeOut() { currentAlpha_ = 1.0f; }
+    void InstantFadeIn() { currentAlpha_ = 0.0f; }
+    bool IsFading() const { return isFading_; }
+    // A running fade keeps the duration it started with.
+    void SetFadeDuration(float duration) { fadeDuration = duration; }
+    float GetCurrentAlpha() const { return currentAlpha_; }
+
+protected:
+    void OnCreate() override;
+    void OnDeactivate() override;
+    void OnOverlayDraw() override;
+
+private:
+    void StartFade(float targetAlpha, float duration);
+    platform::Routine Fade(float startAlpha, float targetAlpha, float duration);
+    platform::Routine FadeOutPauseIn();
+
+    bool isFading_ = false;
+    std::unique_ptr<platform::OverlayTexture> fadeTexture_;
+    float currentAlpha_ = 0.0f;
+};

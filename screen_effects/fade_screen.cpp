@@ -1,0 +1,121 @@
+#include "screen_effects/fade_screen.h"
+
+#include <algorithm>
+
+#include "platform/game_object.h"
+#include "platform/time.h"
+
+namespace {
+// Fully covered between the two halves of FadeOutAndIn, in seconds of scaled time.
+constexpr float kPauseSeconds = 0.2f;
+
+platform::Color WithAlpha(platform::Color color, float alpha) {
+    color.a = alpha;
+    return color;
+}
+}  // namespace
+
+void FadeScreen::Declare(platform::Declaration<FadeScreen>& declaration) {
+    using Self = FadeScreen;
+    // The overloads that take a duration are reached by name with their parameter type after the name.
+    declaration.Field("fadeImage", &Self::fadeImage)
+        .Field("fadeDuration", &Self::fadeDuration)
+        .Field("fadeColor", &Self::fadeColor)
+        .Field("fadeInOnStart", &Self::fadeInOnStart)
+        .State("isFading", &Self::isFading_)
+        .Operation<static_cast<void (Self::*)()>(&Self::FadeOut)>("FadeOut")
+        .Operation<static_cast<void (Self::*)()>(&Self::FadeIn)>("FadeIn")
+        .Operation<&Self::FadeOutAndIn>("FadeOutAndIn")
+        .Operation<static_cast<void (Self::*)(float)>(&Self::FadeOut)>("FadeOut(float)")
+        .Operation<static_cast<void (Self::*)(float)>(&Self::FadeIn)>("FadeIn(float)")
+        .Operation<&Self::SetFadeColor>("SetFadeColor")
+        .Operation<&Self::SetFadeDuration>("SetFadeDuration");
+}
+
+void FadeScreen::OnFirstFrame() {
+    platform::UiImage* image = fadeImage.Get();
+    if (image == nullptr) {
+        return;
+    }
+    image->SetColor(WithAlpha(fadeColor, 0.0f));
+    if (fadeInOnStart) {
+        image->SetColor(WithAlpha(fadeColor, 1.0f));
+        FadeIn();
+    }
+}
+
+void FadeScreen::OnDeactivate() {
+    // Deactivating the object stops the fade routines before their end clears the flag; left set, it
+    // would lock every starter out for good.
+    if (!Object().ActiveInHierarchy()) {
+        isFading_ = false;
+    }
+}
+
+void FadeScreen::FadeOut() {
+    StartFade(1.0f);
+}
+
+void FadeScreen::FadeIn() {
+    StartFade(0.0f);
+}
+
+void FadeScreen::FadeOut(float duration) {
+    fadeDuration = duration;
+    FadeOut();
+}
+
+void FadeScreen::FadeIn(float duration) {
+    fadeDuration = duration;
+    FadeIn();
+}
+
+void FadeScreen::FadeOutAndIn() {
+    if (fadeImage && !isFading_) {
+        StartRoutine(FadeOutPauseIn());
+    }
+}
+
+void FadeScreen::SetFadeColor(platform::Color color) {
+    fadeColor = color;
+    if (platform::UiImage* image = fadeImage.Get()) {
+        image->SetColor(WithAlpha(color, image->GetColor().a));
+    }
+}
+
+void FadeScreen::StartFade(float targetAlpha) {
+    if (platform::UiImage* image = fadeImage.Get(); image != nullptr && !isFading_) {
+        StartRoutine(Fade(image->GetColor().a, targetAlpha));
+    }
+}
+
+platform::Routine FadeScreen::Fade(float startAlpha, float targetAlpha) {
+    isFading_ = true;
+    float elapsed = 0.0f;
+    // The colour is taken once: a colour set during the fade shows only until the next step.
+    platform::Color color = WithAlpha(fadeColor, startAlpha);
+    // The image may be destroyed with its own object while the fade runs: each write looks it up.
+    auto write = [this](platform::Color value) {
+        if (platform::UiImage* image = fadeImage.Get()) {
+            image->SetColor(value);
+        }
+    };
+    write(color);
+    while (elapsed < fadeDuration) {
+        elapsed += GetTime().DeltaTime();
+        const float t = std::clamp(elapsed / fadeDuration, 0.0f, 1.0f);
+        color.a = startAlpha + (targetAlpha - startAlpha) * t;
+        write(color);
+        co_await platform::NextFrame{};
+    }
+    color.a = targetAlpha;
+    write(color);
+    isFading_ = false;
+}
+
+platform::Routine FadeScreen::FadeOutPauseIn() {
+    // No flag of its own: during the pause the starters accept a new fade.
+    co_await StartRoutine(Fade(0.0f, 1.0f));
+    co_await platform::WaitSeconds{platform::Clock::Scaled, kPauseSeconds};
+    co_await StartRoutine(Fade(1.0f, 0.0f));
+}

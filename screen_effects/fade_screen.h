@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/color.h"
+#include "platform/entity.h"
+#include "platform/routine.h"
+#include "platform/script.h"
+#include "platform/ui/ui_image.h"
+
+// Fades the screen through a full-screen UI image of the scene: animates the image's alpha between 0
+// (scene visible) and 1 (covered) on scaled time and keeps its red, green and blue at the fade colour.
+class FadeScreen final : public platform::Script {
+    PIMO_COMPONENT(FadeScreen)
+    static void Declare(platform::Declaration<FadeScreen>& declaration);
+
+    // The image that covers the screen; the scene lays it out, this script only colours it.
+    platform::Ref<platform::UiImage> fadeImage;
+    // Length of every fade, in seconds; a running fade reads it at each step.
+    float fadeDuration = 1.0f;
+    // Only red, green and blue are used; the image's alpha is this script's.
+    platform::Color fadeColor = platform::Color::White();
+    // Start covered and fade in on the first frame.
+    bool fadeInOnStart = false;
+
+    // The starters: each does nothing without an image or while a fade runs.
+    void FadeOut();
+    void FadeIn();
+    void FadeOutAndIn();
+    // Store the duration for good, whether or not a fade then starts.
+    void FadeOut(float duration);
+    void FadeIn(float duration);
+
+    void SetFadeColor(platform::Color color);
+    bool IsFading() const { return isFading_; }
+    void SetFadeDuration(float duration) { fadeDuration = duration; }
+
+protected:
+    void OnFirstFrame() override;
+    void OnDeactivate() override;
+
+private:
+    void StartFade(float targetAlpha);
+    platform::Routine Fade(float startAlpha, float targetAlpha);
+    platform::Routine FadeOutPauseIn();
+
+    bool isFading_ = false;
+};
