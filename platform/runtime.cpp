@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/pointer_dispatcher.h"
 #include "platform/text_format.h"
 
 namespace platform {
@@ -49,6 +50,13 @@ void Runtime::Frame() {
 
     Awaken();
     RunNewcomersFirstFrames();
+
+    // Here: newcomers have taken their start positions, and every OnFrame sees this frame's press and drag.
+    PointerDispatcher::Of(*this).Dispatch(*this, [](Script& script, PointerHook hook) {
+        hook == PointerHook::Press ? script.OnPointerPress()
+        : hook == PointerHook::Drag ? script.OnPointerDrag()
+                                    : script.OnPointerRelease();
+    });
 
     frameScripts_.Walk([&](Script& script) {
         if (script.live_) {
