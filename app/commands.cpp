@@ -98,7 +98,9 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
                                 (object == nullptr ? ": no active object there" : ": it has no UiButton"));
                 return;
             }
-            transcript.Line("input: click on " + Quoted(input.name));
+            transcript.Line(
+                "input: click on " + Quoted(input.name) +
+                (button->IsInteractable() && button->Enabled() ? "" : ": the button is not interactable"));
             button->Click();
             return;
         }

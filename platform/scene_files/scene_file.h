@@ -28,12 +28,13 @@ struct SceneFileResult {
 //      "children": [...]},
 //     {"name": "Star", "template": true, ...}]}
 //
-// Settings are written by the names the kind declares, each as its kind of value: true/false, numbers,
-// texts, [r, g, b, a] colours, [x, y] and [x, y, z] vectors, enumeration members by name, lists as JSON
-// lists. References to objects are paths of names from a root of the same file ("Canvas/Start"), to
-// components {"object": path, "kind": kind} (the kind may be left out: the object's first component
-// that fits), to sprites and sound clips their ids in the game's asset list; null sets none. A callback
-// list (a setting that is a list of lists) is a list of calls,
+// An object's "position" is relative to its parent's, "active" (default true) is its own flag, and a
+// component's "enabled" (default true) switches it. Settings are written by the names the kind declares, each
+// as its kind of value: true/false, numbers, texts, [r, g, b, a] colours, [x, y] and [x, y, z] vectors,
+// enumeration members by name, lists as JSON lists. References to objects are paths of names from a root of
+// the same file ("Canvas/Start"), to components {"object": path, "kind": kind} (the kind may be left out: the
+// object's first component that fits), to sprites and sound clips their ids in the game's asset list; null
+// sets none. A callback list (a setting that is a list of lists) is a list of calls,
 //   {"target": {"object": path, "kind": kind}, "operation": "Name", "argument": value}
 // where the argument, when the operation takes one, is written as a value of that kind. Root objects
 // marked "template" are never in play; scripts copy them.
