@@ -61,7 +61,10 @@ class Rocket : public Script {
     void Rename(std::string name) { callSign = std::move(name); }
     void Follow(Ref<GameObject> object) { followed = object; }
 
+    float speedAtCreate = -1.0f;  // what OnCreate saw: the file's settings are in before it runs
+
 protected:
+    void OnCreate() override { speedAtCreate = speed; }
     void OnFrame() override {
         ++frames;
         altitude += speed * GetTime().DeltaTime();
@@ -346,6 +349,7 @@ TEST_F(SceneFileTest, ALoadedSceneRunsLikeTheSameSceneBuiltInCode) {
         EXPECT_EQ(shipObject->Position(), (Vector3{3, 4, 5}));
         EXPECT_EQ(padObject->GetComponent<TextLabel>()->GetColor(), (Color{1, 0.5f, 0, 1}));
         EXPECT_EQ(built.frames, 5);
+        EXPECT_EQ(built.speedAtCreate, 20.0f);
         EXPECT_FLOAT_EQ(built.altitude, 20.0f * 0.1f * 5);
         EXPECT_EQ(built.fuel, 7);
         EXPECT_TRUE(built.armed);
