@@ -198,6 +198,8 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
         {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
          "this key is given twice in one object", 2, 9, "/objects/0/tag"},
+        {"columns count characters, not bytes", "{\"objects\": [{\"name\": \"Caf\u00e9 \u00fc\", \"tag\": 1}]}",
+         "expected a text; found a whole number", 1, 40, "/objects/0/tag"},
         {"control characters are escaped in messages", "{\"objects\": [{\"name\": \"A\", \"a\\u0007b\": 1}]}",
          "unknown key \"a\\x07b\"", 0, 0, "/objects/0/a\ab"},
     };
