@@ -1,7 +1,6 @@
 #include "platform/scene_files/scene_file.h"
 
 #include <cmath>
-#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -329,14 +328,15 @@ private:
                 return PlanValue{Value(number)};
             }
             case ValueKind::Float: {
-                std::optional<float> number = Number(json, pointer);
-                if (!number) {
-                    return number.has_value() ? std::nullopt : wrong();
+                float number = 0.0f;
+                const NumberRead read = ReadFloat(json, pointer, number);
+                if (read == NumberRead::NotANumber) {
+                    return wrong();
                 }
-                if (!InRange(spec, *number, pointer)) {
+                if (read == NumberRead::TooLarge || !InRange(spec, number, pointer)) {
                     return std::nullopt;
                 }
-                return PlanValue{Value(*number)};
+                return PlanValue{Value(number)};
             }
             case ValueKind::Text:
                 if (!json.is_string()) {
@@ -431,25 +431,24 @@ private:
         return std::nullopt;
     }
 
-    // A number as a finite 32-bit float. nullopt without a problem: not a number at all. A number that
-    // does not fit is reported here, and gives an engaged-but-empty answer through `reported_`.
-    std::optional<float> Number(const Json& json, const std::string& pointer) {
+    enum class NumberRead { Good, NotANumber, TooLarge };
+    // A number as a finite 32-bit float; one too large for it is reported here, one that is not a number
+    // is left to the caller, who knows what was expected.
+    NumberRead ReadFloat(const Json& json, const std::string& pointer, float& out) {
         if (!json.is_number()) {
-            return std::nullopt;
+            return NumberRead::NotANumber;
         }
         const double number = json.get<double>();
         const auto single = static_cast<float>(number);
         if (!std::isfinite(number) || !std::isfinite(single)) {
             report_.Add(pointer, "the number does not fit a 32-bit float");
-            return std::optional<float>(std::numeric_limits<float>::quiet_NaN());
+            return NumberRead::TooLarge;
         }
-        return single;
+        out = single;
+        return NumberRead::Good;
     }
 
     bool InRange(const ValueSpec& spec, double number, const std::string& pointer) {
-        if (std::isnan(number)) {
-            return false;  // already reported
-        }
         if (spec.range == nullptr || !spec.range->has_value()) {
             return true;
         }
@@ -481,16 +480,12 @@ private:
         float parts[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         bool good = true;
         for (size_t index = 0; index < json.size(); ++index) {
-            std::optional<float> number = Number(json[index], PointerChild(pointer, index));
-            if (!number) {
+            const NumberRead read = ReadFloat(json[index], PointerChild(pointer, index), parts[index]);
+            if (read == NumberRead::NotANumber) {
                 report_.Add(PointerChild(pointer, index),
                             "expected a number; found " + JsonTypeName(json[index]));
-                good = false;
-            } else if (std::isnan(*number)) {
-                good = false;
-            } else {
-                parts[index] = *number;
             }
+            good = good && read == NumberRead::Good;
         }
         if (!good) {
             return std::nullopt;
