@@ -1,86 +1,73 @@
-// The headless runner: plays the game's scenes on the null device at a fixed frame time and prints what
-// happens. Until authored content exists it plays a small built-in tour of the engine core.
+// pimo: checks a game's scene files, and plays a game headless at a fixed frame time while printing what
+// happens, optionally driven by a replay of timed input.
 
-#include <cstdlib>
+#include <CLI/CLI.hpp>
+#include <exception>
 #include <iostream>
-#include <string>
-#include <string_view>
 
-#include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
-
-namespace {
-
-// Counts the runs of the program in stored settings, waits in scaled time, then moves on to the next scene.
-class TourGuide : public platform::Script {
-    PIMO_COMPONENT(TourGuide)
-    static void Declare(platform::Declaration<TourGuide>& declaration) {
-        declaration.Field("nextScene", &TourGuide::nextScene);
-        declaration.Field("stay", &TourGuide::stay).Range(0.0f, 60.0f);
-        declaration.Operation<&TourGuide::Announce>("Announce");
-    }
-
-    std::string nextScene;
-    float stay = 1.0f;  // seconds of scaled time in the scene
-
-protected:
-    void OnFirstFrame() override {
-        platform::StoredSettings& settings = GetRuntime().GetSettings();
-        const int32_t visits = settings.GetInt("tourVisits") + 1;
-        settings.SetInt("tourVisits", visits);
-        GetLog().Info(platform::FormatText("Scene {0} (index {1}), visit {2}", GetRuntime().ActiveSceneName(),
-                                           GetRuntime().ActiveSceneIndex(), visits));
-        StartRoutine(Stay());
-        Invoke("Announce", stay / 2.0f);
-    }
-
-private:
-    platform::Routine Stay() {
-        co_await platform::WaitSeconds{platform::Clock::Scaled, stay};
-        GetRuntime().GetGameEvents().Send("TourStepDone");
-        if (nextScene.empty()) {
-            GetRuntime().Quit();
-        } else {
-            GetRuntime().LoadScene(nextScene);
-        }
-    }
-    void Announce() {
-        GetLog().Info(platform::FormatText("Halfway through {0}", GetRuntime().ActiveSceneName()));
-    }
-};
-
-void BuildTourScene(platform::Runtime& runtime, std::string next, float stay) {
-    TourGuide& guide = runtime.CreateObject("Guide").AddComponent<TourGuide>();
-    guide.nextScene = std::move(next);
-    guide.stay = stay;
-}
-
-}  // namespace
+#include "app/commands.h"
 
 int main(int argc, char** argv) {
-    int maxFrames = 600;
-    if (argc > 1) {
-        maxFrames = std::atoi(argv[1]);
-    }
-    platform::HeadlessDevice device(0.1f);
-    platform::Runtime runtime(device.AsDevices());
-    platform::ConsoleLogSink console(std::cout);
-    runtime.GetLog().AddSink(&console);
-    runtime.GetGameEvents().Sent().Subscribe(
-        {&runtime, 1}, [&](std::string_view event) { std::cout << "[event] " << event << "\n"; });
+    CLI::App app{"Checks and plays Pimo games headless."};
+    app.require_subcommand(1);
 
-    runtime.AddScene("PimoStartMenu", [](platform::Runtime& r) { BuildTourScene(r, "Playground", 0.5f); });
-    runtime.AddScene("Playground", [](platform::Runtime& r) { BuildTourScene(r, "", 1.0f); });
-    runtime.LoadSceneNow("PimoStartMenu");
+    std::filesystem::path checkFile;
+    CLI::App* check = app.add_subcommand(
+        "check",
+        "Checks every scene of a game; prints each problem with its file, line and column, and exits "
+        "with 1 when there is any.");
+    check->add_option("GAME", checkFile, "The game file (game.json) listing the scenes and assets.")
+        ->required();
 
-    int frames = 0;
-    while (!runtime.QuitRequested() && frames < maxFrames) {
-        runtime.Frame();
-        ++frames;
+    pimo::RunOptions run;
+    double seconds = 0.0;
+    uint64_t frames = 0;
+    CLI::App* runCommand = app.add_subcommand(
+        "run",
+        "Plays the game headless and prints a transcript: frame and time, log lines with their channel, "
+        "game events, state-machine events, scene loads, input, sounds. The same game, seed and replay "
+        "print the same transcript.");
+    runCommand->add_option("GAME", run.gameFile, "The game file (game.json).")->required();
+    runCommand->add_option("--scene", run.scene,
+                           "The scene to start in, by name (default: the scene of index 0).");
+    CLI::Option* secondsOption =
+        runCommand
+            ->add_option("--seconds", seconds, "How long to play, in seconds of real time (default 30).")
+            ->check(CLI::Range(0.0, 86400.0));
+    runCommand->add_option("--frames", frames, "How many frames to play, instead of --seconds.")
+        ->check(CLI::Range(uint64_t{0}, uint64_t{10000000}))
+        ->excludes(secondsOption);
+    runCommand
+        ->add_option(
+            "--dt", run.frameSeconds,
+            "The fixed frame time, in seconds (default 1/60); replay times are rounded up to frames.")
+        ->check(CLI::Range(0.0001, 1.0));
+    runCommand->add_option("--seed", run.seed, "The seed of the game's random numbers (default 24301).");
+    runCommand->add_option(
+        "--input", run.replayFile,
+        "A replay file (JSON) of timed input: pointer taps, presses and releases, touches, keys, "
+        "the named buttons Submit and Cancel, and clicks on UI buttons by object path.");
+    runCommand->add_option(
+        "--settings", run.settingsFile,
+        "The stored-settings file to read and write (default: a fresh one, removed after the "
+        "run, so that runs repeat).");
+
+    CLI11_PARSE(app, argc, argv);
+    try {
+        if (check->parsed()) {
+            return pimo::CheckGame(checkFile, std::cout);
+        }
+        if (runCommand->count("--seconds") > 0) {
+            run.seconds = seconds;
+        }
+        if (runCommand->count("--frames") > 0) {
+            run.frames = frames;
+        }
+        const int result = pimo::RunGame(run, std::cout, std::cerr);
+        std::cout.flush();
+        return result;
+    } catch (const std::exception& error) {
+        std::cerr << "pimo: " << error.what() << "\n";
+        return 3;
     }
-    std::cout << platform::FormatText("Ran {0} frames, {1} s of game time", frames,
-                                      static_cast<float>(runtime.GetTime().Elapsed()))
-              << "\n";
-    return 0;
 }

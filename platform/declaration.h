@@ -36,6 +36,9 @@ struct FieldInfo {
     std::vector<std::string> enumNames;            // by value, for enumerations
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
+    // For a component reference, or a list of them: whether a component of that kind may be set here, so a
+    // scene file's reference is checked against the field before anything is built.
+    ComponentAcceptor acceptsComponent = nullptr;
 };
 
 struct OperationInfo {
@@ -114,6 +117,7 @@ public:
         if constexpr (Traits::Kind == ValueKind::List) {
             field.itemKind = Traits::ItemKind;
         }
+        field.acceptsComponent = ComponentAcceptorOf<Traits>();
         field.get = [member](const Component& component) {
             return Traits::ToValue(static_cast<const T&>(component).*member);
         };

@@ -32,6 +32,19 @@ enum class ValueKind {
 template <typename T, typename = void>
 struct ValueTraits;  // no conversion: a field of this type cannot be declared
 
+// Whether a component may be set where a reference (or a list of references) to one kind is declared.
+using ComponentAcceptor = bool (*)(const Component&);
+template <typename Traits>
+constexpr ComponentAcceptor ComponentAcceptorOf() {
+    if constexpr (requires { &Traits::Accepts; }) {
+        return &Traits::Accepts;
+    } else if constexpr (requires { Traits::ItemAccepts; }) {
+        return Traits::ItemAccepts;
+    } else {
+        return nullptr;
+    }
+}
+
 template <typename T, ValueKind TheKind>
 struct DirectValueTraits {
     static constexpr ValueKind Kind = TheKind;
@@ -120,6 +133,7 @@ template <typename T>
 struct ValueTraits<Ref<T>,
                    std::enable_if_t<std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>>> {
     static constexpr ValueKind Kind = ValueKind::Component;
+    static bool Accepts(const Component& component) { return dynamic_cast<const T*>(&component) != nullptr; }
     static Value ToValue(const Ref<T>& value) { return Value(Ref<Component>(value)); }
     static std::optional<Ref<T>> FromValue(const Value& value) {
         if (value.IsEmpty()) {
@@ -138,12 +152,15 @@ struct ValueTraits<Ref<T>,
     }
 };
 template <>
-struct ValueTraits<Ref<Component>> : DirectValueTraits<Ref<Component>, ValueKind::Component> {};
+struct ValueTraits<Ref<Component>> : DirectValueTraits<Ref<Component>, ValueKind::Component> {
+    static bool Accepts(const Component&) { return true; }
+};
 
 template <typename T>
 struct ValueTraits<std::vector<T>> {
     static constexpr ValueKind Kind = ValueKind::List;
     static constexpr ValueKind ItemKind = ValueTraits<T>::Kind;
+    static constexpr ComponentAcceptor ItemAccepts = ComponentAcceptorOf<ValueTraits<T>>();
     static Value ToValue(const std::vector<T>& items) {
         ValueList list;
         list.reserve(items.size());

@@ -1,0 +1,264 @@
+#include "app/commands.h"
+
+#include <cmath>
+#include <ostream>
+
+#include "app/kinds.h"
+#include "app/replay.h"
+#include "app/temporary_folder.h"
+#include "app/transcript.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/runtime.h"
+#include "platform/scene_files/game_file.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/kind_registry.h"
+#include "platform/state_machine.h"
+#include "platform/text_format.h"
+#include "platform/ui/ui_button.h"
+
+namespace pimo {
+
+namespace {
+
+constexpr double kDefaultSeconds = 30.0;
+// A run longer than this is a mistake in the options, not a test.
+constexpr uint64_t kMaxFrames = 10000000;
+
+std::string Quoted(std::string_view text) {
+    return platform::Quoted(text);
+}
+
+std::string Position(platform::Vector2 position) {
+    return platform::FormatText("({0}, {1})", position.x, position.y);
+}
+
+std::string_view PhaseName(platform::TouchPhase phase) {
+    switch (phase) {
+        case platform::TouchPhase::Began:
+            return "Began";
+        case platform::TouchPhase::Moved:
+            return "Moved";
+        case platform::TouchPhase::Stationary:
+            return "Stationary";
+        case platform::TouchPhase::Ended:
+            return "Ended";
+        case platform::TouchPhase::Canceled:
+            return "Canceled";
+    }
+    return "";
+}
+
+// Hands one replay entry to the device (or, for a click, to the button), and says so in the transcript.
+void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, platform::Runtime& runtime,
+                Transcript& transcript) {
+    switch (input.kind) {
+        case ReplayInput::Kind::Tap:
+            device.Tap(input.position);
+            transcript.Line("input: tap at " + Position(input.position));
+            return;
+        case ReplayInput::Kind::Press:
+            device.MovePointer(input.position);
+            device.PressPointer(input.button);
+            transcript.Line(platform::FormatText("input: pointer button {0} pressed at {1}", input.button,
+                                                 Position(input.position)));
+            return;
+        case ReplayInput::Kind::Release:
+            device.MovePointer(input.position);
+            device.ReleasePointer(input.button);
+            transcript.Line(platform::FormatText("input: pointer button {0} released at {1}", input.button,
+                                                 Position(input.position)));
+            return;
+        case ReplayInput::Kind::KeyTap:
+            device.TapKey(input.key);
+            transcript.Line(
+                "input: " +
+                std::string(input.name == "Submit" || input.name == "Cancel" ? "button " : "key ") +
+                input.name);
+            return;
+        case ReplayInput::Kind::KeyDown:
+            device.PressKey(input.key);
+            transcript.Line("input: key " + input.name + " down");
+            return;
+        case ReplayInput::Kind::KeyUp:
+            device.ReleaseKey(input.key);
+            transcript.Line("input: key " + input.name + " up");
+            return;
+        case ReplayInput::Kind::Touch:
+            device.SetTouches({input.touch});
+            transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
+                                                 PhaseName(input.touch.phase),
+                                                 Position(input.touch.position)));
+            return;
+        case ReplayInput::Kind::Click: {
+            platform::GameObject* object = runtime.FindObject(input.name);
+            platform::UiButton* button =
+                object != nullptr ? object->GetComponent<platform::UiButton>() : nullptr;
+            if (button == nullptr) {
+                transcript.Line("input: click on " + Quoted(input.name) +
+                                (object == nullptr ? ": no active object there" : ": it has no UiButton"));
+                return;
+            }
+            transcript.Line(
+                "input: click on " + Quoted(input.name) +
+                (button->IsInteractable() && button->Enabled() ? "" : ": the button is not interactable"));
+            button->Click();
+            return;
+        }
+    }
+}
+
+// Tells the transcript of each sound and each request to the system at the moment the game makes it, then
+// passes it on to the headless device.
+class TranscribedDevices final : public platform::AudioDevice, public platform::SystemDevice {
+public:
+    TranscribedDevices(platform::HeadlessDevice& device, Transcript& transcript)
+        : device_(device), transcript_(transcript) {}
+
+    platform::Devices AsDevices() {
+        platform::Devices devices = device_.AsDevices();
+        devices.audio = this;
+        devices.system = this;
+        return devices;
+    }
+
+    void Play(const platform::SoundClip& clip, float volume, float pitch) override {
+        transcript_.Line(platform::FormatText("sound {0} played, volume {1}, pitch {2}", Quoted(clip.name),
+                                              volume, pitch));
+        device_.Play(clip, volume, pitch);
+    }
+    void OpenLink(std::string_view link) override {
+        transcript_.Line("link opened: " + Quoted(link));
+        device_.OpenLink(link);
+    }
+    void Quit() override {
+        transcript_.Line("the game quits");
+        device_.Quit();
+    }
+
+private:
+    platform::HeadlessDevice& device_;
+    Transcript& transcript_;
+};
+
+std::string MachineName(const platform::StateMachine& machine) {
+    return Quoted(machine.Object().Name());
+}
+
+}  // namespace
+
+int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
+    platform::KindRegistry kinds;
+    RegisterGameKinds(kinds);
+    const platform::GameFileResult result = platform::ReadGameFile(gameFile, kinds);
+    if (!result.Ok()) {
+        out << platform::FormatProblems(result.problems);
+        out << result.problems.size() << (result.problems.size() == 1 ? " problem" : " problems") << " in "
+            << gameFile.generic_string() << "\n";
+        return 1;
+    }
+    out << gameFile.generic_string() << ": " << result.game->scenes.size()
+        << " scenes checked, no problems\n";
+    return 0;
+}
+
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
+    platform::KindRegistry kinds;
+    RegisterGameKinds(kinds);
+    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    if (!game.Ok()) {
+        problems << platform::FormatProblems(game.problems);
+        return 1;
+    }
+    const auto frameSeconds = static_cast<float>(options.frameSeconds);
+    if (!(frameSeconds > 0.0f) || !std::isfinite(frameSeconds)) {
+        problems << "pimo: the frame time must be a positive number of seconds\n";
+        return 2;
+    }
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        ReplayResult read = ReadReplayFile(options.replayFile, frameSeconds);
+        if (!read.replay) {
+            problems << platform::FormatProblems(read.problems);
+            return 1;
+        }
+        replay = std::move(*read.replay);
+    }
+    const double wantedFrames =
+        options.frames ? static_cast<double>(*options.frames)
+                       : std::ceil(options.seconds.value_or(kDefaultSeconds) / frameSeconds - 1e-6);
+    if (!(wantedFrames >= 0.0) || wantedFrames > static_cast<double>(kMaxFrames)) {
+        problems << "pimo: that run would take more than " << kMaxFrames << " frames\n";
+        return 2;
+    }
+    const auto frameLimit = static_cast<uint64_t>(wantedFrames);
+
+    // A run reads and writes stored settings; a fresh file by default, so that one run never changes the
+    // next.
+    std::optional<TemporaryFolder> temporary;
+    std::filesystem::path settingsFile = options.settingsFile;
+    if (settingsFile.empty()) {
+        temporary.emplace();
+        settingsFile = temporary->Path() / "settings.json";
+    }
+
+    platform::HeadlessDevice device(frameSeconds);
+    Transcript transcript(out);
+    TranscribedDevices devices(device, transcript);
+    platform::RuntimeOptions runtimeOptions;
+    runtimeOptions.randomSeed = options.seed;
+    runtimeOptions.settingsFile = settingsFile;
+    platform::Runtime runtime(devices.AsDevices(), runtimeOptions);
+    runtime.GetLog().AddSink(&transcript);
+    runtime.GetGameEvents().Sent().Subscribe(
+        {&transcript, 1}, [&](std::string_view name) { transcript.Line("game event " + Quoted(name)); });
+    platform::StateMachineTrace& machines = platform::StateMachine::Trace(runtime);
+    machines.eventReceived.Subscribe(
+        {&transcript, 2}, [&](const platform::StateMachine& machine, std::string_view name) {
+            transcript.Line("state machine on " + MachineName(machine) + " received " + Quoted(name));
+        });
+    machines.stateEntered.Subscribe({&transcript, 3}, [&](const platform::StateMachine& machine,
+                                                          std::string_view from, std::string_view to) {
+        transcript.Line(
+            "state machine on " + MachineName(machine) +
+            (from.empty() ? " starts in " + Quoted(to) : " goes from " + Quoted(from) + " to " + Quoted(to)));
+    });
+    platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+        transcript.Line(
+            platform::FormatText("scene {0} loaded (index {1})", Quoted(scene.name), scene.index));
+    });
+
+    std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+    bool known = false;
+    std::string names;
+    for (const platform::GameScene& scene : game.game->scenes) {
+        known = known || scene.name == start;
+        names += (names.empty() ? "" : ", ") + Quoted(scene.name);
+    }
+    if (!known) {
+        problems << "pimo: the game has no scene " << Quoted(start) << "; its scenes are " << names << "\n";
+        runtime.GetLog().RemoveSink(&transcript);
+        return 2;
+    }
+    runtime.LoadSceneNow(start);
+
+    size_t nextInput = 0;
+    uint64_t frame = 0;
+    while (frame < frameLimit && !runtime.QuitRequested()) {
+        ++frame;
+        // The stamp the runtime's clock will show during this frame.
+        transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
+        while (nextInput < replay.inputs.size() && replay.inputs[nextInput].frame <= frame) {
+            ApplyInput(replay.inputs[nextInput++], device, runtime, transcript);
+        }
+        runtime.Frame();
+    }
+    if (nextInput < replay.inputs.size()) {
+        transcript.Line(platform::FormatText("{0} replay entries come after the end and were not played",
+                                             static_cast<int32_t>(replay.inputs.size() - nextInput)));
+    }
+    transcript.Line(platform::FormatText("end of the run in scene {0}", Quoted(runtime.ActiveSceneName())));
+    runtime.GetLog().RemoveSink(&transcript);
+    return 0;
+}
+
+}  // namespace pimo

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace pimo {
+
+// Checks every scene of the game; the report of problems goes to `out`. 0 when the game is good.
+int CheckGame(const std::filesystem::path& gameFile, std::ostream& out);
+
+struct RunOptions {
+    std::filesystem::path gameFile;
+    std::string scene;  // empty: the game's first scene
+    std::optional<double> seconds;
+    std::optional<uint64_t> frames;
+    double frameSeconds = 1.0 / 60.0;
+    uint64_t seed = 0x5EED;
+    std::filesystem::path replayFile;    // empty: no input
+    std::filesystem::path settingsFile;  // empty: a fresh one for this run only
+};
+
+// Plays the game headless at a fixed frame time, writing the transcript to `out` and problems with the
+// game or the replay to `problems`. 0 when the run went to its end (or the game quit).
+int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems);
+
+}  // namespace pimo

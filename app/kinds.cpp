@@ -1,0 +1,14 @@
+#include "app/kinds.h"
+
+#include "platform/scene_files/built_in_kinds.h"
+#include "platform/scene_files/kind_registry.h"
+
+namespace pimo {
+
+// The one place the program learns of component kinds. Each subsystem library adds its own here with its
+// Register...Kinds(kinds) function as it lands.
+void RegisterGameKinds(platform::KindRegistry& kinds) {
+    platform::RegisterBuiltInKinds(kinds);
+}
+
+}  // namespace pimo

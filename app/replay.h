@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input.h"
+#include "platform/scene_files/problem.h"
+#include "platform/vector.h"
+
+namespace pimo {
+
+// One timed piece of input from a replay file.
+struct ReplayInput {
+    enum class Kind { Tap, Press, Release, KeyTap, KeyDown, KeyUp, Touch, Click };
+    Kind kind = Kind::Tap;
+    uint64_t frame = 1;  // the first frame that sees it
+    platform::Vector2 position;
+    int button = 0;
+    platform::KeyCode key = platform::KeyCode::None;
+    std::string name;  // the key's or named button's name, or the clicked object's path
+    platform::Touch touch;
+};
+
+// Input in the order it is applied: by frame, and within a frame in the file's order.
+struct Replay {
+    std::vector<ReplayInput> inputs;
+};
+
+// A replay file is JSON: {"input": [entry, ...]}, each entry timed by "at" (seconds of real time from the
+// start; the first frame that ends at or after it sees it) or by "frame" (counted from 1), and holding one
+// of:
+//   "tap": [x, y]           the pointer pressed and released within one frame at (x, y), screen pixels
+//   "press": [x, y] / "release": [x, y]    the pointer button ("pointerButton": 0 or 1, default 0)
+//   "key": "Space"          a key pressed and released within one frame
+//   "keyDown" / "keyUp": "LeftArrow"       a key held from one entry to the next
+//   "button": "Submit"      a named input button ("Submit" or "Cancel"), pressed and released
+//   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   this frame's one touch
+//   "click": "Canvas/Start" a click on the UI button of the active object at that path
+// `frameSeconds` turns times into frames.
+struct ReplayResult {
+    std::optional<Replay> replay;
+    std::vector<platform::Problem> problems;
+};
+ReplayResult ReadReplayFile(const std::filesystem::path& path, float frameSeconds);
+ReplayResult ParseReplayText(std::string text, std::string fileName, float frameSeconds);
+
+}  // namespace pimo

@@ -1,0 +1,358 @@
+#include "platform/scene_files/game_file.h"
+
+#include <map>
+#include <system_error>
+
+#include "platform/runtime.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/scene_builder.h"
+#include "platform/scene_files/scene_file.h"
+#include "platform/scene_files/state_machine_check.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Bounds on what one game may make the loader read, so that a hostile game file (one scene file listed a
+// million times) is refused rather than read for hours.
+constexpr size_t kMaxScenes = 1000;
+constexpr uintmax_t kMaxSceneBytes = 64u << 20;
+
+struct SceneEntry {
+    std::string name;
+    int32_t index = -1;
+    std::filesystem::path path;  // checked, inside the folder
+    std::string file;
+};
+
+class GameChecker {
+public:
+    GameChecker(const JsonDocument& document, std::vector<Problem>& problems, std::filesystem::path folder)
+        : document_(document),
+          problems_(problems),
+          report_(document, problems),
+          shownFolder_(folder),
+          folder_(folder.empty() ? std::filesystem::path(".") : std::move(folder)) {}
+
+    std::optional<GamePlan> Check(const KindRegistry& kinds) {
+        const Json& root = document_.root;
+        if (!root.is_object()) {
+            report_.Add("", "a game file is an object {\"scenes\": [...], \"assets\": {...}}; found " +
+                                JsonTypeName(root));
+            report_.Finish();
+            return std::nullopt;
+        }
+        CheckKeys(root, "", {"scenes", "assets"}, "a game", report_);
+        GamePlan game;
+        game.file = document_.file;
+        if (auto assets = root.find("assets"); assets != root.end()) {
+            CheckAssets(*assets, game);
+        }
+        std::vector<SceneEntry> entries;
+        auto scenes = root.find("scenes");
+        if (scenes == root.end()) {
+            report_.Add("", "a game needs \"scenes\": the list of its scenes");
+        } else if (!scenes->is_array() || scenes->empty()) {
+            report_.Add("/scenes",
+                        "expected a list of at least one scene; found " +
+                            (scenes->is_array() ? std::string("an empty list") : JsonTypeName(*scenes)));
+        } else if (scenes->size() > kMaxScenes) {
+            report_.Add("/scenes", "a game has at most " + std::to_string(kMaxScenes) + " scenes");
+        } else {
+            entries = CheckScenes(*scenes);
+        }
+        report_.Finish();
+        const bool gameFileGood = !report_.Any();
+
+        // Each scene file on its own, so that one run reports them all.
+        bool scenesGood = true;
+        uintmax_t bytes = 0;
+        // A file that several scenes share is read and checked once; its problems are told once.
+        std::map<std::filesystem::path, std::shared_ptr<const ScenePlan>> read;
+        for (SceneEntry& entry : entries) {
+            if (entry.path.empty()) {
+                continue;
+            }
+            if (auto found = read.find(entry.path); found != read.end()) {
+                if (found->second) {
+                    game.scenes.push_back({entry.name, entry.index, entry.file, found->second});
+                }
+                continue;
+            }
+            std::error_code error;
+            const uintmax_t size = std::filesystem::file_size(entry.path, error);
+            bytes += error ? 0 : size;
+            if (bytes > kMaxSceneBytes) {
+                problems_.push_back({document_.file,
+                                     0,
+                                     0,
+                                     {},
+                                     "the scene files add up to more than " +
+                                         std::to_string(kMaxSceneBytes >> 20) +
+                                         " MiB; the rest are not read"});
+                scenesGood = false;
+                break;
+            }
+            SceneFileResult scene = ReadSceneFile(entry.path, entry.file, kinds, game.catalog);
+            problems_.insert(problems_.end(), scene.problems.begin(), scene.problems.end());
+            std::shared_ptr<const ScenePlan>& plan = read[entry.path];
+            if (!scene.Ok()) {
+                scenesGood = false;
+                continue;
+            }
+            plan = std::make_shared<const ScenePlan>(std::move(*scene.plan));
+            game.scenes.push_back({entry.name, entry.index, entry.file, plan});
+        }
+        // Once every scene's name is known: a state may load any of them.
+        std::vector<std::string> sceneNames;
+        for (const SceneEntry& entry : entries) {
+            sceneNames.push_back(entry.name);
+        }
+        const size_t before = problems_.size();
+        std::set<const ScenePlan*> checked;
+        for (const GameScene& scene : game.scenes) {
+            if (checked.insert(scene.plan.get()).second) {
+                CheckStateMachines(*scene.plan, sceneNames, problems_);
+            }
+        }
+        if (!gameFileGood || !scenesGood || problems_.size() > before) {
+            return std::nullopt;
+        }
+        std::sort(game.scenes.begin(), game.scenes.end(),
+                  [](const GameScene& a, const GameScene& b) { return a.index < b.index; });
+        return game;
+    }
+
+private:
+    void CheckAssets(const Json& assets, GamePlan& game) {
+        if (!assets.is_object()) {
+            report_.Add("/assets", "expected {\"sprites\": [...], \"soundClips\": [...]}; found " +
+                                       JsonTypeName(assets));
+            return;
+        }
+        CheckKeys(assets, "/assets", {"sprites", "soundClips"}, "the assets", report_);
+        if (auto sprites = assets.find("sprites"); sprites != assets.end()) {
+            if (!sprites->is_array()) {
+                report_.Add("/assets/sprites",
+                            "expected a list of sprite ids; found " + JsonTypeName(*sprites));
+            } else {
+                for (size_t index = 0; index < sprites->size(); ++index) {
+                    const std::string pointer = PointerChild("/assets/sprites", index);
+                    const Json& item = (*sprites)[index];
+                    if (!item.is_string()) {
+                        report_.Add(pointer, "expected a sprite id; found " + JsonTypeName(item));
+                    } else if (AddId(game.catalog.sprites, item.get<std::string>(), "sprite", pointer)) {
+                        game.sprites.push_back(item.get<std::string>());
+                    }
+                }
+            }
+        }
+        if (auto clips = assets.find("soundClips"); clips != assets.end()) {
+            if (!clips->is_array()) {
+                report_.Add("/assets/soundClips",
+                            "expected a list of sound clips; found " + JsonTypeName(*clips));
+                return;
+            }
+            for (size_t index = 0; index < clips->size(); ++index) {
+                const std::string pointer = PointerChild("/assets/soundClips", index);
+                const Json& item = (*clips)[index];
+                GameSoundClip clip;
+                if (item.is_string()) {
+                    clip.id = item.get<std::string>();
+                } else if (item.is_object()) {
+                    CheckKeys(item, pointer, {"id", "seconds"}, "a sound clip", report_);
+                    auto id = item.find("id");
+                    if (id == item.end() || !id->is_string()) {
+                        report_.Add(pointer, "a sound clip needs an \"id\" text");
+                        continue;
+                    }
+                    clip.id = id->get<std::string>();
+                    if (auto seconds = item.find("seconds"); seconds != item.end()) {
+                        const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
+                        if (!(length >= 0.0 && length <= 86400.0)) {
+                            report_.Add(PointerChild(pointer, "seconds"),
+                                        "expected a length in seconds, 0 to 86400");
+                            continue;
+                        }
+                        clip.lengthSeconds = static_cast<float>(length);
+                    }
+                } else {
+                    report_.Add(pointer,
+                                "expected a sound clip id or {\"id\": ..., \"seconds\": ...}; found " +
+                                    JsonTypeName(item));
+                    continue;
+                }
+                if (AddId(game.catalog.soundClips, clip.id, "sound clip", pointer)) {
+                    game.soundClips.push_back(std::move(clip));
+                }
+            }
+        }
+    }
+
+    bool AddId(std::set<std::string, std::less<>>& ids, const std::string& id, const char* what,
+               const std::string& pointer) {
+        if (id.empty()) {
+            report_.Add(pointer, std::string("a ") + what + " id is not empty");
+            return false;
+        }
+        if (!ids.insert(id).second) {
+            report_.Add(pointer, std::string("the ") + what + " id " + Quoted(id) + " is listed twice");
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<SceneEntry> CheckScenes(const Json& scenes) {
+        std::vector<SceneEntry> entries;
+        std::map<std::string, size_t> names;
+        std::map<int64_t, size_t> indices;
+        for (size_t number = 0; number < scenes.size(); ++number) {
+            const std::string pointer = PointerChild("/scenes", number);
+            const Json& json = scenes[number];
+            if (!json.is_object()) {
+                report_.Add(pointer,
+                            "expected a scene {\"name\": ..., \"index\": ..., \"file\": ...}; found " +
+                                JsonTypeName(json));
+                continue;
+            }
+            CheckKeys(json, pointer, {"name", "index", "file"}, "a scene entry", report_);
+            SceneEntry entry;
+            auto name = json.find("name");
+            if (name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
+                report_.Add(name == json.end() ? pointer : PointerChild(pointer, "name"),
+                            "a scene needs a \"name\" text, not empty");
+            } else {
+                entry.name = name->get<std::string>();
+                auto [found, added] = names.emplace(entry.name, number);
+                if (!added) {
+                    report_.Add(PointerChild(pointer, "name"), "the scene name " + Quoted(entry.name) +
+                                                                   " is used twice (first at /scenes/" +
+                                                                   std::to_string(found->second) + ")");
+                }
+            }
+            auto index = json.find("index");
+            if (index == json.end() || !index->is_number_integer()) {
+                report_.Add(index == json.end() ? pointer : PointerChild(pointer, "index"),
+                            "a scene needs an \"index\": a whole number from 0");
+            } else {
+                const int64_t value = index->is_number_unsigned() && index->get<uint64_t>() > INT32_MAX
+                                          ? INT64_MAX
+                                          : index->get<int64_t>();
+                if (value < 0 || value >= static_cast<int64_t>(scenes.size())) {
+                    report_.Add(PointerChild(pointer, "index"),
+                                "the index is " + std::to_string(value) + "; with " +
+                                    std::to_string(scenes.size()) + " scenes, indices run from 0 to " +
+                                    std::to_string(scenes.size() - 1));
+                } else if (auto [found, added] = indices.emplace(value, number); !added) {
+                    report_.Add(PointerChild(pointer, "index"), "the index " + std::to_string(value) +
+                                                                    " is used twice (first at /scenes/" +
+                                                                    std::to_string(found->second) + ")");
+                } else {
+                    entry.index = static_cast<int32_t>(value);
+                }
+            }
+            auto file = json.find("file");
+            if (file == json.end() || !file->is_string()) {
+                report_.Add(file == json.end() ? pointer : PointerChild(pointer, "file"),
+                            "a scene needs a \"file\": the path of its scene file inside the game's folder");
+            } else {
+                CheckScenePath(file->get<std::string>(), PointerChild(pointer, "file"), entry);
+            }
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+    // The file of a scene stays inside the game's folder, whatever the game file says.
+    void CheckScenePath(const std::string& text, const std::string& pointer, SceneEntry& entry) {
+        for (char character : text) {
+            if (static_cast<unsigned char>(character) < 0x20 || character == '\\') {
+                report_.Add(pointer,
+                            "a scene file path uses \"/\" between folders and no control characters");
+                return;
+            }
+        }
+        const std::filesystem::path relative(text);
+        if (text.empty() || relative.is_absolute() || relative.has_root_path()) {
+            report_.Add(pointer, "the scene file path " + Quoted(text) +
+                                     " must be relative to the game's folder, not absolute");
+            return;
+        }
+        const std::filesystem::path normal = relative.lexically_normal();
+        if (normal.empty() || *normal.begin() == ".." || normal == ".") {
+            report_.Add(pointer, "the scene file path " + Quoted(text) + " leaves the game's folder");
+            return;
+        }
+        const std::filesystem::path full = folder_ / normal;
+        std::error_code error;
+        const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder_, error);
+        const std::filesystem::path realFile = error ? full : std::filesystem::weakly_canonical(full, error);
+        if (!error) {
+            const auto [folderEnd, fileAt] =
+                std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
+            if (folderEnd != realFolder.end()) {
+                report_.Add(pointer, "the scene file path " + Quoted(text) +
+                                         " leads out of the game's folder (through a link)");
+                return;
+            }
+        }
+        entry.path = full;
+        entry.file = (shownFolder_ / normal).generic_string();
+    }
+
+    const JsonDocument& document_;
+    std::vector<Problem>& problems_;
+    ProblemReporter report_;
+    std::filesystem::path shownFolder_;  // as the game file was named, for problems
+    std::filesystem::path folder_;
+};
+
+}  // namespace
+
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds) {
+    GameFileResult result;
+    const std::string file = gameFile.generic_string();
+    try {
+        std::optional<std::string> text = ReadTextFile(gameFile, file, result.problems);
+        if (!text) {
+            return result;
+        }
+        std::optional<JsonDocument> document = ParseJson(std::move(*text), file, result.problems);
+        if (!document) {
+            return result;
+        }
+        GameChecker checker(*document, result.problems, gameFile.parent_path());
+        result.game = checker.Check(kinds);
+    } catch (const std::exception& error) {
+        result.game.reset();
+        result.problems.push_back({file, 0, 0, {}, std::string("could not read the game: ") + error.what()});
+    }
+    return result;
+}
+
+void InstallGame(const GamePlan& game, Runtime& runtime, std::function<void(const GameScene&)> onSceneBuilt) {
+    Assets& assets = runtime.GetAssets();
+    for (const std::string& sprite : game.sprites) {
+        if (assets.FindSprite(sprite) == nullptr) {
+            assets.AddSprite(sprite);
+        }
+    }
+    for (const GameSoundClip& clip : game.soundClips) {
+        if (assets.FindSoundClip(clip.id) == nullptr) {
+            assets.AddSoundClip(clip.id, clip.lengthSeconds);
+        }
+    }
+    auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
+    for (const GameScene& scene : game.scenes) {
+        runtime.AddScene(scene.name, [scene, shared](Runtime& target) {
+            BuildScene(*scene.plan, target);
+            if (*shared) {
+                (*shared)(scene);
+            }
+        });
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/scene_files/asset_catalog.h"
+#include "platform/scene_files/kind_registry.h"
+#include "platform/scene_files/problem.h"
+#include "platform/scene_files/scene_plan.h"
+
+namespace platform {
+
+class Runtime;
+
+struct GameScene {
+    std::string name;
+    int32_t index = 0;
+    std::string file;  // as problems name it: the game's folder joined with the path the game file gives
+    std::shared_ptr<const ScenePlan> plan;
+};
+
+struct GameSoundClip {
+    std::string id;
+    float lengthSeconds = 0.0f;
+};
+
+// A game file with every one of its scenes checked.
+struct GamePlan {
+    std::string file;
+    std::vector<GameScene> scenes;  // by index, from 0
+    std::vector<std::string> sprites;
+    std::vector<GameSoundClip> soundClips;
+    AssetCatalog catalog;
+};
+
+struct GameFileResult {
+    std::optional<GamePlan> game;
+    std::vector<Problem> problems;
+    bool Ok() const { return game.has_value(); }
+};
+
+// A game file is JSON:
+//
+//   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}, ...],
+//    "assets": {"sprites": ["Star"], "soundClips": ["Pop", {"id": "Song", "seconds": 12.5}]}}
+//
+// Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
+// A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
+// folder (by "..", or through a link), is refused. Every scene file is checked, so one read reports all
+// the problems of the whole game.
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds);
+
+// Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet. Each scene is
+// built from its plan when loaded; `onSceneBuilt` then hears of it (the runner's transcript does).
+void InstallGame(const GamePlan& game, Runtime& runtime,
+                 std::function<void(const GameScene&)> onSceneBuilt = {});
+
+}  // namespace platform

@@ -1,0 +1,282 @@
+#include "platform/scene_files/json_document.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+#include "platform/scene_files/json_text.h"
+#include "platform/scene_files/nearest_name.h"
+
+namespace platform {
+
+namespace {
+
+// Follows the document a second time, as a stream of events, to find keys given twice in one object: the
+// library keeps only the last, which would silently drop what the author wrote first. (A stream, because
+// the library's filtering parser slows to quadratic time on long lists.)
+class DuplicateKeyFinder {
+public:
+    using Json = nlohmann::json;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
+    bool string(Json::string_t&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& key) {
+        Frame& frame = frames_.back();
+        frame.key = key;
+        if (!frame.keys.insert(key).second) {
+            duplicates_.push_back(PointerChild(frame.pointer, key));
+        }
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+    const std::vector<std::string>& Duplicates() const { return duplicates_; }
+
+private:
+    struct Frame {
+        std::string pointer;
+        bool isArray;
+        size_t index;
+        std::string key;
+        std::set<std::string> keys;
+    };
+
+    bool Open(bool isArray) {
+        std::string pointer;
+        if (!frames_.empty()) {
+            const Frame& parent = frames_.back();
+            pointer = parent.isArray ? PointerChild(parent.pointer, parent.index)
+                                     : PointerChild(parent.pointer, parent.key);
+        }
+        frames_.push_back({std::move(pointer), isArray, 0, {}, {}});
+        return true;
+    }
+    bool Close() {
+        frames_.pop_back();
+        return Value();
+    }
+    bool Value() {
+        if (!frames_.empty() && frames_.back().isArray) {
+            ++frames_.back().index;
+        }
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    std::vector<std::string> duplicates_;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
+                                        std::vector<Problem>& problems) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) {
+        problems.push_back({file, 0, 0, {}, "no such file"});
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        problems.push_back({file, 0, 0, {}, "not a regular file"});
+        return std::nullopt;
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        problems.push_back({file, 0, 0, {}, "cannot read the file: " + error.message()});
+        return std::nullopt;
+    }
+    if (size > kMaxJsonFileBytes) {
+        problems.push_back({file,
+                            0,
+                            0,
+                            {},
+                            "the file is " + std::to_string(size) + " bytes; at most " +
+                                std::to_string(kMaxJsonFileBytes) + " are read"});
+        return std::nullopt;
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) {
+        problems.push_back({file, 0, 0, {}, "cannot open the file"});
+        return std::nullopt;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(size));
+    stream.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that changed size while being read is taken as far as it was read.
+    text.resize(static_cast<size_t>(stream.gcount()));
+    return text;
+}
+
+std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems) {
+    if (text.size() > kMaxJsonFileBytes) {
+        problems.push_back({std::move(file), 0, 0, {}, "the text is too large to read"});
+        return std::nullopt;
+    }
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        problems.push_back({std::move(file),
+                            0,
+                            0,
+                            {},
+                            "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
+                                " deep; no scene needs that"});
+        return std::nullopt;
+    }
+    JsonDocument document;
+    document.file = std::move(file);
+    DuplicateKeyFinder duplicates;
+    try {
+        document.root = nlohmann::json::parse(text);
+        nlohmann::json::sax_parse(text, &duplicates);
+    } catch (const nlohmann::json::parse_error& error) {
+        // The library counts bytes read, the offending one included.
+        const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
+        const TextPosition position = PositionOfOffset(text, offset);
+        std::string message = error.what();
+        // Keep only the explanation: the place is given as line and column, in characters.
+        const size_t column = message.find("column ");
+        const size_t colon = column == std::string::npos ? message.find(": ") : message.find(": ", column);
+        if (colon != std::string::npos) {
+            message = message.substr(colon + 2);
+        }
+        std::string clean;
+        for (char character : message) {
+            const auto byte = static_cast<unsigned char>(character);
+            clean += byte < 0x20 || byte == 0x7F ? '?' : character;
+        }
+        if (clean.size() > 300) {
+            clean = clean.substr(0, 300) + "...";
+        }
+        problems.push_back({document.file, position.line, position.column, {}, "malformed JSON: " + clean});
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& error) {
+        // A number too large for a double; the library names the literal but not its place, so the place is
+        // that of its first occurrence.
+        const std::string message = error.what();
+        const size_t quote = message.find('\'');
+        const size_t end = quote == std::string::npos ? quote : message.find('\'', quote + 1);
+        TextPosition position;
+        std::string literal;
+        if (end != std::string::npos) {
+            literal = message.substr(quote + 1, end - quote - 1);
+            const size_t at = text.find(literal);
+            if (at != std::string::npos) {
+                position = PositionOfOffset(text, at);
+            }
+        }
+        problems.push_back({document.file,
+                            position.line,
+                            position.column,
+                            {},
+                            "malformed JSON: the number " + Quoted(literal) + " is too large"});
+        return std::nullopt;
+    }
+    document.text = std::move(text);
+    if (!duplicates.Duplicates().empty()) {
+        ProblemReporter report(document, problems);
+        for (const std::string& pointer : duplicates.Duplicates()) {
+            report.AddAtLastKey(pointer, "this key is given twice in one object; say it once");
+        }
+        report.Finish();
+        return std::nullopt;
+    }
+    return document;
+}
+
+void ProblemReporter::Add(std::string_view pointer, std::string message) {
+    if (Full()) {
+        ++dropped_;
+        return;
+    }
+    const TextPosition position = FindJsonPointer(document_.text, pointer);
+    problems_.push_back(
+        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+}
+
+void ProblemReporter::AddAtLastKey(std::string_view pointer, std::string message) {
+    if (Full()) {
+        ++dropped_;
+        return;
+    }
+    const TextPosition position = FindJsonPointer(document_.text, pointer, KeyOccurrence::Last);
+    problems_.push_back(
+        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+}
+
+void ProblemReporter::Finish() {
+    if (dropped_ > 0) {
+        problems_.push_back(
+            {document_.file, 0, 0, {}, std::to_string(dropped_) + " more problems not listed"});
+        dropped_ = 0;
+    }
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr size_t kLongest = 80;
+    std::string quoted = "\"";
+    size_t count = 0;
+    for (char character : text) {
+        if (++count > kLongest) {
+            quoted += "...";
+            break;
+        }
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[byte >> 4];
+            quoted += kHex[byte & 0xF];
+        } else if (character == '"' || character == '\\') {
+            quoted += '\\';
+            quoted += character;
+        } else {
+            quoted += character;
+        }
+    }
+    return quoted + "\"";
+}
+
+std::string JsonTypeName(const nlohmann::json& value) {
+    switch (value.type()) {
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::boolean:
+            return "true or false";
+        case nlohmann::json::value_t::number_integer:
+        case nlohmann::json::value_t::number_unsigned:
+            return "a whole number";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        default:
+            return "something else";
+    }
+}
+
+void CheckKeys(const nlohmann::json& object, std::string_view pointer,
+               std::initializer_list<std::string_view> known, std::string_view what,
+               ProblemReporter& report) {
+    const std::vector<std::string_view> names(known);
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(names.begin(), names.end(), key) == names.end()) {
+            report.Add(PointerChild(pointer, key),
+                       "unknown key " + Quoted(key) + " in " + std::string(what) + DidYouMean(key, names));
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+// Inside the loader only: the one place the JSON library meets the engine's problem reports.
+
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene_files/problem.h"
+
+namespace platform {
+
+// Larger files than this are refused before they are read: no scene, game or replay comes near it.
+inline constexpr size_t kMaxJsonFileBytes = 8u << 20;
+// Deeper nesting than this is refused before parsing, so no pass over the file recurses without bound.
+inline constexpr size_t kMaxJsonDepth = 128;
+// A file with more problems than this reports the first ones and says that there are more.
+inline constexpr size_t kMaxProblemsPerFile = 100;
+
+struct JsonDocument {
+    std::string file;  // as named in problems
+    std::string text;
+    nlohmann::json root;
+};
+
+// The file's bytes, or a problem: missing, not a regular file, unreadable or too large.
+std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
+                                        std::vector<Problem>& problems);
+
+// Parses text as JSON; malformed text gives one problem at the line and column where parsing stopped.
+std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);
+
+// Collects a file's problems with their line and column, found from the JSON pointer of the value.
+class ProblemReporter {
+public:
+    ProblemReporter(const JsonDocument& document, std::vector<Problem>& problems)
+        : document_(document), problems_(problems), start_(problems.size()) {}
+
+    void Add(std::string_view pointer, std::string message);
+    // For a key given twice: placed at its last occurrence, the one that repeats it.
+    void AddAtLastKey(std::string_view pointer, std::string message);
+    bool Any() const { return problems_.size() > start_ || dropped_ > 0; }
+    // No more problems are listed: work spent on explaining one (suggesting a name) would be wasted.
+    bool Full() const { return problems_.size() - start_ >= kMaxProblemsPerFile; }
+    // Adds the "more problems" line when some were dropped; call once at the end.
+    void Finish();
+    const std::string& File() const { return document_.file; }
+
+private:
+    const JsonDocument& document_;
+    std::vector<Problem>& problems_;
+    size_t start_;
+    size_t dropped_ = 0;
+};
+
+// Text from a file, fit to be quoted in a message: in double quotes, control characters escaped, long texts
+// cut short.
+std::string Quoted(std::string_view text);
+// What a JSON value is, for "expected X, found Y": "a number", "a text", "an object"...
+std::string JsonTypeName(const nlohmann::json& value);
+// Checks that `object` has only the keys listed; each other key is a problem, with the nearest known one.
+void CheckKeys(const nlohmann::json& object, std::string_view pointer,
+               std::initializer_list<std::string_view> known, std::string_view what, ProblemReporter& report);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#include "platform/scene_files/problem.h"
+
+namespace platform {
+
+std::string FormatProblem(const Problem& problem) {
+    std::string text = problem.file;
+    // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in optimised builds.
+    if (problem.line > 0) {
+        text += ':';
+        text += std::to_string(problem.line);
+        text += ':';
+        text += std::to_string(problem.column);
+    }
+    text += ": ";
+    text += problem.message;
+    if (!problem.where.empty()) {
+        text += " (at ";
+        text += problem.where;
+        text += ')';
+    }
+    return text;
+}
+
+std::string FormatProblems(const std::vector<Problem>& problems) {
+    std::string text;
+    for (const Problem& problem : problems) {
+        text += FormatProblem(problem);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string PointerChild(std::string_view pointer, std::string_view key) {
+    std::string child(pointer);
+    child += '/';
+    for (char character : key) {
+        if (character == '~') {
+            child += "~0";
+        } else if (character == '/') {
+            child += "~1";
+        } else {
+            child += character;
+        }
+    }
+    return child;
+}
+
+std::string PointerChild(std::string_view pointer, size_t index) {
+    std::string child(pointer);
+    child += '/';
+    child += std::to_string(index);
+    return child;
+}
+
+}  // namespace platform

@@ -1,0 +1,735 @@
+#include "platform/scene_files/scene_file.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/nearest_name.h"
+
+namespace platform {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Object trees deeper than this are refused: no scene needs it, and building walks the tree.
+constexpr size_t kMaxObjectDepth = 48;
+
+// What a value must be: a field's declared kind, or an operation's argument.
+struct ValueSpec {
+    ValueKind kind = ValueKind::None;
+    ValueKind itemKind = ValueKind::None;
+    const std::optional<std::pair<float, float>>* range = nullptr;
+    const std::vector<std::string>* enumNames = nullptr;
+    bool (*acceptsComponent)(const Component&) = nullptr;
+};
+
+std::string Expected(const ValueSpec& spec) {
+    switch (spec.kind) {
+        case ValueKind::Bool:
+            return "true or false";
+        case ValueKind::Int:
+            return "a whole number";
+        case ValueKind::Float:
+            return "a number";
+        case ValueKind::Text:
+            return "a text";
+        case ValueKind::Color:
+            return "a colour [red, green, blue, alpha], each 0 to 1";
+        case ValueKind::Vector2:
+            return "a vector [x, y]";
+        case ValueKind::Vector3:
+            return "a position [x, y] or [x, y, z]";
+        case ValueKind::Enum:
+            return spec.enumNames != nullptr && !spec.enumNames->empty()
+                       ? "one of the names of the enumeration"
+                       : "a whole number";
+        case ValueKind::Object:
+            return "an object path, or null";
+        case ValueKind::Component:
+            return "a component reference {\"object\": path, \"kind\": kind}, or null";
+        case ValueKind::Sprite:
+            return "a sprite id, or null";
+        case ValueKind::SoundClip:
+            return "a sound clip id, or null";
+        case ValueKind::List:
+            return spec.itemKind == ValueKind::List ? "a list of calls" : "a list";
+        case ValueKind::None:
+            break;
+    }
+    return "nothing";
+}
+
+std::string FormatNumber(double number) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", number);
+    return buffer;
+}
+
+std::string JoinNames(const std::vector<std::string>& names) {
+    std::string joined;
+    for (const std::string& name : names) {
+        joined += joined.empty() ? "" : ", ";
+        joined += name;
+    }
+    return joined;
+}
+
+class SceneChecker {
+public:
+    SceneChecker(const JsonDocument& document, std::vector<Problem>& problems, const KindRegistry& kinds,
+                 const AssetCatalog& assets)
+        : document_(document), report_(document, problems), kinds_(kinds), assets_(assets) {}
+
+    std::optional<ScenePlan> Check() {
+        const Json& root = document_.root;
+        if (!root.is_object()) {
+            report_.Add("", "a scene file is an object {\"objects\": [...]}; found " + JsonTypeName(root));
+            report_.Finish();
+            return std::nullopt;
+        }
+        CheckKeys(root, "", {"objects"}, "a scene", report_);
+        auto objects = root.find("objects");
+        if (objects == root.end()) {
+            report_.Add("", "a scene needs \"objects\": a list of its root objects");
+        } else if (!objects->is_array()) {
+            report_.Add("/objects", "expected a list of objects; found " + JsonTypeName(*objects));
+        } else {
+            for (size_t index = 0; index < objects->size(); ++index) {
+                CollectObject((*objects)[index], PointerChild("/objects", index), -1, "", false, 1);
+            }
+            for (Pending& pending : pending_) {
+                CheckComponentSettings(pending);
+            }
+        }
+        report_.Finish();
+        if (report_.Any()) {
+            return std::nullopt;
+        }
+        plan_.file = document_.file;
+        return std::move(plan_);
+    }
+
+private:
+    struct Pending {
+        size_t object;
+        size_t component;
+        const Json* settings;
+        std::string pointer;
+    };
+
+    // First pass: the tree, its names and paths and each component's kind, so that the second pass can
+    // resolve references to anything anywhere in the file.
+    void CollectObject(const Json& json, const std::string& pointer, std::ptrdiff_t parent,
+                       const std::string& parentPath, bool insideTemplate, size_t depth) {
+        if (!json.is_object()) {
+            report_.Add(pointer, "expected an object {\"name\": ...}; found " + JsonTypeName(json));
+            return;
+        }
+        if (depth > kMaxObjectDepth) {
+            report_.Add(pointer, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
+            return;
+        }
+        CheckKeys(json, pointer, {"name", "tag", "active", "template", "position", "components", "children"},
+                  "an object", report_);
+        PlanObject object;
+        object.parent = parent;
+        auto name = json.find("name");
+        if (name == json.end() || !name->is_string()) {
+            report_.Add(name == json.end() ? pointer : PointerChild(pointer, "name"),
+                        "an object needs a \"name\" text");
+        } else {
+            object.name = name->get<std::string>();
+            if (object.name.empty() || object.name.find('/') != std::string::npos) {
+                report_.Add(
+                    PointerChild(pointer, "name"),
+                    "an object's name is not empty and has no \"/\" (paths are made of names); found " +
+                        Quoted(object.name));
+            }
+        }
+        if (auto tag = json.find("tag"); tag != json.end()) {
+            if (tag->is_string()) {
+                object.tag = tag->get<std::string>();
+            } else {
+                report_.Add(PointerChild(pointer, "tag"), "expected a text; found " + JsonTypeName(*tag));
+            }
+        }
+        if (auto active = json.find("active"); active != json.end()) {
+            if (active->is_boolean()) {
+                object.active = active->get<bool>();
+            } else {
+                report_.Add(PointerChild(pointer, "active"),
+                            "expected true or false; found " + JsonTypeName(*active));
+            }
+        }
+        object.isTemplate = insideTemplate;
+        if (auto isTemplate = json.find("template"); isTemplate != json.end()) {
+            if (!isTemplate->is_boolean()) {
+                report_.Add(PointerChild(pointer, "template"),
+                            "expected true or false; found " + JsonTypeName(*isTemplate));
+            } else if (isTemplate->get<bool>()) {
+                if (parent >= 0) {
+                    report_.Add(PointerChild(pointer, "template"),
+                                "only a root object can be a template (the children of one are its parts)");
+                }
+                object.isTemplate = true;
+            }
+        }
+        if (auto position = json.find("position"); position != json.end()) {
+            ValueSpec spec{ValueKind::Vector3};
+            if (std::optional<PlanValue> value =
+                    CheckValue(spec, *position, PointerChild(pointer, "position"))) {
+                object.position = *std::get<Value>(value->data).Get<Vector3>();
+            }
+        }
+
+        const size_t index = plan_.objects.size();
+        const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
+        paths_[path].push_back(index);
+        plan_.objects.push_back(std::move(object));
+
+        if (auto components = json.find("components"); components != json.end()) {
+            const std::string componentsPointer = PointerChild(pointer, "components");
+            if (!components->is_array()) {
+                report_.Add(componentsPointer,
+                            "expected a list of components; found " + JsonTypeName(*components));
+            } else {
+                for (size_t number = 0; number < components->size(); ++number) {
+                    CollectComponent((*components)[number], PointerChild(componentsPointer, number), index);
+                }
+            }
+        }
+        if (auto children = json.find("children"); children != json.end()) {
+            const std::string childrenPointer = PointerChild(pointer, "children");
+            if (!children->is_array()) {
+                report_.Add(childrenPointer, "expected a list of objects; found " + JsonTypeName(*children));
+            } else {
+                const bool childrenInTemplate = plan_.objects[index].isTemplate;
+                for (size_t number = 0; number < children->size(); ++number) {
+                    CollectObject((*children)[number], PointerChild(childrenPointer, number),
+                                  static_cast<std::ptrdiff_t>(index), path, childrenInTemplate, depth + 1);
+                }
+            }
+        }
+    }
+
+    void CollectComponent(const Json& json, const std::string& pointer, size_t object) {
+        if (!json.is_object()) {
+            report_.Add(pointer, "expected a component {\"kind\": ..., \"settings\": {...}}; found " +
+                                     JsonTypeName(json));
+            return;
+        }
+        CheckKeys(json, pointer, {"kind", "enabled", "settings"}, "a component", report_);
+        PlanComponent component;
+        component.where = pointer;
+        auto kind = json.find("kind");
+        if (kind == json.end() || !kind->is_string()) {
+            report_.Add(kind == json.end() ? pointer : PointerChild(pointer, "kind"),
+                        "a component needs a \"kind\": the name of a component kind");
+        } else {
+            component.type = FindKind(kind->get<std::string>(), PointerChild(pointer, "kind"));
+        }
+        if (auto enabled = json.find("enabled"); enabled != json.end()) {
+            if (enabled->is_boolean()) {
+                component.enabled = enabled->get<bool>();
+            } else {
+                report_.Add(PointerChild(pointer, "enabled"),
+                            "expected true or false; found " + JsonTypeName(*enabled));
+            }
+        }
+        const Json* settings = nullptr;
+        if (auto found = json.find("settings"); found != json.end()) {
+            if (found->is_object()) {
+                settings = &*found;
+            } else {
+                report_.Add(PointerChild(pointer, "settings"),
+                            "expected an object of settings by name; found " + JsonTypeName(*found));
+            }
+        }
+        PlanObject& owner = plan_.objects[object];
+        if (component.type != nullptr && settings != nullptr) {
+            pending_.push_back(
+                {object, owner.components.size(), settings, PointerChild(pointer, "settings")});
+        }
+        // Kept even when its kind is unknown, so that the indices of the object's other components hold.
+        owner.components.push_back(std::move(component));
+    }
+
+    const TypeInfo* FindKind(const std::string& name, const std::string& pointer) {
+        const TypeInfo* type = kinds_.Find(name);
+        if (type == nullptr) {
+            const std::vector<std::string_view> names = kinds_.Names();
+            report_.Add(pointer, "unknown component kind " + Quoted(name) + DidYouMean(name, names));
+        }
+        return type;
+    }
+
+    // Second pass: every setting by its declared name and kind.
+    void CheckComponentSettings(const Pending& pending) {
+        PlanComponent& component = plan_.objects[pending.object].components[pending.component];
+        const TypeInfo& type = *component.type;
+        for (const auto& [key, json] : pending.settings->items()) {
+            const std::string pointer = PointerChild(pending.pointer, key);
+            const FieldInfo* field = type.FindField(Name(key));
+            if (field == nullptr || field->name != key) {
+                std::vector<std::string_view> names;
+                for (const FieldInfo& known : type.Fields()) {
+                    if (known.access == FieldAccess::Setting) {
+                        names.push_back(known.name);
+                    }
+                }
+                report_.Add(pointer, "unknown setting " + Quoted(key) + " for " +
+                                         std::string(type.TypeName()) + DidYouMean(key, names));
+                continue;
+            }
+            if (field->access != FieldAccess::Setting) {
+                report_.Add(pointer, Quoted(key) + " is state of " + std::string(type.TypeName()) +
+                                         ", which a scene does not set");
+                continue;
+            }
+            ValueSpec spec{field->kind, field->itemKind, &field->range, &field->enumNames,
+                           field->acceptsComponent};
+            if (std::optional<PlanValue> value = CheckValue(spec, json, pointer)) {
+                component.settings.push_back({field, std::move(*value), pointer});
+            }
+        }
+    }
+
+    std::optional<PlanValue> CheckValue(const ValueSpec& spec, const Json& json, const std::string& pointer) {
+        auto wrong = [&]() -> std::optional<PlanValue> {
+            report_.Add(pointer, "expected " + Expected(spec) + "; found " + JsonTypeName(json));
+            return std::nullopt;
+        };
+        switch (spec.kind) {
+            case ValueKind::Bool:
+                if (!json.is_boolean()) {
+                    return wrong();
+                }
+                return PlanValue{Value(json.get<bool>())};
+            case ValueKind::Int: {
+                if (!json.is_number_integer()) {
+                    return wrong();
+                }
+                const bool fits = json.is_number_unsigned()
+                                      ? json.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                      : json.get<int64_t>() >= INT32_MIN && json.get<int64_t>() <= INT32_MAX;
+                if (!fits) {
+                    report_.Add(pointer, "the number does not fit a 32-bit whole number");
+                    return std::nullopt;
+                }
+                const auto number = static_cast<int32_t>(json.get<int64_t>());
+                if (!InRange(spec, number, pointer)) {
+                    return std::nullopt;
+                }
+                return PlanValue{Value(number)};
+            }
+            case ValueKind::Float: {
+                float number = 0.0f;
+                const NumberRead read = ReadFloat(json, pointer, number);
+                if (read == NumberRead::NotANumber) {
+                    return wrong();
+                }
+                if (read == NumberRead::TooLarge || !InRange(spec, number, pointer)) {
+                    return std::nullopt;
+                }
+                return PlanValue{Value(number)};
+            }
+            case ValueKind::Text:
+                if (!json.is_string()) {
+                    return wrong();
+                }
+                return PlanValue{Value(json.get<std::string>())};
+            case ValueKind::Color:
+            case ValueKind::Vector2:
+            case ValueKind::Vector3:
+                return CheckVector(spec, json, pointer);
+            case ValueKind::Enum:
+                return CheckEnum(spec, json, pointer);
+            case ValueKind::Object: {
+                if (json.is_null()) {
+                    return PlanValue{Value(Ref<GameObject>())};
+                }
+                if (!json.is_string()) {
+                    return wrong();
+                }
+                std::optional<size_t> object = ResolvePath(json.get<std::string>(), pointer);
+                if (!object) {
+                    return std::nullopt;
+                }
+                return PlanValue{PlanObjectReference{*object}};
+            }
+            case ValueKind::Component: {
+                if (json.is_null()) {
+                    return PlanValue{Value(Ref<Component>())};
+                }
+                if (!json.is_object()) {
+                    return wrong();
+                }
+                std::optional<PlanComponentReference> reference =
+                    CheckComponentReference(json, pointer, spec.acceptsComponent, nullptr);
+                if (!reference) {
+                    return std::nullopt;
+                }
+                return PlanValue{*reference};
+            }
+            case ValueKind::Sprite:
+            case ValueKind::SoundClip: {
+                if (json.is_null()) {
+                    return spec.kind == ValueKind::Sprite
+                               ? PlanValue{Value(static_cast<const Sprite*>(nullptr))}
+                               : PlanValue{Value(static_cast<const SoundClip*>(nullptr))};
+                }
+                if (!json.is_string()) {
+                    return wrong();
+                }
+                const std::string id = json.get<std::string>();
+                if (!assets_.Has(spec.kind, id)) {
+                    const auto& ids = spec.kind == ValueKind::Sprite ? assets_.sprites : assets_.soundClips;
+                    const std::vector<std::string_view> names =
+                        report_.Full() ? std::vector<std::string_view>()
+                                       : std::vector<std::string_view>(ids.begin(), ids.end());
+                    report_.Add(pointer, std::string("no ") +
+                                             (spec.kind == ValueKind::Sprite ? "sprite" : "sound clip") +
+                                             " with the id " + Quoted(id) + " in the game's assets" +
+                                             DidYouMean(id, names));
+                    return std::nullopt;
+                }
+                return PlanValue{PlanAssetReference{spec.kind, id}};
+            }
+            case ValueKind::List: {
+                if (!json.is_array()) {
+                    return wrong();
+                }
+                if (spec.itemKind == ValueKind::List) {
+                    return CheckCallbackList(json, pointer);
+                }
+                ValueSpec item{spec.itemKind, ValueKind::None, spec.range, spec.enumNames,
+                               spec.acceptsComponent};
+                PlanValue::List items;
+                bool good = true;
+                for (size_t index = 0; index < json.size(); ++index) {
+                    if (std::optional<PlanValue> value =
+                            CheckValue(item, json[index], PointerChild(pointer, index))) {
+                        items.push_back(std::move(*value));
+                    } else {
+                        good = false;
+                    }
+                }
+                if (!good) {
+                    return std::nullopt;
+                }
+                return PlanValue{std::move(items)};
+            }
+            case ValueKind::None:
+                break;
+        }
+        report_.Add(pointer, "this setting cannot be written in a scene file");
+        return std::nullopt;
+    }
+
+    enum class NumberRead { Good, NotANumber, TooLarge };
+    // A number as a finite 32-bit float; one too large for it is reported here, one that is not a number
+    // is left to the caller, who knows what was expected.
+    NumberRead ReadFloat(const Json& json, const std::string& pointer, float& out) {
+        if (!json.is_number()) {
+            return NumberRead::NotANumber;
+        }
+        const double number = json.get<double>();
+        const auto single = static_cast<float>(number);
+        if (!std::isfinite(number) || !std::isfinite(single)) {
+            report_.Add(pointer, "the number does not fit a 32-bit float");
+            return NumberRead::TooLarge;
+        }
+        out = single;
+        return NumberRead::Good;
+    }
+
+    bool InRange(const ValueSpec& spec, double number, const std::string& pointer) {
+        if (spec.range == nullptr || !spec.range->has_value()) {
+            return true;
+        }
+        const auto [low, high] = **spec.range;
+        if (number < low || number > high) {
+            report_.Add(pointer, FormatNumber(number) + " is out of range: expected " + FormatNumber(low) +
+                                     " to " + FormatNumber(high));
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<PlanValue> CheckVector(const ValueSpec& spec, const Json& json,
+                                         const std::string& pointer) {
+        size_t fewest = 2;
+        size_t most = 2;
+        if (spec.kind == ValueKind::Vector3) {
+            most = 3;
+        } else if (spec.kind == ValueKind::Color) {
+            fewest = 3;
+            most = 4;
+        }
+        if (!json.is_array() || json.size() < fewest || json.size() > most) {
+            report_.Add(pointer, "expected " + Expected(spec) + "; found " +
+                                     (json.is_array() ? "a list of " + std::to_string(json.size())
+                                                      : JsonTypeName(json)));
+            return std::nullopt;
+        }
+        float parts[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+        bool good = true;
+        for (size_t index = 0; index < json.size(); ++index) {
+            const NumberRead read = ReadFloat(json[index], PointerChild(pointer, index), parts[index]);
+            if (read == NumberRead::NotANumber) {
+                report_.Add(PointerChild(pointer, index),
+                            "expected a number; found " + JsonTypeName(json[index]));
+            }
+            good = good && read == NumberRead::Good;
+        }
+        if (!good) {
+            return std::nullopt;
+        }
+        if (spec.kind == ValueKind::Color) {
+            return PlanValue{Value(Color{parts[0], parts[1], parts[2], parts[3]})};
+        }
+        if (spec.kind == ValueKind::Vector2) {
+            return PlanValue{Value(Vector2{parts[0], parts[1]})};
+        }
+        return PlanValue{Value(Vector3{parts[0], parts[1], parts[2]})};
+    }
+
+    std::optional<PlanValue> CheckEnum(const ValueSpec& spec, const Json& json, const std::string& pointer) {
+        const bool named = spec.enumNames != nullptr && !spec.enumNames->empty();
+        if (!named) {
+            if (!json.is_number_integer() || json.get<int64_t>() < INT32_MIN ||
+                json.get<int64_t>() > INT32_MAX) {
+                report_.Add(pointer, "expected a whole number; found " + JsonTypeName(json));
+                return std::nullopt;
+            }
+            return PlanValue{Value(static_cast<int32_t>(json.get<int64_t>()))};
+        }
+        const std::vector<std::string>& names = *spec.enumNames;
+        if (!json.is_string()) {
+            report_.Add(pointer, "expected one of " + JoinNames(names) + "; found " + JsonTypeName(json));
+            return std::nullopt;
+        }
+        const std::string name = json.get<std::string>();
+        for (size_t index = 0; index < names.size(); ++index) {
+            if (names[index] == name) {
+                return PlanValue{Value(static_cast<int32_t>(index))};
+            }
+        }
+        const std::vector<std::string_view> views(names.begin(), names.end());
+        report_.Add(pointer, Quoted(name) + " is not one of " + JoinNames(names) + DidYouMean(name, views));
+        return std::nullopt;
+    }
+
+    std::optional<size_t> ResolvePath(std::string path, const std::string& pointer) {
+        if (!path.empty() && path.front() == '/') {
+            path.erase(0, 1);
+        }
+        auto found = paths_.find(path);
+        if (found == paths_.end()) {
+            std::vector<std::string_view> known;
+            if (!report_.Full()) {
+                for (const auto& [candidate, indices] : paths_) {
+                    known.push_back(candidate);
+                }
+            }
+            report_.Add(pointer,
+                        "no object at the path " + Quoted(path) + " in this scene" + DidYouMean(path, known));
+            return std::nullopt;
+        }
+        if (found->second.size() > 1) {
+            report_.Add(pointer, "the path " + Quoted(path) + " names " +
+                                     std::to_string(found->second.size()) +
+                                     " objects; give them different names");
+            return std::nullopt;
+        }
+        return found->second.front();
+    }
+
+    const Component& Prototype(const TypeInfo& type) {
+        auto& made = prototypes_[&type];
+        if (!made) {
+            made = type.Create();
+        }
+        return *made;
+    }
+
+    // {"object": path, "kind": kind}. Without a kind, the object's first component that the field accepts,
+    // or (for a call) that has the operation.
+    std::optional<PlanComponentReference> CheckComponentReference(const Json& json,
+                                                                  const std::string& pointer,
+                                                                  bool (*accepts)(const Component&),
+                                                                  const std::string* operation) {
+        CheckKeys(json, pointer, {"object", "kind"}, "a component reference", report_);
+        auto path = json.find("object");
+        if (path == json.end() || !path->is_string()) {
+            report_.Add(path == json.end() ? pointer : PointerChild(pointer, "object"),
+                        "a component reference needs \"object\": the path of its object");
+            return std::nullopt;
+        }
+        std::optional<size_t> object = ResolvePath(path->get<std::string>(), PointerChild(pointer, "object"));
+        if (!object) {
+            return std::nullopt;
+        }
+        const PlanObject& target = plan_.objects[*object];
+        const TypeInfo* kind = nullptr;
+        if (auto kindName = json.find("kind"); kindName != json.end()) {
+            if (!kindName->is_string()) {
+                report_.Add(PointerChild(pointer, "kind"), "expected the name of a component kind");
+                return std::nullopt;
+            }
+            kind = FindKind(kindName->get<std::string>(), PointerChild(pointer, "kind"));
+            if (kind == nullptr) {
+                return std::nullopt;
+            }
+            if (accepts != nullptr && !accepts(Prototype(*kind))) {
+                report_.Add(PointerChild(pointer, "kind"),
+                            "a " + std::string(kind->TypeName()) + " does not fit this setting");
+                return std::nullopt;
+            }
+        }
+        for (size_t index = 0; index < target.components.size(); ++index) {
+            const TypeInfo* type = target.components[index].type;
+            if (type == nullptr) {
+                continue;
+            }
+            const bool fits = kind != nullptr        ? type == kind
+                              : operation != nullptr ? type->FindOperation(Name(*operation)) != nullptr
+                                                     : accepts == nullptr || accepts(Prototype(*type));
+            if (fits) {
+                return PlanComponentReference{*object, index};
+            }
+        }
+        std::string wanted = kind != nullptr        ? std::string(kind->TypeName())
+                             : operation != nullptr ? "component with the operation " + Quoted(*operation)
+                                                    : "component that fits this setting";
+        report_.Add(pointer, "the object " + Quoted(path->get<std::string>()) + " has no " + wanted);
+        return std::nullopt;
+    }
+
+    std::optional<PlanValue> CheckCallbackList(const Json& json, const std::string& pointer) {
+        PlanValue::List calls;
+        bool good = true;
+        for (size_t index = 0; index < json.size(); ++index) {
+            std::optional<PlanValue> call = CheckCall(json[index], PointerChild(pointer, index));
+            if (call) {
+                calls.push_back(std::move(*call));
+            } else {
+                good = false;
+            }
+        }
+        if (!good) {
+            return std::nullopt;
+        }
+        return PlanValue{std::move(calls)};
+    }
+
+    // One call: its target, the named operation its kind declares, and the argument that operation takes.
+    std::optional<PlanValue> CheckCall(const Json& json, const std::string& pointer) {
+        if (!json.is_object()) {
+            report_.Add(pointer,
+                        "expected a call {\"target\": {\"object\": path, \"kind\": kind}, \"operation\": "
+                        "name, \"argument\": value}; found " +
+                            JsonTypeName(json));
+            return std::nullopt;
+        }
+        CheckKeys(json, pointer, {"target", "operation", "argument"}, "a call", report_);
+        auto operationName = json.find("operation");
+        if (operationName == json.end() || !operationName->is_string()) {
+            report_.Add(operationName == json.end() ? pointer : PointerChild(pointer, "operation"),
+                        "a call needs \"operation\": the name of the operation to call");
+            return std::nullopt;
+        }
+        const std::string operation = operationName->get<std::string>();
+        auto targetJson = json.find("target");
+        if (targetJson == json.end() || !targetJson->is_object()) {
+            report_.Add(targetJson == json.end() ? pointer : PointerChild(pointer, "target"),
+                        "a call needs \"target\": {\"object\": path, \"kind\": kind}");
+            return std::nullopt;
+        }
+        std::optional<PlanComponentReference> target =
+            CheckComponentReference(*targetJson, PointerChild(pointer, "target"), nullptr, &operation);
+        if (!target) {
+            return std::nullopt;
+        }
+        const TypeInfo& type = *plan_.objects[target->object].components[target->component].type;
+        const OperationInfo* info = type.FindOperation(Name(operation));
+        if (info == nullptr || info->name != operation) {
+            std::vector<std::string_view> names;
+            for (const OperationInfo& known : type.Operations()) {
+                names.push_back(known.name);
+            }
+            report_.Add(PointerChild(pointer, "operation"), std::string(type.TypeName()) +
+                                                                " has no operation " + Quoted(operation) +
+                                                                DidYouMean(operation, names));
+            return std::nullopt;
+        }
+        PlanValue::List parts{PlanValue{*target}, PlanValue{Value(operation)}};
+        auto argument = json.find("argument");
+        if (info->argument == ValueKind::None) {
+            if (argument != json.end()) {
+                report_.Add(PointerChild(pointer, "argument"), Quoted(operation) + " takes no argument");
+                return std::nullopt;
+            }
+        } else {
+            ValueSpec spec{info->argument};
+            if (argument == json.end()) {
+                report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(spec));
+                return std::nullopt;
+            }
+            std::optional<PlanValue> value = CheckValue(spec, *argument, PointerChild(pointer, "argument"));
+            if (!value) {
+                return std::nullopt;
+            }
+            parts.push_back(std::move(*value));
+        }
+        return PlanValue{std::move(parts)};
+    }
+
+    const JsonDocument& document_;
+    ProblemReporter report_;
+    const KindRegistry& kinds_;
+    const AssetCatalog& assets_;
+    ScenePlan plan_;
+    std::map<std::string, std::vector<size_t>> paths_;
+    std::vector<Pending> pending_;
+    std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
+};
+
+}  // namespace
+
+SceneFileResult ParseSceneText(std::string text, std::string fileName, const KindRegistry& kinds,
+                               const AssetCatalog& assets) {
+    SceneFileResult result;
+    const std::string file = fileName;
+    try {
+        std::optional<JsonDocument> document =
+            ParseJson(std::move(text), std::move(fileName), result.problems);
+        if (document) {
+            SceneChecker checker(*document, result.problems, kinds, assets);
+            result.plan = checker.Check();
+        }
+    } catch (const std::exception& error) {
+        // The checks above test every type before reading a value, so this is a fault of the loader;
+        // the file is refused rather than half read.
+        result.plan.reset();
+        result.problems.push_back({file, 0, 0, {}, std::string("could not read the scene: ") + error.what()});
+    }
+    return result;
+}
+
+SceneFileResult ReadSceneFile(const std::filesystem::path& path, std::string fileName,
+                              const KindRegistry& kinds, const AssetCatalog& assets) {
+    SceneFileResult result;
+    std::optional<std::string> text = ReadTextFile(path, fileName, result.problems);
+    if (!text) {
+        return result;
+    }
+    return ParseSceneText(std::move(*text), std::move(fileName), kinds, assets);
+}
+
+}  // namespace platform

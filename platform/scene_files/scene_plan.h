@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/declaration.h"
+#include "platform/value.h"
+#include "platform/value_traits.h"
+#include "platform/vector.h"
+
+namespace platform {
+
+// A scene checked in full and ready to build: every kind found, every setting converted and every
+// reference resolved to an object of the same file. Building it cannot fail, so a scene either loads whole
+// or (its file having problems) not at all.
+
+struct PlanObjectReference {
+    size_t object = 0;  // index into ScenePlan::objects
+};
+struct PlanComponentReference {
+    size_t object = 0;
+    size_t component = 0;  // index into that object's components
+};
+struct PlanAssetReference {
+    ValueKind kind = ValueKind::Sprite;  // Sprite or SoundClip
+    std::string id;
+};
+
+// A setting's value before the scene exists: plain data as it will be set, or a reference to be made
+// once the objects are built.
+struct PlanValue {
+    using List = std::vector<PlanValue>;
+    std::variant<Value, PlanObjectReference, PlanComponentReference, PlanAssetReference, List> data;
+};
+
+struct PlanSetting {
+    const FieldInfo* field = nullptr;
+    PlanValue value;
+    std::string where;  // JSON pointer into the file, for checks made after parsing
+};
+
+struct PlanComponent {
+    const TypeInfo* type = nullptr;
+    std::string where;
+    bool enabled = true;
+    std::vector<PlanSetting> settings;  // in the file's order
+};
+
+struct PlanObject {
+    std::string name;
+    std::string tag;
+    bool active = true;
+    bool isTemplate = false;  // a template root, or a part of one
+    Vector3 position;         // local, relative to the parent
+    std::ptrdiff_t parent = -1;
+    std::vector<PlanComponent> components;
+};
+
+struct ScenePlan {
+    std::string file;                 // as named in problems
+    std::vector<PlanObject> objects;  // parents before their children, siblings in file order
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene_files/problem.h"
+#include "platform/scene_files/scene_plan.h"
+
+namespace platform {
+
+// What the generic checks cannot see in an authored state machine, which would otherwise show only as a
+// warning once the game runs: a machine's initial state, or a transition's end, that is no state on its
+// object; a state name given twice; states or transitions with no machine; a state that loads a scene the
+// game does not have. Problems name the file and the JSON path of the setting.
+void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& sceneNames,
+                        std::vector<Problem>& problems);
+
+}  // namespace platform

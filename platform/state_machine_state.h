@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/entity.h"
+#include "platform/game_object.h"
+#include "platform/ui/callback_list.h"
+
+namespace platform {
+
+// One named state of the state machine on the same object, with what entering it does. The actions run in
+// this order: deactivate, activate, the calls of onEnter, send the game event, load the scene.
+class StateMachineState final : public Component {
+    PIMO_COMPONENT(StateMachineState)
+    static void Declare(Declaration<StateMachineState>& declaration) {
+        declaration.Field("stateName", &StateMachineState::stateName);
+        declaration.Field("deactivate", &StateMachineState::deactivate);
+        declaration.Field("activate", &StateMachineState::activate);
+        declaration.Field("onEnter", &StateMachineState::onEnter);
+        declaration.Field("sendGameEvent", &StateMachineState::sendGameEvent);
+        declaration.Field("loadScene", &StateMachineState::loadScene);
+    }
+
+    std::string stateName;
+    std::vector<Ref<GameObject>> deactivate;
+    std::vector<Ref<GameObject>> activate;
+    CallbackList onEnter;       // named operations of components, with at most one argument each
+    std::string sendGameEvent;  // empty: none
+    std::string loadScene;      // empty: none
+};
+
+}  // namespace platform

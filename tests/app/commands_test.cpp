@@ -1,0 +1,93 @@
+#include "app/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+namespace pimo {
+namespace {
+
+const std::filesystem::path kTour =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "games" / "tour";
+
+std::string RunToText(RunOptions options, int* result = nullptr) {
+    std::ostringstream out;
+    std::ostringstream problems;
+    const int code = RunGame(options, out, problems);
+    if (result != nullptr) {
+        *result = code;
+    }
+    EXPECT_EQ(problems.str(), "");
+    return out.str();
+}
+
+RunOptions Tour() {
+    RunOptions options;
+    options.gameFile = kTour / "game.json";
+    options.replayFile = kTour / "replay.json";
+    options.seconds = 5.0;
+    return options;
+}
+
+TEST(RunGameTest, TheDemoReplayPlaysTheTourToItsEndTheSameWayEveryTime) {
+    int result = -1;
+    const std::string first = RunToText(Tour(), &result);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(first, RunToText(Tour()));
+    for (const char* step : {"frame 0 (0.000 s): scene \"Welcome\" loaded (index 0)\n",
+                             "frame 30 (0.500 s): input: click on \"Canvas/StartButton\"\n",
+                             "frame 30 (0.500 s): sound \"Chime\" played, volume 0.8, pitch 1\n",
+                             "frame 30 (0.500 s): game event \"WelcomeDone\"\n",
+                             "frame 30 (0.500 s): scene \"Garden\" loaded (index 1)\n",
+                             "input: click on \"Canvas/DoneButton\": no active object there\n",
+                             "state machine on \"BeeWatcher\" goes from \"Resting\" to \"Buzzing\"\n",
+                             "scene \"Goodbye\" loaded (index 2)\n", "game event \"TourFinished\"\n",
+                             "frame 300 (5.000 s): end of the run in scene \"Goodbye\"\n"}) {
+        EXPECT_NE(first.find(step), std::string::npos) << step << "\nin\n" << first;
+    }
+}
+
+TEST(RunGameTest, StartingSceneFrameCountAndFrameTimeComeFromTheOptions) {
+    RunOptions options = Tour();
+    options.replayFile.clear();
+    options.scene = "Goodbye";
+    options.seconds.reset();
+    options.frames = 3;
+    options.frameSeconds = 0.25;
+    EXPECT_EQ(RunToText(options),
+              "frame 0 (0.000 s): scene \"Goodbye\" loaded (index 2)\n"
+              "frame 1 (0.250 s): state machine on \"Flow\" starts in \"Bye\"\n"
+              "frame 1 (0.250 s): game event \"TourFinished\"\n"
+              "frame 3 (0.750 s): end of the run in scene \"Goodbye\"\n");
+}
+
+TEST(RunGameTest, AnUnknownSceneOrABadFileIsRefusedBeforeAnythingRuns) {
+    RunOptions options = Tour();
+    options.scene = "Nowhere";
+    std::ostringstream out;
+    std::ostringstream problems;
+    EXPECT_EQ(RunGame(options, out, problems), 2);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(
+        problems.str(),
+        "pimo: the game has no scene \"Nowhere\"; its scenes are \"Welcome\", \"Garden\", \"Goodbye\"\n");
+
+    options = Tour();
+    options.replayFile = kTour / "scenes" / "welcome.json";  // a file, but not a replay
+    problems.str("");
+    EXPECT_EQ(RunGame(options, out, problems), 1);
+    EXPECT_NE(problems.str().find("unknown key \"objects\" in a replay"), std::string::npos)
+        << problems.str();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(CheckGameTest, TheDemoGameChecksClean) {
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
+    EXPECT_EQ(out.str(), (kTour / "game.json").generic_string() + ": 3 scenes checked, no problems\n");
+}
+
+}  // namespace
+}  // namespace pimo

@@ -1,0 +1,71 @@
+#include "app/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pimo {
+namespace {
+
+TEST(ReplayTest, EntriesBecomeInputOnTheirFramesInOrder) {
+    const ReplayResult result = ParseReplayText(R"({"input": [
+        {"at": 0.3, "click": "Canvas/Go"},
+        {"frame": 1, "tap": [10, 20]},
+        {"at": 0.3, "key": "Space"},
+        {"at": 0, "press": [1, 2], "pointerButton": 1},
+        {"at": 0.31, "button": "Cancel"},
+        {"frame": 2, "touch": {"position": [5, 6], "phase": "Moved", "finger": 3}}]})",
+                                                "replay.json", 0.1f);
+    ASSERT_TRUE(result.replay) << platform::FormatProblems(result.problems);
+    const auto& inputs = result.replay->inputs;
+    ASSERT_EQ(inputs.size(), 6u);
+    EXPECT_EQ(inputs[0].kind, ReplayInput::Kind::Tap);
+    EXPECT_EQ(inputs[0].frame, 1u);
+    EXPECT_EQ(inputs[1].kind, ReplayInput::Kind::Press);  // at 0 is the first frame
+    EXPECT_EQ(inputs[1].frame, 1u);
+    EXPECT_EQ(inputs[1].button, 1);
+    EXPECT_EQ(inputs[2].kind, ReplayInput::Kind::Touch);
+    EXPECT_EQ(inputs[2].touch.fingerId, 3);
+    EXPECT_EQ(inputs[3].kind, ReplayInput::Kind::Click);  // 0.3 s at 0.1 s a frame is frame 3
+    EXPECT_EQ(inputs[3].frame, 3u);
+    EXPECT_EQ(inputs[4].key, platform::KeyCode::Space);
+    EXPECT_EQ(inputs[4].frame, 3u);
+    EXPECT_EQ(inputs[5].key, platform::KeyCode::Escape);
+    EXPECT_EQ(inputs[5].frame, 4u);
+}
+
+TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
+    const struct {
+        std::string text;
+        std::string message;
+        std::string where;
+    } cases[] = {
+        {"{\"input\": [", "malformed JSON", ""},
+        {"{\"input\": [], \"inputs\": 1}", "(did you mean \"input\"?)", "/inputs"},
+        {R"({"input": [{"tap": [1, 2]}]})", "either \"at\" (seconds) or \"frame\"", "/input/0"},
+        {R"({"input": [{"at": -1, "tap": [1, 2]}]})", "expected seconds from 0", "/input/0/at"},
+        {R"({"input": [{"frame": 0, "tap": [1, 2]}]})", "expected a frame number from 1", "/input/0/frame"},
+        {R"({"input": [{"at": 1, "tap": [1, 2], "key": "A"}]})", "exactly one of", "/input/0"},
+        {R"({"input": [{"at": 1, "tap": [1]}]})", "expected a screen position", "/input/0/tap"},
+        {R"({"input": [{"at": 1, "tap": [1e400, 2]}]})", "malformed JSON: the number \"1e400\" is too large", ""},
+        {R"({"input": [{"at": 1, "key": "Spacebar"}]})", "expected a key name", "/input/0/key"},
+        {R"({"input": [{"at": 1, "button": "Sumbit"}]})", "(did you mean \"Submit\"?)", "/input/0/button"},
+        {R"({"input": [{"at": 1, "touch": {"position": [1, 2], "phase": "Start"}}]})",
+         "a touch needs a \"phase\"", "/input/0/touch/phase"},
+        {R"({"input": [{"at": 1, "tap": [1, 2], "pointerButton": 0}]})", "only a press or a release",
+         "/input/0/pointerButton"},
+        {R"({"input": [{"at": 1, "click": ""}]})", "expected the path of an object", "/input/0/click"},
+    };
+    for (const auto& broken : cases) {
+        SCOPED_TRACE(broken.text);
+        const ReplayResult result = ParseReplayText(broken.text, "replay.json", 0.1f);
+        EXPECT_FALSE(result.replay);
+        ASSERT_EQ(result.problems.size(), 1u) << platform::FormatProblems(result.problems);
+        EXPECT_NE(result.problems[0].message.find(broken.message), std::string::npos)
+            << result.problems[0].message;
+        EXPECT_EQ(result.problems[0].where, broken.where);
+    }
+}
+
+}  // namespace
+}  // namespace pimo
