@@ -4,7 +4,10 @@
 add_library(pimo_warnings INTERFACE)
 target_compile_options(pimo_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Werror
-  -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wcast-qual)
+  -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wcast-qual
+  # GCC 12 reports overlapping copies inside std::string's own code for "text" + string once it
+  # optimises (a known false alarm of that release); the warning finds nothing in this code base.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 
 # pimo_library(NAME FOLDER [DEPENDS ...]): a static library from every .cpp under FOLDER.
 # Sources are globbed so that adding a file never means editing a shared list.
