@@ -2,6 +2,9 @@
 
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"
+#include "progress/kinds.h"
+#include "screen_effects/kinds.h"
+#include "timing_bar/kinds.h"
 
 namespace pimo {
 
@@ -9,6 +12,9 @@ namespace pimo {
 // Register...Kinds(kinds) function as it lands.
 void RegisterGameKinds(platform::KindRegistry& kinds) {
     platform::RegisterBuiltInKinds(kinds);
+    RegisterTimingBarKinds(kinds);
+    RegisterScreenEffectsKinds(kinds);
+    RegisterProgressKinds(kinds);
 }
 
 }  // namespace pimo

@@ -1,0 +1,8 @@
+# Cooking: two stirs and a miss cook one dish; the result screen's callback list moves the flow to tasting,
+# and the close button goes back to the menu.
+add_test(NAME pimo_CookingMinigame_replay
+  COMMAND pimo run "${CMAKE_SOURCE_DIR}/games/pimo/game.json" --scene CookingMinigame
+          --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/CookingMinigame.json")
+set_tests_properties(pimo_CookingMinigame_replay PROPERTIES
+  PASS_REGULAR_EXPRESSION "sound \"MissedHit\" played[^\n]*\n[^\n]*info: Req wins: 1 Current wins: 2 \n[^\n]*info: You won: 1 items\n[^\n]*received \"DishDone\"\n.*goes from \"Tasting\" to \"Leaving\"\n[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)"
+  FAIL_REGULAR_EXPRESSION "warning: ")

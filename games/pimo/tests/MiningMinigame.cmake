@@ -1,0 +1,11 @@
+# Mining: four hits and a miss win two kinds of item; closing the result goes back to the menu, where the
+# finished level has unlocked the next one.
+set(pimo_mining_run pimo run "${CMAKE_SOURCE_DIR}/games/pimo/game.json" --scene MiningMinigame
+    --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/MiningMinigame.json")
+add_test(NAME pimo_MiningMinigame_replay COMMAND ${pimo_mining_run})
+set_tests_properties(pimo_MiningMinigame_replay PROPERTIES
+  PASS_REGULAR_EXPRESSION "info: Req wins: 5 Current wins: 4 \n[^\n]*info: You won: 2 items\n.*scene \"PimoStartMenu\" loaded \\(index 0\\)"
+  FAIL_REGULAR_EXPRESSION "warning: ")
+add_test(NAME pimo_MiningMinigame_unlocks_next_level COMMAND ${pimo_mining_run})
+set_tests_properties(pimo_MiningMinigame_unlocks_next_level PROPERTIES
+  PASS_REGULAR_EXPRESSION "scene \"PimoStartMenu\" loaded \\(index 0\\)\n[^\n]*click on \"Canvas/Levels/Level2\"\n[^\n]*scene \"FishingMinigame\" loaded \\(index 2\\)")
