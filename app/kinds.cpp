@@ -1,5 +1,6 @@
 #include "app/kinds.h"
 
+#include "memory_game/kinds.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"
 #include "progress/kinds.h"
@@ -15,6 +16,7 @@ void RegisterGameKinds(platform::KindRegistry& kinds) {
     RegisterTimingBarKinds(kinds);
     RegisterScreenEffectsKinds(kinds);
     RegisterProgressKinds(kinds);
+    MemoryRepeatGame::RegisterMemoryGameKinds(kinds);
 }
 
 }  // namespace pimo

@@ -45,6 +45,9 @@ struct OperationInfo {
     std::string name;
     Name id;
     ValueKind argument = ValueKind::None;  // the one argument it takes, or None
+    // For a component-reference argument: whether a component of that kind may be passed, so a scene
+    // file's call is checked against the operation as a setting is against its field.
+    ComponentAcceptor acceptsComponent = nullptr;
     bool isRoutine = false;
     void (*call)(Component&, const Value&) = nullptr;            // plain operations
     Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
@@ -156,7 +159,9 @@ public:
         operation.name = std::move(name);
         operation.id = Name(operation.name);
         if constexpr (Traits::Arity == 1) {
-            operation.argument = ValueTraits<std::decay_t<typename Traits::First>>::Kind;
+            using ArgumentTraits = ValueTraits<std::decay_t<typename Traits::First>>;
+            operation.argument = ArgumentTraits::Kind;
+            operation.acceptsComponent = ComponentAcceptorOf<ArgumentTraits>();
         }
         if constexpr (std::is_same_v<typename Traits::ResultType, Routine>) {
             operation.isRoutine = true;

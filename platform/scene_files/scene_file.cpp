@@ -676,7 +676,7 @@ private:
                 return std::nullopt;
             }
         } else {
-            ValueSpec spec{info->argument};
+            ValueSpec spec{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
             if (argument == json.end()) {
                 report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(spec));
                 return std::nullopt;

@@ -36,6 +36,7 @@ class Rocket : public Script {
         declaration.Operation<&Rocket::Boost>("Boost");
         declaration.Operation<&Rocket::Rename>("Rename");
         declaration.Operation<&Rocket::Follow>("Follow");
+        declaration.Operation<&Rocket::Relabel>("Relabel");
     }
 
     float speed = 50.0f;
@@ -60,6 +61,7 @@ class Rocket : public Script {
     void Boost(int32_t amount) { boosts += amount; }
     void Rename(std::string name) { callSign = std::move(name); }
     void Follow(Ref<GameObject> object) { followed = object; }
+    void Relabel(Ref<TextLabel> newLabel) { label = newLabel; }
 
     float speedAtCreate = -1.0f;  // what OnCreate saw: the file's settings are in before it runs
 
@@ -185,6 +187,16 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
         {"call with an argument of the wrong kind",
          RocketScene(R"("onLaunch": [{"target": {"object": "Ship"}, "operation": "Rename", "argument": 2}])"),
          "expected a text; found a whole number", 0, 0,
+         "/objects/1/components/0/settings/onLaunch/0/argument"},
+        {"call with a component argument of a kind the operation does not take",
+         RocketScene(
+             R"("onLaunch": [{"target": {"object": "Ship"}, "operation": "Relabel", "argument": {"object": "Ship", "kind": "Rocket"}}])"),
+         "a Rocket does not fit this setting", 0, 0,
+         "/objects/1/components/0/settings/onLaunch/0/argument/kind"},
+        {"call with a component argument on an object without one that fits",
+         RocketScene(
+             R"("onLaunch": [{"target": {"object": "Ship"}, "operation": "Relabel", "argument": {"object": "Ship"}}])"),
+         "the object \"Ship\" has no component that fits this setting", 0, 0,
          "/objects/1/components/0/settings/onLaunch/0/argument"},
         {"call to an object that lacks the operation",
          RocketScene(R"("onLaunch": [{"target": {"object": "Pad"}, "operation": "Launch"}])"),
@@ -387,6 +399,23 @@ TEST_F(SceneFileTest, ALoadedSceneRunsLikeTheSameSceneBuiltInCode) {
     loaded.Frames(1);
     EXPECT_EQ(copy.GetComponent<Rocket>()->frames, 0);
     EXPECT_EQ(spare.GetComponent<Rocket>()->frames, 0);
+}
+
+// A call's component argument without a kind is the object's first component of the kind the operation
+// takes, not merely its first component (which the call could not use, and would silently skip).
+TEST_F(SceneFileTest, ACallsComponentArgumentIsTheFirstComponentOfTheKindItTakes) {
+    SceneFileResult result = Parse(R"({"objects": [
+  {"name": "Board", "components": [{"kind": "UiRectangle"}, {"kind": "TextLabel", "settings": {"text": "B"}}]},
+  {"name": "Ship", "components": [{"kind": "Rocket", "settings": {
+     "onLaunch": [{"target": {"object": "Ship"}, "operation": "Relabel", "argument": {"object": "Board"}}]}}]}
+]})");
+    ASSERT_TRUE(result.Ok()) << FormatProblems(result.problems);
+    testing::SceneHarness harness;
+    const std::vector<GameObject*> objects = BuildScene(*result.plan, harness.runtime());
+    ASSERT_EQ(objects.size(), 2u);
+    Rocket& rocket = *objects[1]->GetComponent<Rocket>();
+    rocket.Launch();
+    EXPECT_EQ(rocket.label.Get(), objects[0]->GetComponent<TextLabel>());
 }
 
 TEST_F(SceneFileTest, ReferencesInsideATemplatePointIntoEachCopy) {
