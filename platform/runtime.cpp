@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/pointer_dispatcher.h"
 #include "platform/text_format.h"
 
 namespace platform {
@@ -30,13 +31,15 @@ Runtime::~Runtime() {
 //  2. Input next: the previous frame's edges are cleared, then the device reports this frame's.
 //  3. Objects made between frames (by a loader or a test) join the game, so they are in play this frame.
 //  4. Newcomers get OnFirstFrame before anybody's OnFrame, so their set-up is done when others look.
-//  5. OnFrame of every active script.
-//  6. Delayed calls, then routines, that fall due: after OnFrame, so what a routine waits for was set up
+//  5. Pointer hooks (press, drag, release) after the newcomers have taken their places, so that every
+//     OnFrame sees this frame's press and drag already delivered.
+//  6. OnFrame of every active script.
+//  7. Delayed calls, then routines, that fall due: after OnFrame, so what a routine waits for was set up
 //     this frame, and before OnLateFrame, which sees their effects.
-//  7. OnLateFrame, after every OnFrame and routine step.
-//  8. The overlay pass draws what the frame decided.
-//  9. A scene load asked for during the frame replaces the scene once all of the frame's work is done.
-// 10. Destruction last: a destroyed object stays usable until the whole frame has finished with it.
+//  8. OnLateFrame, after every OnFrame and routine step.
+//  9. The overlay pass draws what the frame decided.
+// 10. A scene load asked for during the frame replaces the scene once all of the frame's work is done.
+// 11. Destruction last: a destroyed object stays usable until the whole frame has finished with it.
 void Runtime::Frame() {
     inFrame_ = true;
     const float realSeconds = devices_.clock != nullptr ? devices_.clock->NextFrameSeconds() : 0.0f;
@@ -49,6 +52,12 @@ void Runtime::Frame() {
 
     Awaken();
     RunNewcomersFirstFrames();
+
+    PointerDispatcher::Of(*this).Dispatch(*this, [](Script& script, PointerHook hook) {
+        hook == PointerHook::Press ? script.OnPointerPress()
+        : hook == PointerHook::Drag ? script.OnPointerDrag()
+                                    : script.OnPointerRelease();
+    });
 
     frameScripts_.Walk([&](Script& script) {
         if (script.live_) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/entity.h"
+#include "platform/script.h"
+
+namespace interactions {
+
+// A lock shared by every piece of one class (kept in the run's class-wide state, one kind per class). It
+// holds only while the piece that set it exists: when that piece's scene is left or reloaded, the lock goes
+// with it, instead of freezing every piece of the class in later scenes for the rest of the run.
+class ClassWideLock {
+public:
+    bool IsSet() const { return set_ && owner_; }
+    void Set(platform::Script& owner) {
+        set_ = true;
+        owner_ = &owner;
+    }
+    void Clear() {
+        set_ = false;
+        owner_ = nullptr;
+    }
+
+private:
+    bool set_ = false;
+    platform::Ref<platform::Script> owner_;
+};
+
+}  // namespace interactions

@@ -1,0 +1,8 @@
+#include "interactions/click_mover/game_event_sender.h"
+
+#include "platform/runtime.h"
+
+void GameEventSender::NextGameEvent() {
+    GetLog().Info("NextScene");
+    GetRuntime().GetGameEvents().Send(GameEventName);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "interactions/drag_and_snap/class_locked_piece.h"
+#include "platform/runtime.h"
+
+// A drag-and-snap piece whose lock is shared by every Drag2 (see ClassLockedPiece).
+class Drag2 final : public ClassLockedPiece {
+    PIMO_COMPONENT(Drag2)
+    static void Declare(platform::Declaration<Drag2>& declaration) {
+        declaration.Field("B1Place", &Drag2::B1Place);
+    }
+
+    // Its position is the piece's place.
+    platform::Ref<platform::GameObject> B1Place;
+
+    // The class-wide `locked` of Drag2 in this run (class-level, hence the runtime).
+    static bool IsLocked(platform::Runtime& runtime) { return runtime.ClassWide<Lock2>().IsSet(); }
+
+protected:
+    const platform::GameObject* Place() const override { return B1Place.Get(); }
+    interactions::ClassWideLock& Lock() override { return GetRuntime().ClassWide<Lock2>(); }
+
+private:
+    struct Lock2 : interactions::ClassWideLock {};
+};

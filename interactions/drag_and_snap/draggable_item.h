@@ -1,0 +1,32 @@
+#pragma once
+
+#include "interactions/pointer_drag.h"
+#include "platform/script.h"
+
+// A drag-and-snap piece with its own place, tolerance and lock: dropped within snapDistance of its place on
+// each axis it snaps there and locks for good; dropped elsewhere it goes back to where it started.
+class DraggableItem final : public platform::Script {
+    PIMO_COMPONENT(DraggableItem)
+    static void Declare(platform::Declaration<DraggableItem>& declaration) {
+        declaration.Field("targetPlace", &DraggableItem::targetPlace);
+        declaration.Field("snapDistance", &DraggableItem::snapDistance);
+        declaration.State("locked", &DraggableItem::locked);
+    }
+
+    // The target position where this item should be placed.
+    platform::Ref<platform::GameObject> targetPlace;
+    // Maximum distance to snap to target position, per axis, in world units.
+    float snapDistance = 0.5f;
+
+    bool IsLocked() const { return locked; }
+
+protected:
+    void OnFirstFrame() override;
+    void OnPointerPress() override;
+    void OnPointerDrag() override;
+    void OnPointerRelease() override;
+
+private:
+    interactions::PointerDrag drag_;
+    bool locked = false;
+};

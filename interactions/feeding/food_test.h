@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "interactions/class_wide_lock.h"
+#include "interactions/pointer_drag.h"
+#include "platform/assets.h"
+#include "platform/media/animation_controller.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/routine.h"
+#include "platform/runtime.h"
+#include "platform/script.h"
+
+// A feeding piece whose bites count currentState down from 3. Either the piece is the food and shows fewer
+// portions after each bite, or (PlateFoodActive) it is a spoon taking portions from a plate. A drop within
+// 1 world unit of the mouth on each axis is a bite; a bite freezes every FoodTest for 1 second; completion
+// sends GameEventName 3 seconds of scaled time later.
+class FoodTest final : public platform::Script {
+    PIMO_COMPONENT(FoodTest)
+    static void Declare(platform::Declaration<FoodTest>& declaration) {
+        declaration.Field("A1Place", &FoodTest::A1Place);
+        declaration.Field("PlateFoodActive", &FoodTest::PlateFoodActive);
+        declaration.Field("foodSprites", &FoodTest::foodSprites);
+        declaration.Field("waitingSprite", &FoodTest::waitingSprite);
+        declaration.Field("anim", &FoodTest::anim);
+        declaration.Field("GameEventName", &FoodTest::GameEventName);
+        declaration.Field("spoonSprite", &FoodTest::spoonSprite);
+        declaration.Field("triggerBeforeLastSprite", &FoodTest::triggerBeforeLastSprite);
+        declaration.State("currentState", &FoodTest::currentState);
+        declaration.Operation<&FoodTest::Unlock>("Unlock");
+        declaration.Operation<&FoodTest::TestingGameEvent>("TestingGameEvent");
+    }
+
+    static constexpr float kMouthTolerance = 1.0f;
+    static constexpr float kUnlockSeconds = 1.0f;
+    static constexpr float kCompletionEventSeconds = 3.0f;
+
+    // Its position is the mouth.
+    platform::Ref<platform::GameObject> A1Place;
+    bool PlateFoodActive = false;
+    // The food pictures by currentState.
+    std::vector<const platform::Sprite*> foodSprites;
+    // The waiting display (the plate): its sprite renderer shows the food that is waiting.
+    platform::Ref<platform::GameObject> waitingSprite;
+    // Plays "Eating" at each bite.
+    platform::Ref<platform::AnimationController> anim;
+    std::string GameEventName;
+    // Shown on the piece while it is held in the spoon-and-plate mode.
+    const platform::Sprite* spoonSprite = nullptr;
+    // In the spoon-and-plate mode, completes one bite earlier.
+    bool triggerBeforeLastSprite = false;
+
+    // The class-wide `locked` shared by every FoodTest of the run (class-level, hence the runtime). It holds
+    // while the piece whose bite set it exists.
+    static bool IsLocked(platform::Runtime& runtime) { return runtime.ClassWide<Lock>().IsSet(); }
+
+    // For a test button: sends "NextScene" at once.
+    void TestingGameEvent();
+
+protected:
+    void OnFirstFrame() override;
+    void OnPointerPress() override;
+    void OnPointerDrag() override;
+    void OnPointerRelease() override;
+
+private:
+    struct Lock : interactions::ClassWideLock {};
+
+    void NewFood();
+    void Unlock();
+    platform::Routine SendGameEventDelayed(std::string eventName, float delay);
+    void ShowWaiting(int32_t index);
+    void ShowOnPiece(const platform::Sprite* sprite);
+
+    interactions::PointerDrag drag_;  // InitialPosition, mousePosition, deltaX, deltaY
+    int32_t currentState = 3;
+    platform::Ref<platform::SpriteRenderer> sr;
+};

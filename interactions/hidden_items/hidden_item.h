@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+
+#include "interactions/hidden_items/hidden_item_manager.h"
+#include "platform/assets.h"
+#include "platform/camera.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/script.h"
+#include "platform/vector.h"
+
+// A hidden item: watches the first finger, and when that finger comes down with this item's collider on top
+// under it, hides itself and reports to its manager. Its object needs a 2D collider.
+class HiddenItem final : public platform::Script {
+    PIMO_COMPONENT(HiddenItem)
+    static void Declare(platform::Declaration<HiddenItem>& declaration) {
+        declaration.Field("Manager", &HiddenItem::Manager);
+        declaration.Field("clickSound", &HiddenItem::clickSound);
+        declaration.State("_isSelected", &HiddenItem::_isSelected);
+        declaration.Operation<&HiddenItem::OnComplete>("OnComplete");
+        declaration.Operation<&HiddenItem::ResetItem>("ResetItem");
+    }
+
+    // The group this item belongs to.
+    platform::Ref<HiddenItemManager> Manager;
+    // Played through the manager when the item is found.
+    const platform::SoundClip* clickSound = nullptr;
+
+    void OnComplete();
+    // Unselected and visible (and polling) again.
+    void ResetItem();
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+
+private:
+    void HandleTouch();
+    void TrySelectAtPoint(platform::Vector2 worldPoint);
+    platform::Collider2D* GetTopmostCollider(std::span<const platform::PointHit2D> hits) const;
+    void TrySelect();
+
+    bool _isSelected = false;
+    platform::Ref<platform::Camera> _mainCamera;
+};

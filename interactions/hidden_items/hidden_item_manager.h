@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "platform/media/sound_source.h"
+#include "platform/script.h"
+
+class HiddenItem;
+
+// One group of hidden items: counts the distinct items found, sends the group's game event once the count
+// reaches requiredClicks, and brings the found items back on a reset (also at every activation).
+class HiddenItemManager final : public platform::Script {
+    PIMO_COMPONENT(HiddenItemManager)
+    static void Declare(platform::Declaration<HiddenItemManager>& declaration) {
+        declaration.Field("requiredClicks", &HiddenItemManager::requiredClicks);
+        declaration.Field("gameEventName", &HiddenItemManager::gameEventName);
+        declaration.Field("ItemFx", &HiddenItemManager::ItemFx);
+        declaration.State("_completed", &HiddenItemManager::_completed);
+        declaration.Operation<&HiddenItemManager::ResetSystem>("ResetSystem");
+    }
+
+    int32_t requiredClicks = 2;
+    std::string gameEventName;
+    // On the manager's own object, so a click sound is not cut off when its item hides.
+    platform::Ref<platform::SoundSource> ItemFx;
+
+    // Plays the clip through ItemFx from its start, cutting off what it was playing; nothing without ItemFx.
+    void PlayItemFx(const platform::SoundClip* clip);
+    // Counts a find, unless the group is complete or already lists the item.
+    void RegisterClick(HiddenItem& item);
+    // Brings every listed item back and starts the group over.
+    void ResetSystem();
+
+protected:
+    void OnActivate() override;
+
+private:
+    void TriggerComplete();
+
+    std::vector<platform::Ref<HiddenItem>> _clickedItems;  // in the order found, never twice
+    bool _completed = false;
+};

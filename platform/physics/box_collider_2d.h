@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/physics/collider_2d.h"
+
+namespace platform {
+
+// An axis-aligned rectangle of `size` (full width and height) centred at `offset` from its object.
+// A size that is not positive on both axes is hit by nothing.
+class BoxCollider2D final : public Collider2D {
+    PIMO_COMPONENT(BoxCollider2D)
+    static void Declare(Declaration<BoxCollider2D>& declaration) {
+        declaration.Field("size", &BoxCollider2D::size_);
+        declaration.Field("offset", &BoxCollider2D::offset_);
+        declaration.RunsWhileEditing();
+    }
+
+    Vector2 Size() const { return size_; }
+    void SetSize(Vector2 size) { size_ = size; }
+    Vector2 Offset() const { return offset_; }
+    void SetOffset(Vector2 offset) { offset_ = offset; }
+
+    void DescribeShape(ColliderShape2D& shape) const override;
+
+private:
+    Vector2 size_{1.0f, 1.0f};
+    Vector2 offset_;
+};
+
+}  // namespace platform
