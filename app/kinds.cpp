@@ -1,5 +1,6 @@
 #include "app/kinds.h"
 
+#include "interactions/kinds.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"
 
@@ -9,6 +10,7 @@ namespace pimo {
 // Register...Kinds(kinds) function as it lands.
 void RegisterGameKinds(platform::KindRegistry& kinds) {
     platform::RegisterBuiltInKinds(kinds);
+    interactions::RegisterInteractionsKinds(kinds);
 }
 
 }  // namespace pimo

@@ -1,6 +1,10 @@
 #include "platform/scene_files/built_in_kinds.h"
 
 #include "platform/built_in_components.h"
+#include "platform/camera.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/polygon_collider_2d.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/state_machine_state.h"
 #include "platform/state_transition.h"
@@ -21,6 +25,10 @@ void RegisterBuiltInKinds(KindRegistry& kinds) {
     kinds.Add<StateMachine>();
     kinds.Add<StateMachineState>();
     kinds.Add<StateTransition>();
+    kinds.Add<Camera>();
+    kinds.Add<BoxCollider2D>();
+    kinds.Add<CircleCollider2D>();
+    kinds.Add<PolygonCollider2D>();
 }
 
 }  // namespace platform

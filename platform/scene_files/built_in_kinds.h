@@ -4,7 +4,8 @@ namespace platform {
 
 class KindRegistry;
 
-// Every component kind the engine itself provides: UI, media and the state machine.
+// Every component kind the engine itself provides: UI, media, the state machine, the camera and the
+// 2D colliders.
 void RegisterBuiltInKinds(KindRegistry& kinds);
 
 }  // namespace platform
