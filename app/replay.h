@@ -38,6 +38,8 @@ struct Replay {
 //   "keyDown" / "keyUp": "LeftArrow"       a key held from one entry to the next
 //   "button": "Submit"      a named input button ("Submit" or "Cancel"), pressed and released
 //   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   this frame's one touch
+//                           (until the next touch entry the finger then rests there, or is gone once it
+//                           ended)
 //   "click": "Canvas/Start" a click on the UI button of the active object at that path
 // `frameSeconds` turns times into frames.
 struct ReplayResult {
