@@ -69,6 +69,10 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
             transcript.Line(platform::FormatText("input: pointer button {0} released at {1}", input.button,
                                                  Position(input.position)));
             return;
+        case ReplayInput::Kind::Move:
+            device.MovePointer(input.position);
+            transcript.Line("input: pointer moved to " + Position(input.position));
+            return;
         case ReplayInput::Kind::KeyTap:
             device.TapKey(input.key);
             transcript.Line(

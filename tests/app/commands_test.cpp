@@ -133,6 +133,47 @@ TEST(RunGameTest, AReplayedTouchBeginsInItsOwnFrameOnlyAndRestsUntilTheNextEntry
         << transcript;
 }
 
+TEST(RunGameTest, APointerMovedWhileHeldDragsWhatItPressed) {
+    // A piece at (0, -3) and its place at (0, 2), 192 pixels a world unit from the screen's centre.
+    const std::string scene = R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "components": [{"kind": "Camera"}]},
+        {"name": "Place", "position": [0, 2, 0]},
+        {"name": "Piece", "position": [0, -3, 0], "components": [
+          {"kind": "BoxCollider2D"}, {"kind": "DraggableItem", "settings": {"targetPlace": "Place"}}]},
+        {"name": "Watch", "components": [
+          {"kind": "DragDropControl", "settings": {"draggableItems": [{"object": "Piece"}]}}]}]})";
+    const struct {
+        const char* what;
+        const char* replay;
+        bool snaps;
+    } cases[] = {
+        {"a release far away without a move between",
+         R"({"input": [{"frame": 2, "press": [540, 384]}, {"frame": 4, "release": [540, 1344]}]})", false},
+        {"moved while held, then released",
+         R"({"input": [{"frame": 2, "press": [540, 384]}, {"frame": 3, "move": [540, 1344]},
+                       {"frame": 4, "release": [540, 1344]}]})",
+         true},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "Drag", "index": 0, "file": "drag.json"}]})");
+        WriteFile(folder.Path() / "drag.json", scene);
+        WriteFile(folder.Path() / "replay.json", c.replay);
+        RunOptions options;
+        options.gameFile = folder.Path() / "game.json";
+        options.replayFile = folder.Path() / "replay.json";
+        options.frames = 6;
+        const std::string transcript = RunToText(options);
+        EXPECT_EQ(transcript.find("frame 4 (0.067 s): game event \"NextScene\"\n") != std::string::npos,
+                  c.snaps)
+            << c.what << "\n"
+            << transcript;
+        EXPECT_EQ(transcript.find("input: pointer moved to (540, 1344)\n") != std::string::npos, c.snaps)
+            << c.what;
+    }
+}
+
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
