@@ -1,6 +1,7 @@
 #include "app/commands.h"
 
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include "app/kinds.h"
@@ -68,6 +69,10 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
             transcript.Line(platform::FormatText("input: pointer button {0} released at {1}", input.button,
                                                  Position(input.position)));
             return;
+        case ReplayInput::Kind::Move:
+            device.MovePointer(input.position);
+            transcript.Line("input: pointer moved to " + Position(input.position));
+            return;
         case ReplayInput::Kind::KeyTap:
             device.TapKey(input.key);
             transcript.Line(
@@ -104,6 +109,26 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
             button->Click();
             return;
         }
+    }
+}
+
+// A touch entry is the finger of its frame only. In the frames after it, until the next touch entry, the
+// finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a touch that
+// began would read as beginning again in every later frame, and one tap would act many times.
+void FollowUpTouch(std::optional<platform::Touch>& finger, platform::HeadlessDevice& device) {
+    switch (finger->phase) {
+        case platform::TouchPhase::Began:
+        case platform::TouchPhase::Moved:
+            finger->phase = platform::TouchPhase::Stationary;
+            device.SetTouches({*finger});
+            return;
+        case platform::TouchPhase::Ended:
+        case platform::TouchPhase::Canceled:
+            finger.reset();
+            device.SetTouches({});
+            return;
+        case platform::TouchPhase::Stationary:
+            return;
     }
 }
 
@@ -243,12 +268,22 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
 
     size_t nextInput = 0;
     uint64_t frame = 0;
+    std::optional<platform::Touch> finger;  // the replay's last touch, as the device reports it now
     while (frame < frameLimit && !runtime.QuitRequested()) {
         ++frame;
         // The stamp the runtime's clock will show during this frame.
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
+        bool touched = false;
         while (nextInput < replay.inputs.size() && replay.inputs[nextInput].frame <= frame) {
-            ApplyInput(replay.inputs[nextInput++], device, runtime, transcript);
+            const ReplayInput& input = replay.inputs[nextInput++];
+            if (input.kind == ReplayInput::Kind::Touch) {
+                touched = true;
+                finger = input.touch;
+            }
+            ApplyInput(input, device, runtime, transcript);
+        }
+        if (!touched && finger) {
+            FollowUpTouch(finger, device);
         }
         runtime.Frame();
     }

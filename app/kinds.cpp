@@ -1,5 +1,6 @@
 #include "app/kinds.h"
 
+#include "interactions/kinds.h"
 #include "memory_game/kinds.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"
@@ -17,6 +18,7 @@ void RegisterGameKinds(platform::KindRegistry& kinds) {
     RegisterScreenEffectsKinds(kinds);
     RegisterProgressKinds(kinds);
     MemoryRepeatGame::RegisterMemoryGameKinds(kinds);
+    interactions::RegisterInteractionsKinds(kinds);
 }
 
 }  // namespace pimo

@@ -18,8 +18,8 @@ using platform::Quoted;
 constexpr size_t kMaxInputs = 100000;
 constexpr double kLatestSeconds = 1.0e6;
 
-const char* const kActions[] = {"tap",   "press",  "release", "key",  "keyDown",
-                                "keyUp", "button", "touch",   "click"};
+const char* const kActions[] = {"tap",     "press", "release", "move",  "key",
+                                "keyDown", "keyUp", "button",  "touch", "click"};
 
 class ReplayChecker {
 public:
@@ -66,8 +66,8 @@ private:
             return std::nullopt;
         }
         platform::CheckKeys(json, pointer,
-                            {"at", "frame", "pointerButton", "tap", "press", "release", "key", "keyDown",
-                             "keyUp", "button", "touch", "click"},
+                            {"at", "frame", "pointerButton", "tap", "press", "release", "move", "key",
+                             "keyDown", "keyUp", "button", "touch", "click"},
                             "a replay entry", report_);
         ReplayInput entry;
         const bool hasAt = json.contains("at");
@@ -103,10 +103,11 @@ private:
             }
         }
         if (actions.size() != 1) {
-            report_.Add(pointer,
-                        "an entry holds exactly one of tap, press, release, key, keyDown, keyUp, button, "
-                        "touch, click; found " +
-                            std::to_string(actions.size()));
+            report_.Add(
+                pointer,
+                "an entry holds exactly one of tap, press, release, move, key, keyDown, keyUp, button, "
+                "touch, click; found " +
+                    std::to_string(actions.size()));
             return std::nullopt;
         }
         const std::string& action = actions.front();
@@ -124,10 +125,11 @@ private:
             }
             entry.button = static_cast<int>(button->get<uint64_t>());
         }
-        if (action == "tap" || action == "press" || action == "release") {
-            entry.kind = action == "tap"     ? ReplayInput::Kind::Tap
-                         : action == "press" ? ReplayInput::Kind::Press
-                                             : ReplayInput::Kind::Release;
+        if (action == "tap" || action == "press" || action == "release" || action == "move") {
+            entry.kind = action == "tap"       ? ReplayInput::Kind::Tap
+                         : action == "press"   ? ReplayInput::Kind::Press
+                         : action == "release" ? ReplayInput::Kind::Release
+                                               : ReplayInput::Kind::Move;
             std::optional<platform::Vector2> position = Position(value, valuePointer);
             if (!position) {
                 return std::nullopt;

@@ -14,7 +14,7 @@ namespace pimo {
 
 // One timed piece of input from a replay file.
 struct ReplayInput {
-    enum class Kind { Tap, Press, Release, KeyTap, KeyDown, KeyUp, Touch, Click };
+    enum class Kind { Tap, Press, Release, Move, KeyTap, KeyDown, KeyUp, Touch, Click };
     Kind kind = Kind::Tap;
     uint64_t frame = 1;  // the first frame that sees it
     platform::Vector2 position;
@@ -34,10 +34,13 @@ struct Replay {
 // of:
 //   "tap": [x, y]           the pointer pressed and released within one frame at (x, y), screen pixels
 //   "press": [x, y] / "release": [x, y]    the pointer button ("pointerButton": 0 or 1, default 0)
+//   "move": [x, y]          the pointer moved to (x, y); with a button held, that drags what it pressed
 //   "key": "Space"          a key pressed and released within one frame
 //   "keyDown" / "keyUp": "LeftArrow"       a key held from one entry to the next
 //   "button": "Submit"      a named input button ("Submit" or "Cancel"), pressed and released
 //   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   this frame's one touch
+//                           (until the next touch entry the finger then rests there, or is gone once it
+//                           ended)
 //   "click": "Canvas/Start" a click on the UI button of the active object at that path
 // `frameSeconds` turns times into frames.
 struct ReplayResult {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "app/temporary_folder.h"
 
 namespace pimo {
 namespace {
@@ -81,6 +84,94 @@ TEST(RunGameTest, AnUnknownSceneOrABadFileIsRefusedBeforeAnythingRuns) {
     EXPECT_NE(problems.str().find("unknown key \"objects\" in a replay"), std::string::npos)
         << problems.str();
     EXPECT_EQ(out.str(), "");
+}
+
+void WriteFile(const std::filesystem::path& path, const std::string& text) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// Two hidden items, one over the other at the centre of the screen, each found by a finger coming down.
+RunOptions StackOfHiddenItems(const TemporaryFolder& folder, const std::string& replay) {
+    WriteFile(folder.Path() / "game.json",
+              R"({"scenes": [{"name": "Stack", "index": 0, "file": "stack.json"}]})");
+    const std::string item =
+        R"({"kind": "BoxCollider2D"}, {"kind": "HiddenItem", "settings": {"Manager": {"object": "Finder"}}})";
+    WriteFile(folder.Path() / "stack.json",
+              R"({"objects": [
+                   {"name": "Camera", "tag": "MainCamera", "components": [{"kind": "Camera"}]},
+                   {"name": "Finder", "components": [{"kind": "HiddenItemManager", "settings": {"requiredClicks": 5}}]},
+                   {"name": "Upper", "components": [{"kind": "SpriteRenderer", "settings": {"orderInLayer": 2}}, )" +
+                  item + R"(]},
+                   {"name": "Lower", "components": [{"kind": "SpriteRenderer", "settings": {"orderInLayer": 1}}, )" +
+                  item + "]}]}");
+    WriteFile(folder.Path() / "replay.json", replay);
+    RunOptions options;
+    options.gameFile = folder.Path() / "game.json";
+    options.replayFile = folder.Path() / "replay.json";
+    options.frames = 10;
+    return options;
+}
+
+TEST(RunGameTest, AReplayedTouchBeginsInItsOwnFrameOnlyAndRestsUntilTheNextEntry) {
+    TemporaryFolder folder;
+    const std::string transcript = RunToText(StackOfHiddenItems(folder, R"({"input": [
+        {"frame": 2, "touch": {"position": [540, 960], "phase": "Began"}},
+        {"frame": 6, "touch": {"position": [540, 960], "phase": "Ended"}},
+        {"frame": 8, "touch": {"position": [540, 960], "phase": "Began"}}]})"));
+    std::string found;
+    std::istringstream lines(transcript);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("clicked!") != std::string::npos) {
+            found += line + "\n";
+        }
+    }
+    // The finger held from frame 2 to 6 finds the upper item once, not the lower one as well.
+    EXPECT_EQ(found,
+              "frame 2 (0.033 s): info: [HiddenItem] 'Upper' clicked!\n"
+              "frame 8 (0.133 s): info: [HiddenItem] 'Lower' clicked!\n")
+        << transcript;
+}
+
+TEST(RunGameTest, APointerMovedWhileHeldDragsWhatItPressed) {
+    // A piece at (0, -3) and its place at (0, 2), 192 pixels a world unit from the screen's centre.
+    const std::string scene = R"({"objects": [
+        {"name": "Camera", "tag": "MainCamera", "components": [{"kind": "Camera"}]},
+        {"name": "Place", "position": [0, 2, 0]},
+        {"name": "Piece", "position": [0, -3, 0], "components": [
+          {"kind": "BoxCollider2D"}, {"kind": "DraggableItem", "settings": {"targetPlace": "Place"}}]},
+        {"name": "Watch", "components": [
+          {"kind": "DragDropControl", "settings": {"draggableItems": [{"object": "Piece"}]}}]}]})";
+    const struct {
+        const char* what;
+        const char* replay;
+        bool snaps;
+    } cases[] = {
+        {"a release far away without a move between",
+         R"({"input": [{"frame": 2, "press": [540, 384]}, {"frame": 4, "release": [540, 1344]}]})", false},
+        {"moved while held, then released",
+         R"({"input": [{"frame": 2, "press": [540, 384]}, {"frame": 3, "move": [540, 1344]},
+                       {"frame": 4, "release": [540, 1344]}]})",
+         true},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "Drag", "index": 0, "file": "drag.json"}]})");
+        WriteFile(folder.Path() / "drag.json", scene);
+        WriteFile(folder.Path() / "replay.json", c.replay);
+        RunOptions options;
+        options.gameFile = folder.Path() / "game.json";
+        options.replayFile = folder.Path() / "replay.json";
+        options.frames = 6;
+        const std::string transcript = RunToText(options);
+        EXPECT_EQ(transcript.find("frame 4 (0.067 s): game event \"NextScene\"\n") != std::string::npos,
+                  c.snaps)
+            << c.what << "\n"
+            << transcript;
+        EXPECT_EQ(transcript.find("input: pointer moved to (540, 1344)\n") != std::string::npos, c.snaps)
+            << c.what;
+    }
 }
 
 TEST(CheckGameTest, TheDemoGameChecksClean) {

@@ -14,11 +14,12 @@ TEST(ReplayTest, EntriesBecomeInputOnTheirFramesInOrder) {
         {"at": 0.3, "key": "Space"},
         {"at": 0, "press": [1, 2], "pointerButton": 1},
         {"at": 0.31, "button": "Cancel"},
-        {"frame": 2, "touch": {"position": [5, 6], "phase": "Moved", "finger": 3}}]})",
+        {"frame": 2, "touch": {"position": [5, 6], "phase": "Moved", "finger": 3}},
+        {"frame": 4, "move": [7, 8]}]})",
                                                 "replay.json", 0.1f);
     ASSERT_TRUE(result.replay) << platform::FormatProblems(result.problems);
     const auto& inputs = result.replay->inputs;
-    ASSERT_EQ(inputs.size(), 6u);
+    ASSERT_EQ(inputs.size(), 7u);
     EXPECT_EQ(inputs[0].kind, ReplayInput::Kind::Tap);
     EXPECT_EQ(inputs[0].frame, 1u);
     EXPECT_EQ(inputs[1].kind, ReplayInput::Kind::Press);  // at 0 is the first frame
@@ -32,6 +33,8 @@ TEST(ReplayTest, EntriesBecomeInputOnTheirFramesInOrder) {
     EXPECT_EQ(inputs[4].frame, 3u);
     EXPECT_EQ(inputs[5].key, platform::KeyCode::Escape);
     EXPECT_EQ(inputs[5].frame, 4u);
+    EXPECT_EQ(inputs[6].kind, ReplayInput::Kind::Move);
+    EXPECT_EQ(inputs[6].position, (platform::Vector2{7, 8}));
 }
 
 TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
@@ -47,7 +50,8 @@ TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
         {R"({"input": [{"frame": 0, "tap": [1, 2]}]})", "expected a frame number from 1", "/input/0/frame"},
         {R"({"input": [{"at": 1, "tap": [1, 2], "key": "A"}]})", "exactly one of", "/input/0"},
         {R"({"input": [{"at": 1, "tap": [1]}]})", "expected a screen position", "/input/0/tap"},
-        {R"({"input": [{"at": 1, "tap": [1e400, 2]}]})", "malformed JSON: the number \"1e400\" is too large", ""},
+        {R"({"input": [{"at": 1, "tap": [1e400, 2]}]})", "malformed JSON: the number \"1e400\" is too large",
+         ""},
         {R"({"input": [{"at": 1, "key": "Spacebar"}]})", "expected a key name", "/input/0/key"},
         {R"({"input": [{"at": 1, "button": "Sumbit"}]})", "(did you mean \"Submit\"?)", "/input/0/button"},
         {R"({"input": [{"at": 1, "touch": {"position": [1, 2], "phase": "Start"}}]})",
@@ -55,6 +59,8 @@ TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
         {R"({"input": [{"at": 1, "tap": [1, 2], "pointerButton": 0}]})", "only a press or a release",
          "/input/0/pointerButton"},
         {R"({"input": [{"at": 1, "click": ""}]})", "expected the path of an object", "/input/0/click"},
+        {R"({"input": [{"at": 1, "move": [1, 2], "pointerButton": 0}]})", "only a press or a release",
+         "/input/0/pointerButton"},
     };
     for (const auto& broken : cases) {
         SCOPED_TRACE(broken.text);

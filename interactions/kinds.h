@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/scene_files/kind_registry.h"
+
+namespace interactions {
+
+// Every script kind of the scene interactions, so that scene files may name them.
+void RegisterInteractionsKinds(platform::KindRegistry& kinds);
+
+}  // namespace interactions
