@@ -4,5 +4,5 @@ add_test(NAME pimo_PimoStartMenu_replay
   COMMAND pimo run "${CMAKE_SOURCE_DIR}/games/pimo/game.json" --scene PimoStartMenu
           --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/PimoStartMenu.json")
 set_tests_properties(pimo_PimoStartMenu_replay PROPERTIES
-  PASS_REGULAR_EXPRESSION "click on \"Canvas/Levels/Level2\"\n[^\n]*click on \"Canvas/Levels/Level1\"\n[^\n]*scene \"MiningMinigame\" loaded \\(index 1\\)"
+  PASS_REGULAR_EXPRESSION "click on \"Canvas/Levels/Level2\": the button is not interactable\n[^\n]*click on \"Canvas/Levels/Level1\"\n[^\n]*scene \"MiningMinigame\" loaded \\(index 1\\)"
   FAIL_REGULAR_EXPRESSION "warning: |scene \"FishingMinigame\" loaded")
