@@ -28,8 +28,8 @@ struct ValueSpec {
     bool (*acceptsComponent)(const Component&) = nullptr;
 };
 
-std::string Expected(const ValueSpec& spec) {
-    switch (spec.kind) {
+std::string Expected(const ValueSpec& wanted) {
+    switch (wanted.kind) {
         case ValueKind::Bool:
             return "true or false";
         case ValueKind::Int:
@@ -45,7 +45,7 @@ std::string Expected(const ValueSpec& spec) {
         case ValueKind::Vector3:
             return "a position [x, y] or [x, y, z]";
         case ValueKind::Enum:
-            return spec.enumNames != nullptr && !spec.enumNames->empty()
+            return wanted.enumNames != nullptr && !wanted.enumNames->empty()
                        ? "one of the names of the enumeration"
                        : "a whole number";
         case ValueKind::Object:
@@ -57,7 +57,7 @@ std::string Expected(const ValueSpec& spec) {
         case ValueKind::SoundClip:
             return "a sound clip id, or null";
         case ValueKind::List:
-            return spec.itemKind == ValueKind::List ? "a list of calls" : "a list";
+            return wanted.itemKind == ValueKind::List ? "a list of calls" : "a list";
         case ValueKind::None:
             break;
     }
@@ -180,9 +180,9 @@ private:
             }
         }
         if (auto position = json.find("position"); position != json.end()) {
-            ValueSpec spec{ValueKind::Vector3};
+            ValueSpec wanted{ValueKind::Vector3};
             if (std::optional<PlanValue> value =
-                    CheckValue(spec, *position, PointerChild(pointer, "position"))) {
+                    CheckValue(wanted, *position, PointerChild(pointer, "position"))) {
                 object.position = *std::get<Value>(value->data).Get<Vector3>();
             }
         }
@@ -291,20 +291,21 @@ private:
                                          ", which a scene does not set");
                 continue;
             }
-            ValueSpec spec{field->kind, field->itemKind, &field->range, &field->enumNames,
-                           field->acceptsComponent};
-            if (std::optional<PlanValue> value = CheckValue(spec, json, pointer)) {
+            ValueSpec wanted{field->kind, field->itemKind, &field->range, &field->enumNames,
+                             field->acceptsComponent};
+            if (std::optional<PlanValue> value = CheckValue(wanted, json, pointer)) {
                 component.settings.push_back({field, std::move(*value), pointer});
             }
         }
     }
 
-    std::optional<PlanValue> CheckValue(const ValueSpec& spec, const Json& json, const std::string& pointer) {
+    std::optional<PlanValue> CheckValue(const ValueSpec& wanted, const Json& json,
+                                        const std::string& pointer) {
         auto wrong = [&]() -> std::optional<PlanValue> {
-            report_.Add(pointer, "expected " + Expected(spec) + "; found " + JsonTypeName(json));
+            report_.Add(pointer, "expected " + Expected(wanted) + "; found " + JsonTypeName(json));
             return std::nullopt;
         };
-        switch (spec.kind) {
+        switch (wanted.kind) {
             case ValueKind::Bool:
                 if (!json.is_boolean()) {
                     return wrong();
@@ -322,7 +323,7 @@ private:
                     return std::nullopt;
                 }
                 const auto number = static_cast<int32_t>(json.get<int64_t>());
-                if (!InRange(spec, number, pointer)) {
+                if (!InRange(wanted, number, pointer)) {
                     return std::nullopt;
                 }
                 return PlanValue{Value(number)};
@@ -333,7 +334,7 @@ private:
                 if (read == NumberRead::NotANumber) {
                     return wrong();
                 }
-                if (read == NumberRead::TooLarge || !InRange(spec, number, pointer)) {
+                if (read == NumberRead::TooLarge || !InRange(wanted, number, pointer)) {
                     return std::nullopt;
                 }
                 return PlanValue{Value(number)};
@@ -346,9 +347,9 @@ private:
             case ValueKind::Color:
             case ValueKind::Vector2:
             case ValueKind::Vector3:
-                return CheckVector(spec, json, pointer);
+                return CheckVector(wanted, json, pointer);
             case ValueKind::Enum:
-                return CheckEnum(spec, json, pointer);
+                return CheckEnum(wanted, json, pointer);
             case ValueKind::Object: {
                 if (json.is_null()) {
                     return PlanValue{Value(Ref<GameObject>())};
@@ -370,7 +371,7 @@ private:
                     return wrong();
                 }
                 std::optional<PlanComponentReference> reference =
-                    CheckComponentReference(json, pointer, spec.acceptsComponent, nullptr);
+                    CheckComponentReference(json, pointer, wanted.acceptsComponent, nullptr);
                 if (!reference) {
                     return std::nullopt;
                 }
@@ -379,7 +380,7 @@ private:
             case ValueKind::Sprite:
             case ValueKind::SoundClip: {
                 if (json.is_null()) {
-                    return spec.kind == ValueKind::Sprite
+                    return wanted.kind == ValueKind::Sprite
                                ? PlanValue{Value(static_cast<const Sprite*>(nullptr))}
                                : PlanValue{Value(static_cast<const SoundClip*>(nullptr))};
                 }
@@ -387,28 +388,28 @@ private:
                     return wrong();
                 }
                 const std::string id = json.get<std::string>();
-                if (!assets_.Has(spec.kind, id)) {
-                    const auto& ids = spec.kind == ValueKind::Sprite ? assets_.sprites : assets_.soundClips;
+                if (!assets_.Has(wanted.kind, id)) {
+                    const auto& ids = wanted.kind == ValueKind::Sprite ? assets_.sprites : assets_.soundClips;
                     const std::vector<std::string_view> names =
                         report_.Full() ? std::vector<std::string_view>()
                                        : std::vector<std::string_view>(ids.begin(), ids.end());
                     report_.Add(pointer, std::string("no ") +
-                                             (spec.kind == ValueKind::Sprite ? "sprite" : "sound clip") +
+                                             (wanted.kind == ValueKind::Sprite ? "sprite" : "sound clip") +
                                              " with the id " + Quoted(id) + " in the game's assets" +
                                              DidYouMean(id, names));
                     return std::nullopt;
                 }
-                return PlanValue{PlanAssetReference{spec.kind, id}};
+                return PlanValue{PlanAssetReference{wanted.kind, id}};
             }
             case ValueKind::List: {
                 if (!json.is_array()) {
                     return wrong();
                 }
-                if (spec.itemKind == ValueKind::List) {
+                if (wanted.itemKind == ValueKind::List) {
                     return CheckCallbackList(json, pointer);
                 }
-                ValueSpec item{spec.itemKind, ValueKind::None, spec.range, spec.enumNames,
-                               spec.acceptsComponent};
+                ValueSpec item{wanted.itemKind, ValueKind::None, wanted.range, wanted.enumNames,
+                               wanted.acceptsComponent};
                 PlanValue::List items;
                 bool good = true;
                 for (size_t index = 0; index < json.size(); ++index) {
@@ -448,11 +449,11 @@ private:
         return NumberRead::Good;
     }
 
-    bool InRange(const ValueSpec& spec, double number, const std::string& pointer) {
-        if (spec.range == nullptr || !spec.range->has_value()) {
+    bool InRange(const ValueSpec& wanted, double number, const std::string& pointer) {
+        if (wanted.range == nullptr || !wanted.range->has_value()) {
             return true;
         }
-        const auto [low, high] = **spec.range;
+        const auto [low, high] = **wanted.range;
         if (number < low || number > high) {
             report_.Add(pointer, FormatNumber(number) + " is out of range: expected " + FormatNumber(low) +
                                      " to " + FormatNumber(high));
@@ -461,18 +462,18 @@ private:
         return true;
     }
 
-    std::optional<PlanValue> CheckVector(const ValueSpec& spec, const Json& json,
+    std::optional<PlanValue> CheckVector(const ValueSpec& wanted, const Json& json,
                                          const std::string& pointer) {
         size_t fewest = 2;
         size_t most = 2;
-        if (spec.kind == ValueKind::Vector3) {
+        if (wanted.kind == ValueKind::Vector3) {
             most = 3;
-        } else if (spec.kind == ValueKind::Color) {
+        } else if (wanted.kind == ValueKind::Color) {
             fewest = 3;
             most = 4;
         }
         if (!json.is_array() || json.size() < fewest || json.size() > most) {
-            report_.Add(pointer, "expected " + Expected(spec) + "; found " +
+            report_.Add(pointer, "expected " + Expected(wanted) + "; found " +
                                      (json.is_array() ? "a list of " + std::to_string(json.size())
                                                       : JsonTypeName(json)));
             return std::nullopt;
@@ -490,17 +491,18 @@ private:
         if (!good) {
             return std::nullopt;
         }
-        if (spec.kind == ValueKind::Color) {
+        if (wanted.kind == ValueKind::Color) {
             return PlanValue{Value(Color{parts[0], parts[1], parts[2], parts[3]})};
         }
-        if (spec.kind == ValueKind::Vector2) {
+        if (wanted.kind == ValueKind::Vector2) {
             return PlanValue{Value(Vector2{parts[0], parts[1]})};
         }
         return PlanValue{Value(Vector3{parts[0], parts[1], parts[2]})};
     }
 
-    std::optional<PlanValue> CheckEnum(const ValueSpec& spec, const Json& json, const std::string& pointer) {
-        const bool named = spec.enumNames != nullptr && !spec.enumNames->empty();
+    std::optional<PlanValue> CheckEnum(const ValueSpec& wanted, const Json& json,
+                                       const std::string& pointer) {
+        const bool named = wanted.enumNames != nullptr && !wanted.enumNames->empty();
         if (!named) {
             if (!json.is_number_integer() || json.get<int64_t>() < INT32_MIN ||
                 json.get<int64_t>() > INT32_MAX) {
@@ -509,7 +511,7 @@ private:
             }
             return PlanValue{Value(static_cast<int32_t>(json.get<int64_t>()))};
         }
-        const std::vector<std::string>& names = *spec.enumNames;
+        const std::vector<std::string>& names = *wanted.enumNames;
         if (!json.is_string()) {
             report_.Add(pointer, "expected one of " + JoinNames(names) + "; found " + JsonTypeName(json));
             return std::nullopt;
@@ -676,12 +678,12 @@ private:
                 return std::nullopt;
             }
         } else {
-            ValueSpec spec{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
+            ValueSpec wanted{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
             if (argument == json.end()) {
-                report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(spec));
+                report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(wanted));
                 return std::nullopt;
             }
-            std::optional<PlanValue> value = CheckValue(spec, *argument, PointerChild(pointer, "argument"));
+            std::optional<PlanValue> value = CheckValue(wanted, *argument, PointerChild(pointer, "argument"));
             if (!value) {
                 return std::nullopt;
             }
