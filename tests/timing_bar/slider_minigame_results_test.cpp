@@ -26,11 +26,11 @@ struct RewardSpec {
     int32_t requiredWins;
 };
 
-SharedRewardList Rewards(std::initializer_list<RewardSpec> specs) {
+SharedRewardList Rewards(std::initializer_list<RewardSpec> rewards) {
     auto list = std::make_shared<SliderMinigameRewardList>();
-    for (const RewardSpec& spec : specs) {
+    for (const RewardSpec& reward : rewards) {
         list->push_back(
-            SliderMinigameReward::Create(spec.name, nullptr, spec.itemsPerSuccessHit, spec.requiredWins));
+            SliderMinigameReward::Create(reward.name, nullptr, reward.itemsPerSuccessHit, reward.requiredWins));
     }
     return list;
 }
