@@ -1,31 +1,9 @@
-// Its own test binary: it replaces the global allocation functions to count every allocation, which
-// would disturb any other suite sharing the process.
+// Its own test binary, linked with the allocation-counting library.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace platform {
 namespace {
@@ -78,9 +56,9 @@ TEST(SteadyFrameTest, AFrameInSteadyStateAllocatesNothing) {
     }
     harness.Frames(10);  // first frames, lists settle, routines reach their loop
 
-    const long before = allocations.load();
+    const long before = testing::AllocationCount();
     harness.Frames(120);
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
 }
 
 }  // namespace

@@ -1,34 +1,12 @@
-// Its own test binary: it replaces the global allocation functions to count every allocation, which
-// would disturb any other suite sharing the process.
+// Its own test binary, linked with the allocation-counting library.
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "platform/built_in_components.h"
+#include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
 #include "timing_bar/mochi_pounding_minigame_controller.h"
 #include "timing_bar/slider_minigame.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
-        return memory;
-    }
-    throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
 
 namespace {
 
@@ -77,9 +55,9 @@ TEST(SteadySweepTest, AFrameOfSweepingPlayAllocatesNothing) {
     minigame.Begin(rewards);
     harness.Frames(120);  // the start, the first sweeps, the enter sound's one play
 
-    const long before = allocations.load();
+    const long before = platform::testing::AllocationCount();
     harness.Frames(600);  // several sweeps up and down through the zone
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(platform::testing::AllocationCount() - before, 0);
     EXPECT_TRUE(harness.Warnings().empty());
     EXPECT_NE(picture.GetSprite(), nullptr) << "the overlay was following the play";
 }
