@@ -54,7 +54,7 @@ void Runtime::Frame() {
     RunNewcomersFirstFrames();
 
     PointerDispatcher::Of(*this).Dispatch(*this, [](Script& script, PointerHook hook) {
-        hook == PointerHook::Press ? script.OnPointerPress()
+        hook == PointerHook::Press  ? script.OnPointerPress()
         : hook == PointerHook::Drag ? script.OnPointerDrag()
                                     : script.OnPointerRelease();
     });

@@ -29,8 +29,8 @@ struct RewardSpec {
 SharedRewardList Rewards(std::initializer_list<RewardSpec> rewards) {
     auto list = std::make_shared<SliderMinigameRewardList>();
     for (const RewardSpec& reward : rewards) {
-        list->push_back(
-            SliderMinigameReward::Create(reward.name, nullptr, reward.itemsPerSuccessHit, reward.requiredWins));
+        list->push_back(SliderMinigameReward::Create(reward.name, nullptr, reward.itemsPerSuccessHit,
+                                                     reward.requiredWins));
     }
     return list;
 }
