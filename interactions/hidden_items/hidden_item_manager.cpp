@@ -53,11 +53,14 @@ void HiddenItemManager::TriggerComplete() {
 
 void HiddenItemManager::ResetSystem() {
     _completed = false;
-    for (const platform::Ref<HiddenItem>& listed : _clickedItems) {
+    // Taken off the list before the walk: switching an item back on may switch this manager on too (a
+    // scene may put it under an item), and its OnActivate resets again in the middle of the walk.
+    std::vector<platform::Ref<HiddenItem>> found;
+    found.swap(_clickedItems);
+    for (const platform::Ref<HiddenItem>& listed : found) {
         if (HiddenItem* item = listed.Get()) {
             item->ResetItem();
         }
     }
-    _clickedItems.clear();
     GetLog().Info("[HiddenItems] System reset.");
 }

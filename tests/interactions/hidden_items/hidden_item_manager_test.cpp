@@ -128,3 +128,28 @@ TEST(HiddenItemManagerSoundTest, WithoutItemFxFindsAreSilentAndCountTheSame) {
 
 }  // namespace
 }  // namespace hidden_items_test
+
+namespace hidden_items_test {
+namespace {
+
+TEST_F(HiddenItemManagerTest, AResetThatSwitchesTheManagerBackOnFinishesOnceAndBringsEveryItemBack) {
+    // The manager sits under an item: finding that item switches the manager off, resetting switches it
+    // on, and its OnActivate resets again while the first reset is under way.
+    manager.Object().SetParent(&left.Object());
+    scene.Tap({-2, 0});
+    scene.Tap({0, 0});
+    ASSERT_FALSE(manager.Object().ActiveInHierarchy());
+    scene.harness.log().ClearLines();
+
+    manager.ResetSystem();
+    EXPECT_TRUE(left.Object().ActiveSelf());
+    EXPECT_TRUE(middle.Object().ActiveSelf());
+    EXPECT_TRUE(manager.Object().ActiveInHierarchy());
+    EXPECT_EQ(scene.Infos(),
+              (std::vector<std::string>{"[HiddenItems] System reset.", "[HiddenItems] System reset."}));
+    scene.Tap({2, 0});
+    EXPECT_EQ(scene.Infos().back(), "[HiddenItems] Item clicked: 'right'  (1/2)");
+}
+
+}  // namespace
+}  // namespace hidden_items_test
