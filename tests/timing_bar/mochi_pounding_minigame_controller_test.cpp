@@ -249,6 +249,13 @@ TEST_F(MochiTest, SwitchingTheOverlayOffEndsTheHitDisplayWithoutIdle) {
     harness.log().ClearLines();
     mochi.SetEnabled(true);
     EXPECT_TRUE(Logged("MochiPoundingMinigameController enabled"));
+    // Switching off forgot the hit count but not that the minigame was running: the hit made before counts
+    // again at the next look, with no new start.
+    renderer->SetSprite(idle);
+    panel.StillFrame(10.0f);
+    EXPECT_EQ(Shown(), "MochiPounding3");
+    EXPECT_TRUE(Logged("SUCCESS HIT detected!"));
+    EXPECT_FALSE(Logged("New game detected - resetting sprites"));
 }
 
 TEST_F(MochiTest, WithoutDebugLogsNothingIsLogged) {

@@ -129,6 +129,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoneGeometryTest, ::testing::ValuesIn(kZoneCases
     return name;
 });
 
+TEST_F(SliderMinigameTest, DrawnZoneIsPlacedAtTheStartButOnlyAtTheNextPlacementAfterAReArm) {
+    // Bounds that are one value each, so every draw is known.
+    SetField(panel.minigame, "RandomizePosition", true);
+    SetField(panel.minigame, "minPosition", 20.0f);
+    SetField(panel.minigame, "maxPosition", 20.0f);
+    panel.minigame.RandomizeChance = true;
+    panel.minigame.MinChance = 10.0f;
+    panel.minigame.MaxChance = 10.0f;
+    SetField(panel.minigame, "onSuccessHitAction", SliderMinigame::SuccessHitAction::IncreaseSpeedAndReset);
+    Start();
+    const auto zone = [&] {
+        return std::pair{ReadState<float>(panel.minigame, "successRangeXOnBar"),
+                         ReadState<float>(panel.minigame, "succesRangeWidth")};
+    };
+    EXPECT_EQ(zone(), (std::pair{150.0f, 100.0f})) << "the start places the zone with the values just drawn";
+    EXPECT_EQ(panel.zoneRectangle.LocalPosition().x, 150.0f);
+
+    SetField(panel.minigame, "minPosition", 80.0f);
+    SetField(panel.minigame, "maxPosition", 80.0f);
+    panel.minigame.MinChance = 20.0f;
+    panel.minigame.MaxChance = 20.0f;
+    panel.PressAt(20.0f);
+    EXPECT_EQ(zone(), (std::pair{150.0f, 100.0f})) << "the re-arm placed it before drawing";
+    panel.PressAt(20.0f);
+    EXPECT_EQ(zone(), (std::pair{700.0f, 200.0f})) << "the next re-arm uses the values drawn at the first";
+    EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 2);
+}
+
 TEST_F(SliderMinigameTest, InZoneTextChangesOnlyOnAChangeOfSide) {
     SetField(panel.minigame, "DisplaySuccessAreaText", true);
     SetField(panel.minigame, "InSuccessAreaText", "In");
