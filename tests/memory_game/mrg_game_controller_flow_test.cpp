@@ -252,6 +252,23 @@ TEST(MRGGameControllerFlowTest, RestartRightAfterAWrongPressStartsAfreshWhileThe
     EXPECT_EQ(scene.Sequence().size(), 2u);
 }
 
+TEST(MRGGameControllerFlowTest, RestartDuringAPlaybackLeavesItRunningBesideTheNewOne) {
+    MemoryGameScene scene;
+    scene.Start();
+    scene.Frames(4);  // round 1's playback is still in its start delay
+    scene.controller->Restart();
+    ASSERT_EQ(scene.Sequence().size(), 1u);
+    const std::string note = "note" + std::to_string(scene.Sequence()[0]);
+
+    // The first playback ends its delay on time and walks the sequence of that moment: the new game's.
+    scene.Frames(6);
+    EXPECT_EQ(scene.Sounds(), (Texts{note}));
+    scene.Frames(3);
+    EXPECT_EQ(scene.Sounds(), (Texts{note}));
+    scene.Frames(1);  // 1 s after the restart the new playback plays the same note
+    EXPECT_EQ(scene.Sounds(), (Texts{note, note}));
+}
+
 TEST(MRGGameControllerFlowTest, WithoutScreensTheEndingsPlayNoScreenSound) {
     MemoryGameScene::Parts parts;
     parts.screens = false;
