@@ -252,6 +252,47 @@ TEST(MRGGameControllerFlowTest, RestartRightAfterAWrongPressStartsAfreshWhileThe
     EXPECT_EQ(scene.Sequence().size(), 2u);
 }
 
+TEST(MRGGameControllerFlowTest, RestartFromThePauseScreenClearsThePauseButLeavesTheTimeScale) {
+    MemoryGameScene scene;
+    scene.Start();
+    scene.RunUntilPadOpens();
+    scene.harness.device().TapKey(KeyCode::Escape);
+    scene.Frames(1);
+    ASSERT_TRUE(scene.pauseScreen->ActiveSelf());
+    const size_t before = scene.Sounds().size();
+
+    scene.controller->Restart();  // the pause screen's button
+    EXPECT_FALSE(scene.Read<bool>("isPaused"));
+    EXPECT_FALSE(scene.pauseScreen->ActiveSelf());
+    EXPECT_EQ(scene.TimeScale(), 0.0f);
+    scene.Frames(20);  // the new playback waits on scaled time, which still stands
+    EXPECT_EQ(scene.Sounds().size(), before);
+    EXPECT_EQ(scene.TimeLeft(), 10.0f);
+
+    // Not paused as far as the game knows: the pause button pauses again and shows the screen.
+    scene.harness.device().TapKey(KeyCode::Escape);
+    scene.Frames(1);
+    EXPECT_TRUE(scene.Read<bool>("isPaused"));
+    EXPECT_TRUE(scene.pauseScreen->ActiveSelf());
+}
+
+TEST(MRGGameControllerFlowTest, RestartDuringAPlaybackLeavesItRunningBesideTheNewOne) {
+    MemoryGameScene scene;
+    scene.Start();
+    scene.Frames(4);  // round 1's playback is still in its start delay
+    scene.controller->Restart();
+    ASSERT_EQ(scene.Sequence().size(), 1u);
+    const std::string note = "note" + std::to_string(scene.Sequence()[0]);
+
+    // The first playback ends its delay on time and walks the sequence of that moment: the new game's.
+    scene.Frames(6);
+    EXPECT_EQ(scene.Sounds(), (Texts{note}));
+    scene.Frames(3);
+    EXPECT_EQ(scene.Sounds(), (Texts{note}));
+    scene.Frames(1);  // 1 s after the restart the new playback plays the same note
+    EXPECT_EQ(scene.Sounds(), (Texts{note, note}));
+}
+
 TEST(MRGGameControllerFlowTest, WithoutScreensTheEndingsPlayNoScreenSound) {
     MemoryGameScene::Parts parts;
     parts.screens = false;

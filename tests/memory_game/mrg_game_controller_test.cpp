@@ -251,6 +251,13 @@ TEST(MRGGameControllerTest, TheCursorShowsForDirectionsHidesForPointerAndFollows
     scene.harness.device().MovePointer({300.0f, 300.0f});
     scene.Frames(1);
     EXPECT_FALSE(marker.ActiveSelf());
+
+    // Hidden, it still follows the selection, so it shows in the right place when directions come back.
+    scene.harness.runtime().GetEventSystem().SetSelectedObject(&scene.pads[3]->Object());
+    scene.harness.device().Tap({10.0f, 10.0f});
+    scene.Frames(1);
+    EXPECT_FALSE(marker.ActiveSelf());
+    EXPECT_EQ(marker.Position(), scene.pads[3]->Object().Position());
 }
 
 TEST(MRGGameControllerTest, APadThatIsMissingOrIncompleteWarnsAndDoesNotCrash) {
