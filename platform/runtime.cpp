@@ -399,8 +399,7 @@ void Runtime::Destroy(GameObject& object) {
 void Runtime::RunDestruction() {
     // Hooks run while destroying (OnDeactivate) may destroy more; those go in this same pass.
     for (size_t index = 0; index < destroyQueue_.size(); ++index) {
-        Ref<GameObject> target = destroyQueue_[index];
-        if (GameObject* object = target.Get()) {
+        if (GameObject* object = destroyQueue_[index].Get()) {
             DestroyNow(*object);
         }
     }

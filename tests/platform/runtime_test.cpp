@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -143,6 +144,40 @@ TEST_F(RuntimeTest, DestroyingAParentTakesItsChildrenAndTheirReferences) {
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(scriptRef);
     EXPECT_EQ(journal.back(), "child:deactivate");
+}
+
+// An object asked to be destroyed may already be gone when the frame's end comes to it: freed with its
+// parent, or with the scene a load replaced.
+TEST_F(RuntimeTest, AnObjectAlreadyGoneWithItsParentOrItsSceneIsNotDestroyedAgain) {
+    struct Case {
+        const char* name;
+        bool loadScene;
+    };
+    for (const Case& current : {Case{"child after its parent", false}, Case{"object and scene load", true}}) {
+        SCOPED_TRACE(current.name);
+        testing::SceneHarness run;
+        Journal seen;
+        run.runtime().AddScene("Next", [](Runtime&) {});
+        GameObject& parent = run.Object("parent");
+        GameObject& child = run.Object("child", &parent);
+        for (GameObject* object : {&parent, &child}) {
+            Recorder& recorder = object->AddComponent<Recorder>();
+            recorder.label = object->Name();
+            recorder.journal = &seen;
+        }
+        run.Frames(1);
+        seen.clear();
+        Ref<GameObject> childRef = &child;
+        run.runtime().Destroy(parent);
+        run.runtime().Destroy(child);
+        if (current.loadScene) {
+            run.runtime().LoadScene("Next");
+        }
+        run.Frames(1);
+        EXPECT_FALSE(childRef);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "child:deactivate"), 1);
+        EXPECT_EQ(run.runtime().ObjectCount(), 0u);
+    }
 }
 
 TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
