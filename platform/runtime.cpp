@@ -349,10 +349,13 @@ Value Remapped(const Value& value, const std::unordered_map<const Entity*, Entit
 
 GameObject& Runtime::CopyTree(const GameObject& source, GameObject* parent,
                               std::unordered_map<const Entity*, Entity*>& copies) {
+    // A template's own flag is meaningless (it is never in play), so its copy starts active; the parts
+    // inside it keep theirs, as a part hidden in the template stays hidden in every copy.
+    const bool copyRoot = copies.empty();
     GameObject& copy = NewObject(source.name_, parent, false);
     copy.tag_ = source.tag_;
     copy.localPosition_ = source.localPosition_;
-    copy.activeSelf_ = source.activeSelf_ || source.isTemplate_;
+    copy.activeSelf_ = source.activeSelf_ || (copyRoot && source.isTemplate_);
     copy.activeInHierarchy_ = copy.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     copies[&source] = &copy;
     for (const auto& component : source.components_) {

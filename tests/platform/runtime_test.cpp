@@ -207,6 +207,21 @@ TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
     EXPECT_EQ(runtime.FindWithTag("Music"), &otherBar);
 }
 
+TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsParts) {
+    GameObject& row = harness.runtime().CreateTemplate("Row");
+    harness.Object("Shown", &row);
+    harness.Object("Hint", &row).SetActive(false);
+    GameObject& list = harness.Object("List");
+    harness.Frames(1);
+
+    GameObject& copy = harness.runtime().Instantiate(row, &list);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    ASSERT_NE(copy.FindChild("Hint"), nullptr);
+    EXPECT_TRUE(copy.FindChild("Shown")->ActiveSelf());
+    EXPECT_FALSE(copy.FindChild("Hint")->ActiveSelf());
+    EXPECT_EQ(harness.runtime().FindObject("Row/Hint"), nullptr);
+}
+
 TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {
     GameObject& parent = harness.Object("parent");
     GameObject& child = harness.Object("child", &parent);
