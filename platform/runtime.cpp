@@ -370,8 +370,22 @@ GameObject& Runtime::CopyTree(const GameObject& source, GameObject* parent,
 }
 
 GameObject& Runtime::Instantiate(const GameObject& source, GameObject* parent) {
+    // Under a parent inside the source (an object copied under itself), a copy built in place would be
+    // among the children it copies and copy itself without end: it is built apart and moved in whole.
+    GameObject* buildParent = parent;
+    for (const GameObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
+        if (ancestor == &source) {
+            buildParent = nullptr;
+            break;
+        }
+    }
     std::unordered_map<const Entity*, Entity*> copies;
-    GameObject& copy = CopyTree(source, parent, copies);
+    GameObject& copy = CopyTree(source, buildParent, copies);
+    if (buildParent != parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+        RefreshActivation(copy);  // not in play yet: only the active flags follow the parent
+    }
     // Settings are copied once the whole tree exists, so references inside it can point into the copy.
     for (const auto& [original, made] : copies) {
         const auto* originalComponent = dynamic_cast<const Component*>(original);

@@ -222,6 +222,28 @@ TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsParts) {
     EXPECT_EQ(harness.runtime().FindObject("Row/Hint"), nullptr);
 }
 
+TEST_F(RuntimeTest, AnObjectCopiedUnderItselfOrItsOwnPartIsCopiedAsItWas) {
+    GameObject& list = harness.Object("List");
+    GameObject& row = harness.Object("Row", &list);
+    harness.Object("Cell", &row).SetActive(false);
+    harness.Frames(1);
+
+    for (GameObject* parent : {&list, &row}) {
+        SCOPED_TRACE(parent->Name());
+        const size_t childrenBefore = parent->ChildCount();
+        const size_t sourceChildren = list.ChildCount();
+        GameObject& copy = harness.runtime().Instantiate(list, parent);
+        EXPECT_EQ(copy.Parent(), parent);
+        EXPECT_EQ(parent->ChildCount(), childrenBefore + 1);
+        EXPECT_EQ(copy.ChildCount(), sourceChildren);
+        GameObject* copiedRow = copy.FindChild("Row");
+        ASSERT_NE(copiedRow, nullptr);
+        ASSERT_NE(copiedRow->FindChild("Cell"), nullptr);
+        EXPECT_FALSE(copiedRow->FindChild("Cell")->ActiveSelf());
+        EXPECT_TRUE(copy.ActiveInHierarchy());
+    }
+}
+
 TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {
     GameObject& parent = harness.Object("parent");
     GameObject& child = harness.Object("child", &parent);
