@@ -349,10 +349,13 @@ Value Remapped(const Value& value, const std::unordered_map<const Entity*, Entit
 
 GameObject& Runtime::CopyTree(const GameObject& source, GameObject* parent,
                               std::unordered_map<const Entity*, Entity*>& copies) {
+    // A template's own flag is meaningless (it is never in play), so its copy starts active; the parts
+    // inside it keep theirs, as a part hidden in the template stays hidden in every copy.
+    const bool copyRoot = copies.empty();
     GameObject& copy = NewObject(source.name_, parent, false);
     copy.tag_ = source.tag_;
     copy.localPosition_ = source.localPosition_;
-    copy.activeSelf_ = source.activeSelf_ || source.isTemplate_;
+    copy.activeSelf_ = source.activeSelf_ || (copyRoot && source.isTemplate_);
     copy.activeInHierarchy_ = copy.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     copies[&source] = &copy;
     for (const auto& component : source.components_) {
@@ -367,8 +370,22 @@ GameObject& Runtime::CopyTree(const GameObject& source, GameObject* parent,
 }
 
 GameObject& Runtime::Instantiate(const GameObject& source, GameObject* parent) {
+    // Under a parent inside the source (an object copied under itself), a copy built in place would be
+    // among the children it copies and copy itself without end: it is built apart and moved in whole.
+    GameObject* buildParent = parent;
+    for (const GameObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
+        if (ancestor == &source) {
+            buildParent = nullptr;
+            break;
+        }
+    }
     std::unordered_map<const Entity*, Entity*> copies;
-    GameObject& copy = CopyTree(source, parent, copies);
+    GameObject& copy = CopyTree(source, buildParent, copies);
+    if (buildParent != parent) {
+        copy.parent_ = parent;
+        parent->children_.push_back(&copy);
+        RefreshActivation(copy);  // not in play yet: only the active flags follow the parent
+    }
     // Settings are copied once the whole tree exists, so references inside it can point into the copy.
     for (const auto& [original, made] : copies) {
         const auto* originalComponent = dynamic_cast<const Component*>(original);
@@ -399,8 +416,7 @@ void Runtime::Destroy(GameObject& object) {
 void Runtime::RunDestruction() {
     // Hooks run while destroying (OnDeactivate) may destroy more; those go in this same pass.
     for (size_t index = 0; index < destroyQueue_.size(); ++index) {
-        Ref<GameObject> target = destroyQueue_[index];
-        if (GameObject* object = target.Get()) {
+        if (GameObject* object = destroyQueue_[index].Get()) {
             DestroyNow(*object);
         }
     }

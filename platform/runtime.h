@@ -223,7 +223,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
     std::vector<GameObject*> awaitingPlay_;
-    std::vector<GameObject*> destroyQueue_;
+    std::vector<Ref<GameObject>> destroyQueue_;  // weak: an entry may go with its parent or scene first
     ScriptList newcomers_{&Script::newcomerSlot_};
     ScriptList frameScripts_{&Script::frameSlot_};
     ScriptList lateFrameScripts_{&Script::lateFrameSlot_};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -145,6 +146,40 @@ TEST_F(RuntimeTest, DestroyingAParentTakesItsChildrenAndTheirReferences) {
     EXPECT_EQ(journal.back(), "child:deactivate");
 }
 
+// An object asked to be destroyed may already be gone when the frame's end comes to it: freed with its
+// parent, or with the scene a load replaced.
+TEST_F(RuntimeTest, AnObjectAlreadyGoneWithItsParentOrItsSceneIsNotDestroyedAgain) {
+    struct Case {
+        const char* name;
+        bool loadScene;
+    };
+    for (const Case& current : {Case{"child after its parent", false}, Case{"object and scene load", true}}) {
+        SCOPED_TRACE(current.name);
+        testing::SceneHarness run;
+        Journal seen;
+        run.runtime().AddScene("Next", [](Runtime&) {});
+        GameObject& parent = run.Object("parent");
+        GameObject& child = run.Object("child", &parent);
+        for (GameObject* object : {&parent, &child}) {
+            Recorder& recorder = object->AddComponent<Recorder>();
+            recorder.label = object->Name();
+            recorder.journal = &seen;
+        }
+        run.Frames(1);
+        seen.clear();
+        Ref<GameObject> childRef = &child;
+        run.runtime().Destroy(parent);
+        run.runtime().Destroy(child);
+        if (current.loadScene) {
+            run.runtime().LoadScene("Next");
+        }
+        run.Frames(1);
+        EXPECT_FALSE(childRef);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "child:deactivate"), 1);
+        EXPECT_EQ(run.runtime().ObjectCount(), 0u);
+    }
+}
+
 TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
     GameObject& timer = harness.Object("TimerIcon");
     GameObject& bar = harness.Object("Bar", &timer);
@@ -170,6 +205,43 @@ TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
     timer.SetActive(false);
     EXPECT_EQ(runtime.FindObject("TimerIcon/Bar"), nullptr);
     EXPECT_EQ(runtime.FindWithTag("Music"), &otherBar);
+}
+
+TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsParts) {
+    GameObject& row = harness.runtime().CreateTemplate("Row");
+    harness.Object("Shown", &row);
+    harness.Object("Hint", &row).SetActive(false);
+    GameObject& list = harness.Object("List");
+    harness.Frames(1);
+
+    GameObject& copy = harness.runtime().Instantiate(row, &list);
+    EXPECT_TRUE(copy.ActiveInHierarchy());
+    ASSERT_NE(copy.FindChild("Hint"), nullptr);
+    EXPECT_TRUE(copy.FindChild("Shown")->ActiveSelf());
+    EXPECT_FALSE(copy.FindChild("Hint")->ActiveSelf());
+    EXPECT_EQ(harness.runtime().FindObject("Row/Hint"), nullptr);
+}
+
+TEST_F(RuntimeTest, AnObjectCopiedUnderItselfOrItsOwnPartIsCopiedAsItWas) {
+    GameObject& list = harness.Object("List");
+    GameObject& row = harness.Object("Row", &list);
+    harness.Object("Cell", &row).SetActive(false);
+    harness.Frames(1);
+
+    for (GameObject* parent : {&list, &row}) {
+        SCOPED_TRACE(parent->Name());
+        const size_t childrenBefore = parent->ChildCount();
+        const size_t sourceChildren = list.ChildCount();
+        GameObject& copy = harness.runtime().Instantiate(list, parent);
+        EXPECT_EQ(copy.Parent(), parent);
+        EXPECT_EQ(parent->ChildCount(), childrenBefore + 1);
+        EXPECT_EQ(copy.ChildCount(), sourceChildren);
+        GameObject* copiedRow = copy.FindChild("Row");
+        ASSERT_NE(copiedRow, nullptr);
+        ASSERT_NE(copiedRow->FindChild("Cell"), nullptr);
+        EXPECT_FALSE(copiedRow->FindChild("Cell")->ActiveSelf());
+        EXPECT_TRUE(copy.ActiveInHierarchy());
+    }
 }
 
 TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {

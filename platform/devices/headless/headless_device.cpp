@@ -1,5 +1,7 @@
 #include "platform/devices/headless/headless_device.h"
 
+#include <algorithm>
+
 namespace platform {
 
 HeadlessDevice::HeadlessDevice(float frameSeconds, Vector2 screenSize)
@@ -45,6 +47,18 @@ void HeadlessDevice::SetAxis(std::string axisName, float raw) {
 }
 
 void HeadlessDevice::PollInput(InputState& input) {
+    const bool touchesSet = std::any_of(queued_.begin(), queued_.end(), [](const Action& action) {
+        return action.kind == Action::Kind::SetTouches;
+    });
+    if (!touchesSet && !fingers_.empty()) {
+        std::erase_if(fingers_, [](const Touch& touch) {
+            return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        });
+        for (Touch& touch : fingers_) {
+            touch.phase = TouchPhase::Stationary;
+        }
+        input.SetTouches(fingers_);
+    }
     for (const Action& action : queued_) {
         switch (action.kind) {
             case Action::Kind::MovePointer:
@@ -64,6 +78,7 @@ void HeadlessDevice::PollInput(InputState& input) {
                 break;
             case Action::Kind::SetTouches:
                 input.SetTouches(action.touches);
+                fingers_ = action.touches;
                 break;
             case Action::Kind::SetAxis:
                 input.SetAxisTarget(action.axisName, action.axisValue);

@@ -36,6 +36,9 @@ public:
     void ReleaseKey(KeyCode key);
     // Down and up within the next frame.
     void TapKey(KeyCode key);
+    // The fingers on the screen for the next frame. As a touch screen does, the device goes on reporting
+    // them in the frames after, until new touches are set: one that began or moved rests (Stationary),
+    // one that ended or was canceled is gone.
     void SetTouches(std::vector<Touch> touches);
     void SetAxis(std::string axisName, float raw);
 
@@ -80,6 +83,7 @@ private:
     float frameSeconds_;
     Vector2 screenSize_;
     std::vector<Action> queued_;
+    std::vector<Touch> fingers_;  // the touches last reported, carried into frames that set none
     std::vector<PlayedSound> playedSounds_;
     std::vector<std::string> openedLinks_;
     bool quitAsked_ = false;
