@@ -543,9 +543,9 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     if (!LoadScene(name)) {
         return false;
     }
-    // Inside a frame the scene may not change under the hooks still to run: the frame's own load step
-    // does it instead.
-    if (!inFrame_) {
+    // Inside a frame, or while a scene is being loaded (a script's OnCreate asking), the scene may not
+    // change under the hooks still to run: the frame's own load step does it instead.
+    if (!inFrame_ && !sceneLoading_) {
         RunSceneLoad();
     }
     return true;
@@ -557,6 +557,7 @@ void Runtime::RunSceneLoad() {
     }
     const size_t sceneIndex = *pendingScene_;
     pendingScene_.reset();
+    sceneLoading_ = true;
     soundManager_.OnSceneLoad();
     // Roots are collected first: destroying one may not reshape the list being walked.
     std::vector<Ref<GameObject>> leaving;
@@ -580,6 +581,7 @@ void Runtime::RunSceneLoad() {
     }
     inFrame_ = wasInFrame;
     Awaken();
+    sceneLoading_ = false;
 }
 
 void Runtime::Quit() {

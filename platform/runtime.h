@@ -73,7 +73,8 @@ public:
     // An object that is only ever copied: never in play, found by no lookup.
     GameObject& CreateTemplate(std::string name);
     // Copies an object with its children, components and their settings under `parent`. References
-    // inside the copied tree point into the copy. The copy joins the game inside this call.
+    // inside the copied tree point into the copy. Made during a frame, the copy joins the game inside this
+    // call; between frames, at the next Awaken, like any new object.
     GameObject& Instantiate(const GameObject& source, GameObject* parent = nullptr);
     // Destroyed at the end of the frame, with its children; until then it goes on as before.
     void Destroy(GameObject& object);
@@ -111,8 +112,8 @@ public:
     // Asks for the scene to replace the current one at the end of this frame. A name that is not in the
     // scene list loads nothing (a warning says so) and returns false.
     bool LoadScene(std::string_view name);
-    // Loads at once when called outside a frame (starting a run); inside one it waits for the frame's end
-    // like LoadScene.
+    // Loads at once when called outside a frame and outside a scene load (starting a run); otherwise it
+    // waits for the frame's load step like LoadScene.
     bool LoadSceneNow(std::string_view name);
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     int32_t ActiveSceneIndex() const { return activeSceneIndex_; }
@@ -237,6 +238,7 @@ private:
     int messageDepth_ = 0;
     bool messageOverflow_ = false;
     bool inFrame_ = false;
+    bool sceneLoading_ = false;
 };
 
 }  // namespace platform

@@ -110,5 +110,36 @@ TEST(ApplicationTest, LinksAndQuitGoToTheSystemDevice) {
     EXPECT_TRUE(harness.runtime().QuitRequested());
 }
 
+// Asks for another scene at once from its OnCreate, which runs while its own scene is being loaded.
+class Redirect : public Script {
+    PIMO_COMPONENT(Redirect)
+    static void Declare(Declaration<Redirect>& declaration) {
+        declaration.Field("target", &Redirect::target);
+    }
+    std::string target;
+
+protected:
+    void OnCreate() override { GetRuntime().LoadSceneNow(target); }
+};
+
+TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLoadStep) {
+    testing::SceneHarness harness;
+    Runtime& runtime = harness.runtime();
+    runtime.AddScene("Gate", [](Runtime& r) {
+        r.CreateObject("Sibling");
+        r.CreateObject("Redirector").AddComponent<Redirect>().target = "Beyond";
+        r.CreateObject("LateSibling");
+    });
+    runtime.AddScene("Beyond", [](Runtime& r) { r.CreateObject("Arrived"); });
+
+    runtime.LoadSceneNow("Gate");
+    EXPECT_EQ(runtime.ActiveSceneName(), "Gate");
+    EXPECT_NE(runtime.FindObject("LateSibling"), nullptr);
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Beyond");
+    EXPECT_NE(runtime.FindObject("Arrived"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Sibling"), nullptr);
+}
+
 }  // namespace
 }  // namespace platform
