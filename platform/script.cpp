@@ -7,7 +7,8 @@ namespace platform {
 
 RoutineHandle Script::StartRoutine(Routine routine) {
     Runtime& runtime = GetRuntime();
-    if (!Object().ActiveInHierarchy() || Object().IsBeingDestroyed()) {
+    // An object asked to be destroyed goes on as before until the frame's end, which stops the routine.
+    if (!Object().ActiveInHierarchy()) {
         runtime.GetLog().Warning(FormatText("{0} on \"{1}\" cannot start a routine: its object is not active",
                                             Type().TypeName(), Object().Name()));
         return {};

@@ -155,6 +155,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                        Waiter& waiter) { waiter.StopAllRoutines(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(RoutineTest, AnObjectAskedToBeDestroyedStartsRoutinesUntilTheFrameEnds) {
+    harness.runtime().Destroy(object);
+    waiter.StartRoutine(waiter.Frames(10));
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"frame step 0"}));
+    EXPECT_TRUE(harness.Warnings().empty());
+    harness.Frames(1);
+    EXPECT_EQ(harness.runtime().GetRoutines().RunningCount(), 0u);
+}
+
 TEST_F(RoutineTest, ARoutineThatStopsItsOwnScriptEndsAtItsNextWait) {
     waiter.StartRoutine(waiter.StopsItself());
     harness.Frames(2);
