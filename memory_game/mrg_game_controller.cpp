@@ -251,7 +251,10 @@ void MRGGameController::PressButton(platform::Ref<UiButton> sourceButton) {
         StartRoutine(GameOver(0.5f));
         judgement = soundWrong;
     }
-    PlayOneShot(judgement);
+    if (judgement != nullptr) {
+        ResetSoundPitch();
+        PlayOneShot(judgement);
+    }
 }
 
 void MRGGameController::GiveTimeBonus() {
@@ -363,7 +366,6 @@ void MRGGameController::PlayOneShot(const platform::SoundClip* clip) {
         return;
     }
     if (auto* source = holder->GetComponent<platform::SoundSource>()) {
-        source->SetPitch(1.0f);
         source->PlayOneShot(clip);
     }
 }

@@ -106,7 +106,7 @@ private:
     void PlayButtonSound(platform::UiButton& button);
     void SetRoundCaption(size_t roundNumber);
     void GiveTimeBonus();
-    // Sets the pitch of the controller's sound source to 1 and plays the clip once over whatever plays.
+    // Plays the clip once on the controller's sound source, over whatever plays, at the pitch it has.
     void PlayOneShot(const platform::SoundClip* clip);
     void ResetSoundPitch();
 

@@ -112,7 +112,9 @@ TEST(MRGGameControllerTest, AWrongPressClosesThePadAtOnceAndShowsGameOverHalfASe
     scene.Press(notes[0]);
     const int32_t wrong = (notes[1] + 1) % 4;
     const size_t before = scene.Sounds().size();
+    scene.timerClip->Play();
     scene.Press(wrong);
+    EXPECT_FALSE(scene.timerClip->IsPlaying());  // the game-over routine's first step stops the timer icon
 
     EXPECT_EQ(scene.SoundsSince(before), (Texts{Note(wrong), "wrong", Note(wrong)}));
     EXPECT_EQ(scene.speaker->Plays()[before + 1].pitch, 1.0f);
@@ -125,9 +127,12 @@ TEST(MRGGameControllerTest, AWrongPressClosesThePadAtOnceAndShowsGameOverHalfASe
     scene.Frames(4);
     EXPECT_FALSE(scene.gameOverScreen->ActiveSelf());
     EXPECT_EQ(scene.TimeLeft(), left);  // the timer stops with the game
+    // The screen's sound plays at whatever pitch the source has by then; only the routine's start reset it.
+    scene.speaker->SetPitch(1.3f);
     scene.Frames(1);
     EXPECT_TRUE(scene.gameOverScreen->ActiveSelf());
     EXPECT_EQ(scene.SoundsSince(before).back(), "gameOver");
+    EXPECT_EQ(scene.speaker->Plays().back().pitch, 1.3f);
 }
 
 TEST(MRGGameControllerTest, TheBonusLabelWritesTheBonusInItsShortestForm) {
