@@ -76,7 +76,6 @@ struct Physics2D::Impl {
     struct Answer {
         bool valid = false;
         uint64_t frame = 0;
-        uint64_t version = 0;
         Vector2 point;
         std::vector<PointHit2D> hits;
     };
@@ -102,8 +101,6 @@ struct Physics2D::Impl {
     std::vector<b2Vec2> corners;
     std::array<Answer, kSharedAnswers> answers;
     size_t nextAnswer = 0;
-    // Rises whenever what a query would find may have grown or shifted.
-    uint64_t version = 0;
     uint64_t searches = 0;
     uint64_t sequence = 0;
     Runtime* runtime = nullptr;
@@ -164,20 +161,36 @@ struct Physics2D::Impl {
         }
     }
 
+    // Drops the shared answers at the points this body's shape covers. Called before and after a change,
+    // so an answer goes stale only when the collider left or reached its point; a collider moving
+    // elsewhere keeps the answers of a tap that it never touched.
+    void DropAnswersCoveredBy(const Body& body) {
+        if (body.fixture == nullptr) {
+            return;
+        }
+        for (Answer& answer : answers) {
+            if (answer.valid && body.fixture->TestPoint(ToBox2D(answer.point))) {
+                answer.valid = false;
+            }
+        }
+    }
+
     // Brings every body in line with its object's position and its collider's settings.
     void Synchronise() {
         for (Body& body : bodies) {
             const Vector2 position = PositionOf(*body.collider);
             if (position != body.position) {
+                DropAnswersCoveredBy(body);
                 body.position = position;
                 body.body->SetTransform(ToBox2D(position), 0.0f);
-                ++version;
+                DropAnswersCoveredBy(body);
             }
             body.collider->DescribeShape(scratch);
             if (scratch != body.built) {
+                DropAnswersCoveredBy(body);
                 std::swap(scratch, body.built);
                 BuildFixture(body);
-                ++version;
+                DropAnswersCoveredBy(body);
             }
         }
     }
@@ -237,7 +250,7 @@ void Physics2D::Join(Collider2D& collider) {
     Impl::Body& placed = *impl.bodies.insert(place, std::move(body));
     impl.BuildFixture(placed);
     collider.inWorld_ = true;
-    ++impl.version;
+    impl.DropAnswersCoveredBy(placed);
 }
 
 void Physics2D::Leave(Collider2D& collider) {
@@ -266,8 +279,7 @@ std::span<const PointHit2D> Physics2D::OverlapPointAll(Vector2 point) {
     impl.Synchronise();
     const uint64_t frame = impl.runtime != nullptr ? impl.runtime->GetTime().FrameCount() : 0;
     for (const Impl::Answer& answer : impl.answers) {
-        if (answer.valid && answer.frame == frame && answer.version == impl.version &&
-            answer.point == point) {
+        if (answer.valid && answer.frame == frame && answer.point == point) {
             return answer.hits;
         }
     }
@@ -276,7 +288,6 @@ std::span<const PointHit2D> Physics2D::OverlapPointAll(Vector2 point) {
     impl.Search(point, answer.hits);
     answer.valid = true;
     answer.frame = frame;
-    answer.version = impl.version;
     answer.point = point;
     return answer.hits;
 }

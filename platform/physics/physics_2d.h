@@ -32,11 +32,12 @@ public:
     // created. The list is valid until the next query.
     //
     // Queries at the same point within one frame share one search: many scripts asking about one tap cost
-    // about one search. The shared answer is dropped as soon as a collider joins the world, moves with its
-    // object or changes its shape. A collider that leaves the world (switched off, its object deactivated)
-    // does not drop it: for the rest of that frame it stays in the answers given at that point before it
-    // left, so every script asking about one tap in one frame sees the same tap, whatever order they run
-    // in. From the next frame on it is gone from every answer.
+    // about one search. The shared answer at a point is dropped as soon as a collider joins the world, moves
+    // with its object or changes its shape so that it covers that point or stops covering it; changes away
+    // from the point keep it. A collider that leaves the world (switched off, its object deactivated) does
+    // not drop it: for the rest of that frame it stays in the answers given at that point before it left,
+    // so every script asking about one tap in one frame sees the same tap, whatever order they run in.
+    // From the next frame on it is gone from every answer.
     std::span<const PointHit2D> OverlapPointAll(Vector2 point);
 
     // Point queries that searched the world rather than reusing the frame's shared answer.

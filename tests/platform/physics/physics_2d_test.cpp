@@ -137,6 +137,24 @@ TEST_F(Physics2DTest, QueriesAtOnePointInOneFrameShareOneSearchUntilACollidersMo
     EXPECT_EQ(World().SearchCount(), before + 4);
 }
 
+TEST_F(Physics2DTest, OnlyAChangeThatReachesOrLeavesThePointDropsItsSharedAnswer) {
+    Box("first", {});
+    BoxCollider2D& far = Box("far", {10, 0, 0});
+    BoxCollider2D& comer = Box("comer", {5, 0, 0});
+    harness.Frames(1);
+    const uint64_t before = World().SearchCount();
+    EXPECT_EQ(NamesAt({0, 0}), (Names{"first"}));
+
+    far.Object().SetPosition({12, 0, 0});  // moves and grows, nowhere near the tap
+    far.SetSize({2, 2});
+    EXPECT_EQ(NamesAt({0, 0}), (Names{"first"}));
+    EXPECT_EQ(World().SearchCount(), before + 1);
+
+    comer.Object().SetPosition({0.3f, 0, 0});  // reaches the tap
+    EXPECT_EQ(NamesAt({0, 0}), (Names{"first", "comer"}));
+    EXPECT_EQ(World().SearchCount(), before + 2);
+}
+
 TEST_F(Physics2DTest, AColliderLeavingKeepsItsPlaceInThatFramesAnswerOnly) {
     BoxCollider2D& top = Box("top", {});
     Box("below", {});
