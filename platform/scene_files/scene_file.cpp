@@ -26,6 +26,7 @@ struct ValueSpec {
     const std::optional<std::pair<float, float>>* range = nullptr;
     const std::vector<std::string>* enumNames = nullptr;
     bool (*acceptsComponent)(const Component&) = nullptr;
+    const Value* defaultValue = nullptr;  // a field's own default, accepted even outside its range
 };
 
 std::string Expected(const ValueSpec& wanted) {
@@ -291,8 +292,8 @@ private:
                                          ", which a scene does not set");
                 continue;
             }
-            ValueSpec wanted{field->kind, field->itemKind, &field->range, &field->enumNames,
-                             field->acceptsComponent};
+            ValueSpec wanted{field->kind,       field->itemKind,         &field->range,
+                             &field->enumNames, field->acceptsComponent, &field->defaultValue};
             if (std::optional<PlanValue> value = CheckValue(wanted, json, pointer)) {
                 component.settings.push_back({field, std::move(*value), pointer});
             }
@@ -449,11 +450,28 @@ private:
         return NumberRead::Good;
     }
 
+    static bool IsTheDefault(const ValueSpec& wanted, double number) {
+        if (wanted.defaultValue == nullptr) {
+            return false;
+        }
+        if (const auto* whole = wanted.defaultValue->Get<int32_t>()) {
+            return static_cast<double>(*whole) == number;
+        }
+        if (const auto* real = wanted.defaultValue->Get<float>()) {
+            return static_cast<double>(*real) == number;
+        }
+        return false;
+    }
+
     bool InRange(const ValueSpec& wanted, double number, const std::string& pointer) {
         if (wanted.range == nullptr || !wanted.range->has_value()) {
             return true;
         }
         const auto [low, high] = **wanted.range;
+        if (IsTheDefault(wanted, number)) {
+            // Writing out what a fresh script already holds must never be an error.
+            return true;
+        }
         if (number < low || number > high) {
             report_.Add(pointer, FormatNumber(number) + " is out of range: expected " + FormatNumber(low) +
                                      " to " + FormatNumber(high));
@@ -492,6 +510,16 @@ private:
             return std::nullopt;
         }
         if (wanted.kind == ValueKind::Color) {
+            for (size_t index = 0; index < json.size(); ++index) {
+                if (parts[index] < 0.0f || parts[index] > 1.0f) {
+                    report_.Add(PointerChild(pointer, index),
+                                FormatNumber(parts[index]) + " is out of range: expected 0 to 1");
+                    good = false;
+                }
+            }
+            if (!good) {
+                return std::nullopt;
+            }
             return PlanValue{Value(Color{parts[0], parts[1], parts[2], parts[3]})};
         }
         if (wanted.kind == ValueKind::Vector2) {

@@ -19,6 +19,7 @@ class Rocket : public Script {
     enum class Mode { Idle, Fly, Land };
     static void Declare(Declaration<Rocket>& declaration) {
         declaration.Field("speed", &Rocket::speed).Range(10.0f, 120.0f);
+        declaration.Field("throttle", &Rocket::throttle).Range(0.1f, 1.0f);
         declaration.Field("fuel", &Rocket::fuel);
         declaration.Field("armed", &Rocket::armed);
         declaration.Field("callSign", &Rocket::callSign);
@@ -40,6 +41,7 @@ class Rocket : public Script {
     }
 
     float speed = 50.0f;
+    float throttle = 0.0f;  // a default below its range, as some tuning values have
     int32_t fuel = 3;
     bool armed = false;
     std::string callSign;
@@ -147,6 +149,10 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "/objects/1/components/0/settings/armed"},
         {"short colour", RocketScene(R"("tint": [1, 0])"), "expected a colour", 0, 0,
          "/objects/1/components/0/settings/tint"},
+        {"colour part above 1", RocketScene(R"("tint": [1, 0, 2])"), "2 is out of range: expected 0 to 1", 0,
+         0, "/objects/1/components/0/settings/tint/2"},
+        {"below the range, not the default", RocketScene(R"("throttle": 0.05)"), "0.05 is out of range", 0, 0,
+         "/objects/1/components/0/settings/throttle"},
         {"float too large in a vector", RocketScene(R"("target": [1e39, 0])"), "does not fit a 32-bit float",
          0, 0, "/objects/1/components/0/settings/target/0"},
         {"text in a vector", RocketScene(R"("target": [1, "x"])"), "expected a number; found a text", 0, 0,
@@ -234,6 +240,11 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
             EXPECT_GT(problem.line, 0) << FormatProblem(problem);
         }
     }
+}
+
+TEST_F(SceneFileTest, AFieldsOwnDefaultIsAcceptedEvenOutsideItsRange) {
+    EXPECT_TRUE(Parse(RocketScene(R"("throttle": 0)")).Ok());
+    EXPECT_TRUE(Parse(RocketScene(R"("throttle": 1, "tint": [0, 0.5, 1, 0])")).Ok());
 }
 
 TEST_F(SceneFileTest, EveryProblemOfAFileIsReportedAtOnce) {
