@@ -37,9 +37,21 @@ void CameraFade::OnCreate() {
     }
 }
 
+void CameraFade::OnActivate() {
+    ForgetACutOffFade();
+}
+
+// The object going inactive stops the fade routines where they are, also while the script was already
+// switched off and heard nothing of it; the flag they would have cleared at their end must not keep every
+// starter locked out for the rest of the script's life.
+void CameraFade::ForgetACutOffFade() {
+    if (isFading_ && !IsRoutineRunning(fade_)) {
+        isFading_ = false;
+    }
+}
+
 void CameraFade::OnDeactivate() {
-    // The object going inactive stops the fade routines where they are; the flag they would have cleared
-    // at their end must not keep every starter locked out for the rest of the script's life.
+    // Its routines stop right after this hook.
     if (!Object().ActiveInHierarchy()) {
         isFading_ = false;
     }
@@ -73,6 +85,7 @@ void CameraFade::FadeInCustom(float duration) {
 }
 
 void CameraFade::FadeOutAndIn() {
+    ForgetACutOffFade();
     if (!isFading_) {
         StartRoutine(FadeOutPauseIn());
     }
@@ -87,8 +100,9 @@ void CameraFade::SetFadeColor(platform::Color color) {
 }
 
 void CameraFade::StartFade(float targetAlpha, float duration) {
+    ForgetACutOffFade();
     if (!isFading_) {
-        StartRoutine(Fade(currentAlpha_, targetAlpha, duration));
+        fade_ = StartRoutine(Fade(currentAlpha_, targetAlpha, duration));
     }
 }
 
@@ -108,7 +122,9 @@ platform::Routine CameraFade::Fade(float startAlpha, float targetAlpha, float du
 
 platform::Routine CameraFade::FadeOutPauseIn() {
     // No flag of its own: during the pause the starters accept a new fade.
-    co_await StartRoutine(Fade(currentAlpha_, 1.0f, fadeDuration));
+    fade_ = StartRoutine(Fade(currentAlpha_, 1.0f, fadeDuration));
+    co_await fade_;
     co_await platform::WaitSeconds{platform::Clock::Scaled, kPauseSeconds};
-    co_await StartRoutine(Fade(1.0f, 0.0f, fadeDuration));
+    fade_ = StartRoutine(Fade(1.0f, 0.0f, fadeDuration));
+    co_await fade_;
 }

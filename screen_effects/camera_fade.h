@@ -33,22 +33,25 @@ class CameraFade final : public platform::Script {
     // Not guarded: a running fade writes over them at its next step.
     void InstantFadeOut() { currentAlpha_ = 1.0f; }
     void InstantFadeIn() { currentAlpha_ = 0.0f; }
-    bool IsFading() const { return isFading_; }
+    bool IsFading() const { return isFading_ && IsRoutineRunning(fade_); }
     // A running fade keeps the duration it started with.
     void SetFadeDuration(float duration) { fadeDuration = duration; }
     float GetCurrentAlpha() const { return currentAlpha_; }
 
 protected:
     void OnCreate() override;
+    void OnActivate() override;
     void OnDeactivate() override;
     void OnOverlayDraw() override;
 
 private:
     void StartFade(float targetAlpha, float duration);
+    void ForgetACutOffFade();
     platform::Routine Fade(float startAlpha, float targetAlpha, float duration);
     platform::Routine FadeOutPauseIn();
 
     bool isFading_ = false;
+    platform::RoutineHandle fade_;  // the fade started last
     std::unique_ptr<platform::OverlayTexture> fadeTexture_;
     float currentAlpha_ = 0.0f;
 };

@@ -44,9 +44,21 @@ void FadeScreen::OnFirstFrame() {
     }
 }
 
+void FadeScreen::OnActivate() {
+    ForgetACutOffFade();
+}
+
+// Deactivating the object stops the fade routines before their end clears the flag, also while the
+// script was already switched off and heard nothing of it; left set, it would lock every starter out for
+// good.
+void FadeScreen::ForgetACutOffFade() {
+    if (isFading_ && !IsRoutineRunning(fade_)) {
+        isFading_ = false;
+    }
+}
+
 void FadeScreen::OnDeactivate() {
-    // Deactivating the object stops the fade routines before their end clears the flag; left set, it
-    // would lock every starter out for good.
+    // Its routines stop right after this hook.
     if (!Object().ActiveInHierarchy()) {
         isFading_ = false;
     }
@@ -71,6 +83,7 @@ void FadeScreen::FadeIn(float duration) {
 }
 
 void FadeScreen::FadeOutAndIn() {
+    ForgetACutOffFade();
     if (fadeImage && !isFading_) {
         StartRoutine(FadeOutPauseIn());
     }
@@ -84,8 +97,9 @@ void FadeScreen::SetFadeColor(platform::Color color) {
 }
 
 void FadeScreen::StartFade(float targetAlpha) {
+    ForgetACutOffFade();
     if (platform::UiImage* image = fadeImage.Get(); image != nullptr && !isFading_) {
-        StartRoutine(Fade(image->GetColor().a, targetAlpha));
+        fade_ = StartRoutine(Fade(image->GetColor().a, targetAlpha));
     }
 }
 
@@ -115,7 +129,9 @@ platform::Routine FadeScreen::Fade(float startAlpha, float targetAlpha) {
 
 platform::Routine FadeScreen::FadeOutPauseIn() {
     // No flag of its own: during the pause the starters accept a new fade.
-    co_await StartRoutine(Fade(0.0f, 1.0f));
+    fade_ = StartRoutine(Fade(0.0f, 1.0f));
+    co_await fade_;
     co_await platform::WaitSeconds{platform::Clock::Scaled, kPauseSeconds};
-    co_await StartRoutine(Fade(1.0f, 0.0f));
+    fade_ = StartRoutine(Fade(1.0f, 0.0f));
+    co_await fade_;
 }

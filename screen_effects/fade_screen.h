@@ -30,17 +30,20 @@ class FadeScreen final : public platform::Script {
     void FadeIn(float duration);
 
     void SetFadeColor(platform::Color color);
-    bool IsFading() const { return isFading_; }
+    bool IsFading() const { return isFading_ && IsRoutineRunning(fade_); }
     void SetFadeDuration(float duration) { fadeDuration = duration; }
 
 protected:
     void OnFirstFrame() override;
+    void OnActivate() override;
     void OnDeactivate() override;
 
 private:
     void StartFade(float targetAlpha);
+    void ForgetACutOffFade();
     platform::Routine Fade(float startAlpha, float targetAlpha);
     platform::Routine FadeOutPauseIn();
 
     bool isFading_ = false;
+    platform::RoutineHandle fade_;  // the fade started last
 };

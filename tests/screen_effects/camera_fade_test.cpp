@@ -105,6 +105,18 @@ TEST_F(CameraFadeTest, TheColoursAlphaCapsTheOpacityAndANewColourShowsAtTheNextD
     EXPECT_EQ(fade.fadeColor, (Color{0.0f, 0.0f, 1.0f, 1.0f}));
 }
 
+TEST_F(CameraFadeTest, AFadeCutOffWhileTheScriptWasAlreadyOffDoesNotLockTheStarters) {
+    Start();
+    fade.FadeOut();
+    fade.SetEnabled(false);  // the fade goes on; the object going inactive then ends it unheard
+    fade.Object().SetActive(false);
+    fade.Object().SetActive(true);
+    fade.SetEnabled(true);
+    ExpectNow({0.125f, false}, "stopped after its first step");
+    fade.FadeIn();
+    ExpectNow({0.109375f, true}, "a new fade from 0.125 towards 0 over the whole second");
+}
+
 TEST_F(CameraFadeTest, AFadeFromPartCoverRunsTheWholeDurationAndACutOffFadeDoesNotLockTheStarters) {
     Start();
     fade.FadeOut();

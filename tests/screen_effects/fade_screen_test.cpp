@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/ui/ui_button.h"
@@ -142,18 +143,53 @@ TEST_F(FadeScreenTest, FadeInOnStartCoversTheScreenThenFadesInFromTheFirstFrame)
     ExpectFrames({{0.0f, false}});
 }
 
-TEST_F(FadeScreenTest, AFadeCutOffByDeactivationLeavesTheStartersUsable) {
+// Ways to stop a running fade from outside and let the script run again later.
+struct CutOff {
+    const char* name;
+    void (*cut)(FadeScreen&);
+    void (*restore)(FadeScreen&);
+};
+
+class FadeScreenCutOffTest : public FadeScreenTest, public ::testing::WithParamInterface<CutOff> {};
+
+TEST_P(FadeScreenCutOffTest, AFadeCutOffByDeactivationLeavesTheStartersUsable) {
     Start();
     fade.FadeOut();
     harness.Frames(1);  // 0.25
-    fade.Object().SetActive(false);
+    GetParam().cut(fade);
     harness.Frames(2);
-    fade.Object().SetActive(true);
+    GetParam().restore(fade);
     ExpectNow({0.25f, false}, "stopped where it was");
     fade.FadeIn(0.25f);
     ExpectNow({0.125f, true}, "a new fade from where the old one stopped");
     ExpectFrames({{0.0f, true}, {0.0f, false}});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, FadeScreenCutOffTest,
+    ::testing::Values(
+        CutOff{"ObjectOffAndOn", [](FadeScreen& f) { f.Object().SetActive(false); },
+               [](FadeScreen& f) { f.Object().SetActive(true); }},
+        // The script, already off, hears nothing of its object going inactive and its routines ending.
+        CutOff{"ScriptOffFirstObjectOnFirst",
+               [](FadeScreen& f) {
+                   f.SetEnabled(false);
+                   f.Object().SetActive(false);
+               },
+               [](FadeScreen& f) {
+                   f.Object().SetActive(true);
+                   f.SetEnabled(true);
+               }},
+        CutOff{"ScriptOffFirstScriptOnFirst",
+               [](FadeScreen& f) {
+                   f.SetEnabled(false);
+                   f.Object().SetActive(false);
+               },
+               [](FadeScreen& f) {
+                   f.SetEnabled(true);
+                   f.Object().SetActive(true);
+               }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FadeScreenTest, AButtonReachesTheDurationOverloadsByNameWithTheirParameterType) {
     auto& button = harness.Object("FadeButton").AddComponent<platform::UiButton>();
