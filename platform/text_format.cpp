@@ -198,4 +198,21 @@ int32_t RoundToEvenInt(float value) {
     return static_cast<int32_t>(rounded);
 }
 
+std::string EscapeControlCharacters(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte < 0x20 || byte == 0x7F) {
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/scene_files/json_document.h"
+
 namespace platform {
 
 namespace {
@@ -73,7 +75,7 @@ std::string NearestName(std::string_view name, std::span<const std::string_view>
 
 std::string DidYouMean(std::string_view name, std::span<const std::string_view> candidates) {
     const std::string nearest = NearestName(name, candidates);
-    return nearest.empty() ? std::string() : " (did you mean \"" + nearest + "\"?)";
+    return nearest.empty() ? std::string() : " (did you mean " + Quoted(nearest) + "?)";
 }
 
 }  // namespace platform

@@ -1,9 +1,12 @@
 #include "platform/scene_files/problem.h"
 
+#include "platform/text_format.h"
+
 namespace platform {
 
 std::string FormatProblem(const Problem& problem) {
-    std::string text = problem.file;
+    // The file name and the path into the file may hold anything the file's author wrote.
+    std::string text = EscapeControlCharacters(problem.file);
     // Appended piece by piece: GCC 12 warns falsely about "literal" + std::string in optimised builds.
     if (problem.line > 0) {
         text += ':';
@@ -15,7 +18,7 @@ std::string FormatProblem(const Problem& problem) {
     text += problem.message;
     if (!problem.where.empty()) {
         text += " (at ";
-        text += problem.where;
+        text += EscapeControlCharacters(problem.where);
         text += ')';
     }
     return text;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/scene_files/json_document.h"
 #include "platform/scene_files/nearest_name.h"
 #include "platform/state_machine.h"
 #include "platform/state_machine_state.h"
@@ -35,7 +36,7 @@ TextSetting ReadText(const PlanComponent& component, std::string_view field) {
 }
 
 std::string Quote(const std::string& text) {
-    return "\"" + text + "\"";
+    return Quoted(text);
 }
 
 }  // namespace

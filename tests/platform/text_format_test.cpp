@@ -165,6 +165,13 @@ TEST(TextFormatTest, FormatTextConvertsEachArgument) {
     EXPECT_EQ(FormatText("none {0}"), "none {0}");
 }
 
+TEST(TextFormatTest, EscapeControlCharacters) {
+    EXPECT_EQ(EscapeControlCharacters("plain \"text\" \\ é"), "plain \"text\" \\ é");
+    EXPECT_EQ(EscapeControlCharacters("a\nb\tc"), "a\\x0ab\\x09c");
+    EXPECT_EQ(EscapeControlCharacters("\x1b[2J\x7f"), "\\x1b[2J\\x7f");
+    EXPECT_EQ(EscapeControlCharacters(std::string_view("\0x", 2)), "\\x00x");
+}
+
 TEST(TextFormatTest, RoundToEven) {
     struct Case {
         float value;

@@ -247,6 +247,21 @@ TEST_F(SceneFileTest, AFieldsOwnDefaultIsAcceptedEvenOutsideItsRange) {
     EXPECT_TRUE(Parse(RocketScene(R"("throttle": 1, "tint": [0, 0.5, 1, 0])")).Ok());
 }
 
+// A hostile file's names come back in the report, but never as bytes that could steer a terminal.
+TEST_F(SceneFileTest, AReportCarriesNoControlCharacterOfTheFile) {
+    SceneFileResult result = Parse(R"({"objects": [
+  {"name": "Pad\u001b[2J", "k\u001b]0;t\u0007": 1},
+  {"name": "Ship", "components": [{"kind": "Rocket", "settings": {"pad": "Pad[2J"}}]}
+]})");
+    const std::string report = FormatProblems(result.problems);
+    ASSERT_EQ(result.problems.size(), 2u) << report;
+    EXPECT_NE(report.find("(at /objects/0/k\\x1b]0;t\\x07)"), std::string::npos) << report;
+    EXPECT_NE(report.find("(did you mean \"Pad\\x1b[2J\"?)"), std::string::npos) << report;
+    for (char character : report) {
+        EXPECT_TRUE(character == '\n' || static_cast<unsigned char>(character) >= 0x20) << report;
+    }
+}
+
 TEST_F(SceneFileTest, EveryProblemOfAFileIsReportedAtOnce) {
     SceneFileResult result = Parse(R"({"objects": [
   {"name": "A", "components": [{"kind": "Nope"}, {"kind": "Rocket", "settings": {"speed": 1, "mode": "X"}}]},

@@ -58,6 +58,12 @@ TEST(StateMachineCheckTest, EachMistakeInAnAuthoredMachineIsFound) {
               R"(, {"kind": "StateMachineState", "settings": {"stateName": "Idle", "loadScene": "Plya"}})"),
          "the game has no scene \"Plya\" (did you mean \"Play\"?)",
          "/objects/0/components/1/settings/loadScene"},
+        {"control characters in a name are escaped",
+         Flow(
+             kMachine +
+             R"(, {"kind": "StateMachineState", "settings": {"stateName": "Idle", "loadScene": "Pla\u001b[2J"}})"),
+         "the game has no scene \"Pla\\x1b[2J\" (did you mean \"Play\"?)",
+         "/objects/0/components/1/settings/loadScene"},
         {"states without a machine", Flow(kStates), "states and transitions belong with a StateMachine",
          "/objects/0/components/0"},
     };
