@@ -385,6 +385,15 @@ GameObject& Runtime::Instantiate(const GameObject& source, GameObject* parent) {
         copy.parent_ = parent;
         parent->children_.push_back(&copy);
         RefreshActivation(copy);  // not in play yet: only the active flags follow the parent
+        if (parent->isTemplate_) {
+            // Inside a template it is template too, as a copy built there in place would have been.
+            for (const auto& [original, made] : copies) {
+                if (auto* object = dynamic_cast<GameObject*>(made)) {
+                    object->isTemplate_ = true;
+                    std::erase(awaitingPlay_, object);
+                }
+            }
+        }
     }
     // Settings are copied once the whole tree exists, so references inside it can point into the copy.
     for (const auto& [original, made] : copies) {

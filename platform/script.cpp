@@ -8,9 +8,10 @@ namespace platform {
 RoutineHandle Script::StartRoutine(Routine routine) {
     Runtime& runtime = GetRuntime();
     // An object asked to be destroyed goes on as before until the frame's end, which stops the routine.
-    if (!Object().ActiveInHierarchy()) {
-        runtime.GetLog().Warning(FormatText("{0} on \"{1}\" cannot start a routine: its object is not active",
-                                            Type().TypeName(), Object().Name()));
+    if (!Object().ActiveInHierarchy() || Object().IsTemplate()) {
+        runtime.GetLog().Warning(FormatText("{0} on \"{1}\" cannot start a routine: its object is {2}",
+                                            Type().TypeName(), Object().Name(),
+                                            Object().IsTemplate() ? "a template" : "not active"));
         return {};
     }
     return runtime.GetRoutines().Start(*this, std::move(routine), runtime.GetTime().FrameCount());

@@ -22,7 +22,8 @@ public:
     bool IsActiveAndEnabled() const { return live_; }
 
     // Starts a routine; its first step runs inside this call, up to its first wait. A routine started on
-    // an object that is not in play runs nothing (a warning says so) and gives a finished handle.
+    // an object that is inactive or part of a template runs nothing (a warning says so) and gives a
+    // finished handle.
     RoutineHandle StartRoutine(Routine routine);
     // Starts the routine operation of that name from this script's declaration.
     RoutineHandle StartRoutine(Name operation);

@@ -25,6 +25,13 @@ class Recorder : public Script {
     Journal* journal = nullptr;
     std::function<void(Recorder&)> onFrame;
 
+    Routine Ticking() {
+        for (;;) {
+            Note("tick");
+            co_await NextFrame{};
+        }
+    }
+
 protected:
     void OnCreate() override { Note("create"); }
     void OnActivate() override { Note("activate"); }
@@ -242,6 +249,31 @@ TEST_F(RuntimeTest, AnObjectCopiedUnderItselfOrItsOwnPartIsCopiedAsItWas) {
         EXPECT_FALSE(copiedRow->FindChild("Cell")->ActiveSelf());
         EXPECT_TRUE(copy.ActiveInHierarchy());
     }
+}
+
+TEST_F(RuntimeTest, WhatIsCopiedIntoATemplateIsTemplateToo) {
+    GameObject& row = harness.runtime().CreateTemplate("Row");
+    GameObject& cell = harness.Object("Cell", &row);
+    GameObject& loose = harness.Object("Loose");
+    Recorder& recorder = AddRecorder(row, "row");
+    harness.Frames(1);
+
+    for (GameObject* copy : {&harness.runtime().Instantiate(row, &cell),  // under its own part
+                             &harness.runtime().Instantiate(loose, &cell)}) {
+        SCOPED_TRACE(copy->Name());
+        EXPECT_TRUE(copy->IsTemplate());
+    }
+    harness.Frames(1);
+    EXPECT_EQ(harness.runtime().FindObject("Row"), nullptr);
+    EXPECT_EQ(harness.runtime().FindObject("Cell/Loose"), nullptr);
+    EXPECT_TRUE(journal.empty()) << "no part of a template gets hooks";
+
+    // Nor does a template run routines asked of it from outside.
+    EXPECT_FALSE(recorder.IsRoutineRunning(recorder.StartRoutine(recorder.Ticking())));
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(
+        harness.Warnings(),
+        (std::vector<std::string>{"Recorder on \"Row\" cannot start a routine: its object is a template"}));
 }
 
 TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {
