@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@ public:
     void Send(std::string_view eventName);
     // Listeners get every event's name, in the order sent.
     Event<std::string_view>& Sent() { return sent_; }
-    // Every event sent in this run, oldest first: what the headless runner prints and tests read.
+    // The events sent in this run, oldest first, for tests and tools to read: every one of them, or at
+    // least the last kKeptHistory once a long run has sent more.
     const std::vector<std::string>& History() const { return history_; }
+    static constexpr size_t kKeptHistory = 1024;
 
 private:
     Event<std::string_view> sent_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "platform/recent.h"
+
 namespace platform {
 
 std::string_view LogLevelName(LogLevel level) {
@@ -18,6 +20,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string message) {
+    KeepRecent(lines_, kKeptLines);
     lines_.push_back(LogLine{level, std::move(message)});
     // Copies of the line and of the sink list: a sink may log, or add or remove sinks (itself too),
     // from inside Write; this line still goes to exactly the sinks there were when it was written.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -24,8 +25,9 @@ public:
     virtual void Write(const LogLine& line) = 0;
 };
 
-// One per runtime instance. Every line is kept in memory as well as handed to the sinks, so tests and
-// the headless runner can read what the scripts wrote without capturing a stream.
+// One per runtime instance. Lines are kept in memory as well as handed to the sinks, so tests and the
+// headless runner can read what the scripts wrote without capturing a stream: every line, or at least
+// the last kKeptLines once a long run has written more.
 class Log {
 public:
     void Info(std::string message) { Write(LogLevel::Info, std::move(message)); }
@@ -39,6 +41,7 @@ public:
     void RemoveSink(LogSink* sink);
 
     const std::vector<LogLine>& Lines() const { return lines_; }
+    static constexpr size_t kKeptLines = 4096;
     void ClearLines() { lines_.clear(); }
 
     // Texts of the lines of one level, in the order they were written.

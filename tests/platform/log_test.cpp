@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_event_bus.h"
+
 namespace platform {
 namespace {
 
@@ -36,6 +38,24 @@ TEST(LogTest, KeepsEveryLineInOrderAndReadsThemByLevel) {
     log.ClearLines();
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(log.Contains(LogLevel::Error, "broken"));
+}
+
+// A game left running for hours must not hold every line it ever wrote; the recent ones stay readable.
+TEST(LogTest, ALongRunKeepsItsRecentLinesNotAllOfThem) {
+    Log log;
+    RecordingSink sink;
+    log.AddSink(&sink);
+    const size_t written = 5 * Log::kKeptLines + 3;
+    for (size_t index = 0; index < written; ++index) {
+        log.Info(std::to_string(index));
+    }
+    EXPECT_EQ(sink.received.size(), written) << "sinks still get every line";
+    const auto& lines = log.Lines();
+    ASSERT_GE(lines.size(), Log::kKeptLines);
+    EXPECT_LT(lines.size(), 2 * Log::kKeptLines);
+    for (size_t back = 1; back <= lines.size(); ++back) {
+        ASSERT_EQ(lines[lines.size() - back].text, std::to_string(written - back));
+    }
 }
 
 TEST(LogTest, SinksReceiveLinesInOrderUntilRemoved) {
