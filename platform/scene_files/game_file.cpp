@@ -128,27 +128,15 @@ public:
 private:
     void CheckAssets(const Json& assets, GamePlan& game) {
         if (!assets.is_object()) {
-            report_.Add("/assets", "expected {\"sprites\": [...], \"soundClips\": [...]}; found " +
-                                       JsonTypeName(assets));
+            report_.Add("/assets",
+                        "expected {\"sprites\": [...], \"soundClips\": [...], \"shaders\": [...]}; found " +
+                            JsonTypeName(assets));
             return;
         }
-        CheckKeys(assets, "/assets", {"sprites", "soundClips"}, "the assets", report_);
-        if (auto sprites = assets.find("sprites"); sprites != assets.end()) {
-            if (!sprites->is_array()) {
-                report_.Add("/assets/sprites",
-                            "expected a list of sprite ids; found " + JsonTypeName(*sprites));
-            } else {
-                for (size_t index = 0; index < sprites->size(); ++index) {
-                    const std::string pointer = PointerChild("/assets/sprites", index);
-                    const Json& item = (*sprites)[index];
-                    if (!item.is_string()) {
-                        report_.Add(pointer, "expected a sprite id; found " + JsonTypeName(item));
-                    } else if (AddId(game.catalog.sprites, item.get<std::string>(), "sprite", pointer)) {
-                        game.sprites.push_back(item.get<std::string>());
-                    }
-                }
-            }
-        }
+        CheckKeys(assets, "/assets", {"sprites", "soundClips", "shaders"}, "the assets", report_);
+        CheckNames(assets, "sprites", "sprite", game.catalog.sprites, game.sprites);
+        std::set<std::string, std::less<>> shaderNames;
+        CheckNames(assets, "shaders", "shader", shaderNames, game.shaders);
         if (auto clips = assets.find("soundClips"); clips != assets.end()) {
             if (!clips->is_array()) {
                 report_.Add("/assets/soundClips",
@@ -187,6 +175,29 @@ private:
                 if (AddId(game.catalog.soundClips, clip.id, "sound clip", pointer)) {
                     game.soundClips.push_back(std::move(clip));
                 }
+            }
+        }
+    }
+
+    // A list of names of one kind of asset, each given once.
+    void CheckNames(const Json& assets, const std::string& key, const std::string& what,
+                    std::set<std::string, std::less<>>& ids, std::vector<std::string>& names) {
+        auto list = assets.find(key);
+        if (list == assets.end()) {
+            return;
+        }
+        const std::string listPointer = "/assets/" + key;
+        if (!list->is_array()) {
+            report_.Add(listPointer, "expected a list of " + what + " names; found " + JsonTypeName(*list));
+            return;
+        }
+        for (size_t index = 0; index < list->size(); ++index) {
+            const std::string pointer = PointerChild(listPointer, index);
+            const Json& item = (*list)[index];
+            if (!item.is_string()) {
+                report_.Add(pointer, "expected a " + what + " name; found " + JsonTypeName(item));
+            } else if (AddId(ids, item.get<std::string>(), what.c_str(), pointer)) {
+                names.push_back(item.get<std::string>());
             }
         }
     }
@@ -342,6 +353,11 @@ void InstallGame(const GamePlan& game, Runtime& runtime, std::function<void(cons
     for (const GameSoundClip& clip : game.soundClips) {
         if (assets.FindSoundClip(clip.id) == nullptr) {
             assets.AddSoundClip(clip.id, clip.lengthSeconds);
+        }
+    }
+    for (const std::string& shader : game.shaders) {
+        if (runtime.GetShaders().Find(shader) == nullptr) {
+            runtime.GetShaders().Add(shader);
         }
     }
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));

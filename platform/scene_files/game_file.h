@@ -35,6 +35,7 @@ struct GamePlan {
     std::vector<GameScene> scenes;  // by index, from 0
     std::vector<std::string> sprites;
     std::vector<GameSoundClip> soundClips;
+    std::vector<std::string> shaders;  // by name, for the materials scripts make
     AssetCatalog catalog;
 };
 
@@ -47,7 +48,8 @@ struct GameFileResult {
 // A game file is JSON:
 //
 //   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}, ...],
-//    "assets": {"sprites": ["Star"], "soundClips": ["Pop", {"id": "Song", "seconds": 12.5}]}}
+//    "assets": {"sprites": ["Star"], "soundClips": ["Pop", {"id": "Song", "seconds": 12.5}],
+//               "shaders": ["Custom/2D_Sprite_Shader"]}}
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the

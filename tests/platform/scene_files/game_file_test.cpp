@@ -43,7 +43,8 @@ protected:
 };
 
 std::string Game(const std::string& scenes) {
-    return R"({"assets": {"sprites": ["Logo"], "soundClips": [{"id": "Song", "seconds": 2.5}]}, "scenes": [)" +
+    return R"({"assets": {"sprites": ["Logo"], "soundClips": [{"id": "Song", "seconds": 2.5}], "shaders": ["Custom/Tint"]},
+             "scenes": [)" +
            scenes + "]}";
 }
 
@@ -61,6 +62,7 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
     EXPECT_EQ(scenes[1].name, "Play");
     ASSERT_NE(harness.runtime().GetAssets().FindSoundClip("Song"), nullptr);
     EXPECT_FLOAT_EQ(harness.runtime().GetAssets().FindSoundClip("Song")->lengthSeconds, 2.5f);
+    EXPECT_NE(harness.runtime().GetShaders().Find("Custom/Tint"), nullptr);
 
     ASSERT_TRUE(harness.runtime().LoadSceneNow("Menu"));
     GameObject* title = harness.runtime().FindObject("Title");
@@ -121,6 +123,15 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+}
+
+TEST_F(GameFileTest, ShadersAreNamesGivenOnceEach) {
+    GameFileResult result = ReadGame(R"({"assets": {"shaders": ["Blend", 3, "Blend"], "soundClips": ["Song"]},
+        "scenes": [{"name": "Menu", "index": 0, "file": "scenes/play.json"}]})");
+    ASSERT_EQ(result.problems.size(), 2u) << FormatProblems(result.problems);
+    EXPECT_EQ(FormatProblem(result.problems[0]).substr(FormatProblem(result.problems[0]).find(": ") + 2),
+              "expected a shader name; found a whole number (at /assets/shaders/1)");
+    EXPECT_EQ(result.problems[1].message, "the shader id \"Blend\" is listed twice");
 }
 
 TEST_F(GameFileTest, ProblemsOfTheGameAndOfEverySceneFileComeTogether) {
