@@ -7,7 +7,8 @@
 // What Drag1 and Drag2 share: a drag-and-snap piece with the fixed tolerance of 0.5 world units per axis and
 // a lock shared by its whole class. The first piece of a class that snaps freezes every piece of that class
 // (presses and drags ignored; releases still snap or return their unmoved piece), for as long as the piece
-// that snapped exists.
+// that snapped last exists: a frozen piece that a release snaps takes the lock over. Any snapped piece of the
+// scene will do as its holder, since the lock is only meant to end with that scene.
 class ClassLockedPiece : public platform::Script {
 public:
     static constexpr float kSnapTolerance = 0.5f;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct TitleCase {
 };
 
 TEST(NumberGalleryLevelViewTest, TitlesItselfOnItsFirstFrame) {
+    // No whole number to word: no words, as for a negative number.
+    constexpr float kNotANumber = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kMinusInfinity = -std::numeric_limits<float>::infinity();
     const TitleCase cases[] = {
         {0.0f, "1", "One"},          {9.0f, "10", "Ten"},
         {12.0f, "13", "Thirteen"},   {19.0f, "20", "Twenty"},
@@ -64,6 +68,7 @@ TEST(NumberGalleryLevelViewTest, TitlesItselfOnItsFirstFrame) {
         {99.0f, "100", "Hundred"},   {100.0f, "101", "Hundred One"},
         {101.0f, "102", "Keep"},  // beyond the words: the level name is not touched
         {-2.0f, "-1", ""},           {2.5f, "3.5", "Three"},
+        {kNotANumber, "NaN", ""},    {kMinusInfinity, "-Infinity", ""},
     };
     platform::testing::SceneHarness harness;
     std::vector<Item> items;

@@ -42,12 +42,16 @@ TEST_F(CameraMovementTest, TargetsAreBuiltFromTheCurrentPositionNotFromThePrevio
     harness.Frames(1);
     EXPECT_EQ(camera.Position(), (Vector3{3.5f, 2.0f, -10.0f})) << "halfway to x = 6";
 
-    pan.MoveHorizontal(5.0f);  // from the halfway point
-    pan.MoveVertical(-2.0f);   // replaces it: x and z of the target are the current ones
+    pan.MoveHorizontal(5.0f);  // from the halfway point: to x = 8.5, not 5 past the old target
     harness.Frames(1);
-    EXPECT_EQ(camera.Position(), (Vector3{3.5f, 1.0f, -10.0f}));
+    EXPECT_EQ(camera.Position(), (Vector3{6.0f, 2.0f, -10.0f})) << "halfway to x = 8.5";
+
+    pan.MoveHorizontal(5.0f);
+    pan.MoveVertical(-2.0f);  // replaces it: x and z of the target are the current ones
+    harness.Frames(1);
+    EXPECT_EQ(camera.Position(), (Vector3{6.0f, 1.0f, -10.0f}));
     harness.Frames(20);
-    EXPECT_EQ(camera.Position(), (Vector3{3.5f, 0.0f, -10.0f}));
+    EXPECT_EQ(camera.Position(), (Vector3{6.0f, 0.0f, -10.0f}));
     EXPECT_FALSE(pan.IsMoving());
 }
 

@@ -132,6 +132,37 @@ TEST_F(FadeScreenTest, OutPauseInStartsFromClearPausesOnScaledTimeAndFallsBack) 
     ExpectFrames({{0.0f, false}});
 }
 
+TEST_F(FadeScreenTest, DuringThePauseStartersAcceptANewFadeAndTheSecondHalfStillFollows) {
+    Start();
+    fade.FadeOutAndIn();
+    harness.Frames(8);  // first half over: paused
+    ASSERT_FALSE(fade.IsFading());
+    fade.FadeIn(0.125f);
+    ExpectNow({0.0f, true}, "a starter accepted during the pause");
+    ExpectFrames({{0.0f, false}});  // over before the pause runs out
+    fade.SetFadeDuration(1.0f);
+    ExpectFrames({{0.875f, true}});  // the second half starts from 1 regardless
+    harness.Frames(7);
+    ExpectNow({0.0f, true}, "second half at its target");
+    ExpectFrames({{0.0f, false}});
+}
+
+TEST_F(FadeScreenTest, AnImageDestroyedDuringAFadeEndsTheFadeOnTimeAndLeavesTheStartersIdle) {
+    Start();
+    fade.FadeOut();
+    harness.Frames(1);
+    harness.runtime().Destroy(image.Object());
+    harness.Frames(6);
+    EXPECT_TRUE(fade.IsFading());
+    harness.Frames(1);
+    EXPECT_FALSE(fade.IsFading()) << "the frame after the alpha would have reached 1, as with the image";
+    fade.FadeIn();
+    fade.FadeOutAndIn();
+    fade.SetFadeColor(Color::Black());
+    EXPECT_FALSE(fade.IsFading());
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
 TEST_F(FadeScreenTest, FadeInOnStartCoversTheScreenThenFadesInFromTheFirstFrame) {
     fade.fadeInOnStart = true;
     fade.fadeColor = {0.0f, 0.0f, 0.0f, 1.0f};

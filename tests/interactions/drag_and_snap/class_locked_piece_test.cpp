@@ -42,6 +42,30 @@ TEST(ClassLockedPieceTest, TheFirstSnapOfAClassFreezesItsOtherPiecesButNotTheOth
     EXPECT_EQ(At(second.Object()), (Vector2{0, 0}));
 }
 
+TEST(ClassLockedPieceTest, WithinASceneTheLockLastsAsLongAsThePieceThatSnappedLast) {
+    PointerScene scene;
+    platform::Runtime& runtime = scene.harness.runtime();
+    Drag1& first = scene.Piece("first", {-3, 0, 0}).AddComponent<Drag1>();
+    first.A1Place = &scene.Place("first place", {-3, 3});
+    Drag1& second = scene.Piece("second", {0, 0, 0}).AddComponent<Drag1>();
+    second.A1Place = &scene.Place("second place", {0.25f, 0.25f});
+    Drag1& third = scene.Piece("third", {3, 0, 0}).AddComponent<Drag1>();
+    third.A1Place = &scene.Place("third place", {3, 3});
+    scene.harness.Frames(1);
+
+    scene.Drag({-3, 0}, {-3, 3});
+    scene.Drag({0, 0}, {4, -4});  // frozen, but its release snaps it near its place and sets the lock again
+    runtime.Destroy(first.Object());
+    scene.harness.Frames(1);
+    EXPECT_TRUE(Drag1::IsLocked(runtime)) << "the second piece snapped after the first";
+    runtime.Destroy(second.Object());
+    scene.harness.Frames(1);
+    EXPECT_FALSE(Drag1::IsLocked(runtime));
+    scene.Press({3, 0});
+    scene.MoveTo({2, -1});
+    EXPECT_EQ(At(third.Object()), (Vector2{2, -1}));
+}
+
 TEST(ClassLockedPieceTest, ALockEndsWithTheSceneWhosePieceSetItSoAReloadedPuzzlePlaysAgain) {
     PointerScene scene;
     platform::Runtime& runtime = scene.harness.runtime();

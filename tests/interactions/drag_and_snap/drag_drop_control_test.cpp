@@ -34,6 +34,25 @@ TEST(DragDropControlTest, SendsOnceInTheFrameTheLastWatchedPieceLocks) {
     EXPECT_EQ(scene.harness.Infos(), (Lines{"send game event"}));
 }
 
+TEST(DragDropControlTest, AWatchedPieceThatNoLongerExistsNoLongerHoldsTheWatchBack) {
+    PointerScene scene;
+    DragDropControl& control = scene.harness.Object("control").AddComponent<DragDropControl>();
+    DraggableItem& gone = scene.Piece("gone", {3, 0, 0}).AddComponent<DraggableItem>();
+    gone.targetPlace = &scene.Place("gone place", {3, 4});
+    DraggableItem& kept = scene.Piece("kept", {-3, 0, 0}).AddComponent<DraggableItem>();
+    kept.targetPlace = &scene.Place("kept place", {-3, 4});
+    control.draggableItems = {&gone, &kept};
+    scene.harness.Frames(1);
+    const auto& events = scene.harness.runtime().GetGameEvents().History();
+
+    scene.Drag({-3, 0}, {-3, 4});
+    scene.harness.Frames(3);
+    ASSERT_TRUE(events.empty()) << "the free piece holds the watch back while it exists";
+    scene.harness.runtime().Destroy(gone.Object());
+    scene.harness.Frames(2);
+    EXPECT_EQ(events, (Lines{"NextScene"}));
+}
+
 TEST(DragDropControlTest, AnEmptyListNeverSendsAndAListOfUnsetEntriesSendsAtOnce) {
     struct Case {
         size_t unsetEntries;

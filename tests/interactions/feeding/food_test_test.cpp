@@ -196,6 +196,29 @@ TEST(FoodTestTest, LeavingTheSceneWithinTheSecondAfterABiteDoesNotFreezeLaterSce
     EXPECT_EQ(later->Object().Position(), (Vector3{1, 2, 0}));
 }
 
+TEST(FoodTestTest, WithoutAnAnimationOrAWaitingDisplayTheBitesStillCountLockAndComplete) {
+    for (bool plate : {false, true}) {
+        FoodTestScene scene(plate);
+        scene.food->anim = nullptr;
+        scene.food->waitingSprite = nullptr;
+        platform::Runtime& runtime = scene.harness.runtime();
+        scene.Drag({-3, 0}, {0, 5});  // a miss: no plate to put the portion back on
+        EXPECT_EQ(scene.food->Object().Position().x, -3.0f);
+        for (int bite = 1; bite <= 4; ++bite) {
+            scene.Drag({-3, 0}, {3, 0});
+            EXPECT_TRUE(FoodTest::IsLocked(runtime)) << "bite " << bite;
+            EXPECT_EQ(scene.food->Object().Position().x, -3.0f) << "bite " << bite;
+            const std::string shown = plate || bite == 4 ? "" : "food" + std::to_string(3 - bite);
+            EXPECT_EQ(scene.OnPiece(), shown) << "bite " << bite;
+            scene.harness.RunFor(1.1f);
+        }
+        EXPECT_EQ(scene.harness.Infos(), Lines{plate ? "Complete 2 send event" : "Complete 1 send event"});
+        scene.harness.RunFor(2.0f);
+        EXPECT_EQ(scene.Events(), Lines{"Fed"});
+        EXPECT_TRUE(scene.girl->PlayedStates().empty());
+    }
+}
+
 TEST(FoodTestTest, TheTestButtonSendsNextSceneAtOnceWhateverTheState) {
     FoodTestScene scene;
     scene.Drag({-3, 0}, {3, 0});  // locked and mid-bite
