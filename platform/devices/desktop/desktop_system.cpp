@@ -14,7 +14,30 @@ namespace platform {
 
 DesktopSystem::DesktopSystem(Log& log, std::string handler) : log_(log), handler_(std::move(handler)) {}
 
+DesktopSystem::~DesktopSystem() {
+    Collect(false);
+}
+
+void DesktopSystem::WaitForHandlers() {
+    Collect(true);
+}
+
+void DesktopSystem::Collect(bool wait) {
+    std::erase_if(running_, [&](const Handler& handler) {
+        int status = 0;
+        const pid_t ended = ::waitpid(handler.process, &status, wait ? 0 : WNOHANG);
+        if (ended == 0) {
+            return false;  // still running
+        }
+        if (ended == handler.process && (!WIFEXITED(status) || WEXITSTATUS(status) != 0)) {
+            log_.Warning(FormatText("\"{0}\" could not open \"{1}\"", handler_, handler.link));
+        }
+        return true;
+    });
+}
+
 void DesktopSystem::OpenLink(std::string_view link) {
+    Collect(false);
     if (link.empty()) {
         log_.Warning("No link to open: the link is empty");
         return;
@@ -34,12 +57,7 @@ void DesktopSystem::OpenLink(std::string_view link) {
                                 std::strerror(failed)));
         return;
     }
-    // Handlers hand the link to a browser and return at once; waiting keeps no zombie behind.
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        log_.Warning(FormatText("\"{0}\" could not open \"{1}\"", handler_, link));
-    }
+    running_.push_back({child, std::move(argument)});
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/devices.h"
 
@@ -10,19 +13,33 @@ namespace platform {
 class Log;
 
 // Links and quitting on a desktop or phone OS: a link goes to the system's handler program as its one
-// argument, started directly (no shell, so nothing in the link is ever interpreted as a command).
+// argument, started directly (no shell, so nothing in the link is ever interpreted as a command). The
+// game never waits for the handler: a slow or stuck one cannot freeze a frame. Finished handlers are
+// collected at the next link and when the device goes, and a failed one is reported then.
 class DesktopSystem final : public SystemDevice {
 public:
     // `handler` is the program that opens links, looked up on PATH ("xdg-open" on Linux desktops).
     explicit DesktopSystem(Log& log, std::string handler = "xdg-open");
+    ~DesktopSystem() override;
+    DesktopSystem(const DesktopSystem&) = delete;
+    DesktopSystem& operator=(const DesktopSystem&) = delete;
 
     void OpenLink(std::string_view link) override;
     void Quit() override { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
+    // Blocks until every handler started so far has ended (for a clean shutdown, and for tests).
+    void WaitForHandlers();
 
 private:
     Log& log_;
+    void Collect(bool wait);
+
     std::string handler_;
+    struct Handler {
+        pid_t process = 0;
+        std::string link;
+    };
+    std::vector<Handler> running_;  // not yet collected
     bool quitRequested_ = false;
 };
 

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/log.h"
 
@@ -43,6 +46,7 @@ TEST_F(DesktopSystemTest, ALinkReachesTheHandlerAsOneUninterpretedArgument) {
     DesktopSystem system(log, handler_.string());
     const std::string link = "https://example.org/a b?x=1;touch " + (folder_ / "pwned").string() + "&$(id)";
     system.OpenLink(link);
+    system.WaitForHandlers();
     EXPECT_EQ(Recorded(), link + "\n");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "pwned"));
     EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
@@ -56,6 +60,20 @@ TEST_F(DesktopSystemTest, LinksThatCannotBeOpenedWarnAndNothingRuns) {
     DesktopSystem missing(log, (folder_ / "no-such-handler").string());
     missing.OpenLink("https://example.org");
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
+}
+
+TEST_F(DesktopSystemTest, TheGameNeverWaitsForAHandlerAndHearsOfOneThatFailed) {
+    const std::filesystem::path slow = folder_ / "slow";
+    std::ofstream(slow) << "#!/bin/sh\nsleep 1\nexit 3\n";
+    std::filesystem::permissions(slow, std::filesystem::perms::owner_all);
+    DesktopSystem system(log, slow.string());
+    const auto before = std::chrono::steady_clock::now();
+    system.OpenLink("https://example.org");
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+    EXPECT_TRUE(log.Texts(LogLevel::Warning).empty());
+    system.WaitForHandlers();
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              (std::vector<std::string>{"\"" + slow.string() + "\" could not open \"https://example.org\""}));
 }
 
 }  // namespace
