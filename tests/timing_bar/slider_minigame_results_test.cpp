@@ -20,15 +20,15 @@ using timing_bar_testing::SetField;
 using Strings = std::vector<std::string>;
 using Action = SliderMinigame::SuccessHitAction;
 
-struct RewardSpec {
+struct RewardGiven {
     const char* name;
     float itemsPerSuccessHit;
     int32_t requiredWins;
 };
 
-SharedRewardList Rewards(std::initializer_list<RewardSpec> rewards) {
+SharedRewardList Rewards(std::initializer_list<RewardGiven> rewards) {
     auto list = std::make_shared<SliderMinigameRewardList>();
-    for (const RewardSpec& reward : rewards) {
+    for (const RewardGiven& reward : rewards) {
         list->push_back(SliderMinigameReward::Create(reward.name, nullptr, reward.itemsPerSuccessHit,
                                                      reward.requiredWins));
     }
