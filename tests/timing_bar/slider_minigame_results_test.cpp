@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -420,6 +421,79 @@ TEST_F(ResultsTest, ReturnToStartNeverRunsTheEndOfBarList) {
     Play(1);
     EXPECT_EQ(calls, 0);
 }
+
+// --- Parts left unset on the hit and reward steps ----------------------------------------------------------
+
+struct UnsetPartCase {
+    const char* name;
+    void (*unset)(MinigamePanel& panel);
+    const char* warnedField;  // null: nothing is missing
+    size_t rows;
+};
+
+platform::GameObject* const kNoObject = nullptr;
+
+const UnsetPartCase kUnsetPartCases[] = {
+    {"CompletePanel", [](MinigamePanel&) {}, nullptr, 2},
+    {"NoRowTemplate",
+     [](MinigamePanel& panel) { SetField(panel.minigame, "RewardItemDisplayPrefab", kNoObject); },
+     "RewardItemDisplayPrefab", 0},
+    {"NoRewardDisplay", [](MinigamePanel& panel) { SetField(panel.minigame, "RewardDisplay", kNoObject); },
+     "RewardDisplay", 0},
+    {"RowTemplateWithoutItsDisplay",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "RewardItemDisplayPrefab", &panel.runtime.CreateTemplate("PlainRow"));
+     },
+     "SliderMinigameWonItemDisplay on RewardItemDisplayPrefab", 2},
+    {"NoBarAnimator",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "BarAnimator", static_cast<platform::AnimationController*>(nullptr));
+     },
+     "BarAnimator", 2},
+    {"NoOldCounterText",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "WinCounterOldTextComponent", static_cast<platform::TextLabel*>(nullptr));
+     },
+     "WinCounterOldTextComponent", 2},
+};
+
+void PrintTo(const UnsetPartCase& given, std::ostream* out) {
+    *out << given.name;
+}
+
+class UnsetPartTest : public ResultsTest, public ::testing::WithParamInterface<UnsetPartCase> {};
+
+TEST_P(UnsetPartTest, AMissingPartIsNamedOnceAndTheRewardsAreStillHandedOut) {
+    const UnsetPartCase& given = GetParam();
+    // Every hit step on: the bar animation and the sliding counter with its old text.
+    SetField(panel.minigame, "successHitBarAnim", "Hit");
+    SetField(panel.minigame, "HaveWinCounter", true);
+    SetField(panel.minigame, "winCounterAnimation", SliderMinigame::WinCounterAnimations::Slide);
+    given.unset(panel);
+    Subscribe();
+    // Two hits and two earned rewards: each step that needs the part runs twice.
+    Start(Rewards({{"A", 1, 1}, {"B", 1, 2}}));
+    Play(2);
+
+    Strings warnings;
+    if (given.warnedField != nullptr) {
+        warnings.push_back(platform::FormatText(
+            "SliderMinigame on \"Minigame\" has no {0} set; the steps that need it are skipped",
+            given.warnedField));
+    }
+    EXPECT_EQ(harness.Warnings(), warnings);
+    EXPECT_EQ(Hits(), 2);
+    EXPECT_EQ(panel.winCounterText.Text(), "2 pts");
+    EXPECT_EQ(panel.winCounterAnimator.PlayedStates(), (Strings{"Slide", "Slide"}));
+    EXPECT_EQ(panel.resultText.Text(), "Well done");
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(Contents(receiver.received[0]),
+              (std::vector<std::pair<std::string, int32_t>>{{"A", 2}, {"B", 1}}));
+    EXPECT_EQ(panel.RowPositions().size(), given.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsetPartTest, ::testing::ValuesIn(kUnsetPartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Win events and callbacks
 // --------------------------------------------------------------------------------
