@@ -246,6 +246,9 @@ TEST_F(MiningRoadTest, AReceiverDestroyedBeforeTheWinIsSkipped) {
     harness.Frames(1);
     EXPECT_EQ(panel.RowTexts(), Strings{"1x Iron ore"});
     EXPECT_EQ(CountOf(harness.Infos(), "You won: 1 items"), 0u);
+    // Its subscription is still there, only dead: the minigame had a receiver, so nothing is missing.
+    EXPECT_EQ(panel.minigame.OnMinigameItemsWin().Count(), 1u);
+    EXPECT_TRUE(harness.Warnings().empty());
 }
 
 TEST(MinigameStartExampleTest, AMissingMinigameOrPictureIsReportedAndNothingCrashes) {
