@@ -164,6 +164,15 @@ TEST(MRGGameControllerFlowTest, VeryEasyShowsTheHintOfEachExpectedNoteInTurn) {
     EXPECT_TRUE(scene.ShownHints().empty());
     scene.RunUntilPadOpens();
     EXPECT_EQ(scene.ShownHints(), (std::vector<int32_t>{scene.Sequence()[0]}));
+
+    // A restart takes the hint down with the old game; a wrong press takes down the new game's.
+    scene.controller->Restart();
+    EXPECT_TRUE(scene.ShownHints().empty());
+    scene.RunUntilPadOpens();
+    ASSERT_EQ(scene.ShownHints(), (std::vector<int32_t>{scene.Sequence()[0]}));
+    scene.Press((scene.Sequence()[0] + 1) % 4);
+    ASSERT_TRUE(scene.IsGameOver());
+    EXPECT_TRUE(scene.ShownHints().empty());
 }
 
 // The presses the demo player has made so far, on any pad button.
