@@ -52,6 +52,15 @@ TEST(MRGGameControllerTest, FirstFrameShowsRoundOneThenPlaysOneNoteAndOpensThePa
     EXPECT_EQ(scene.Sounds().size(), 1u);
 }
 
+TEST(MRGGameControllerTest, ThePauseScreenIsSwitchedOnAtCreationAndOffAgainAtTheFirstFrame) {
+    MemoryGameScene scene;
+    scene.pauseScreen->SetActive(false);  // built hidden, as a screen waiting for its moment is
+    scene.harness.Awaken();
+    EXPECT_TRUE(scene.pauseScreen->ActiveSelf()) << "its own set-up has run before the player can pause";
+    scene.Start();
+    EXPECT_FALSE(scene.pauseScreen->ActiveSelf());
+}
+
 TEST(MRGGameControllerTest, FiveRoundsWinWithABonusOfNSecondsForRoundN) {
     MemoryGameScene scene;
     scene.Start();
