@@ -187,8 +187,10 @@ TEST(MRGGameControllerTest, OneOrNoRoundsToPlayWinOnTheFirstRound) {
         scene.controller->rounds = rounds;
         scene.Start();
         scene.RunUntilPadOpens();
+        scene.timerClip->Play();
         scene.PressSequence();
         EXPECT_TRUE(scene.IsGameOver());
+        EXPECT_FALSE(scene.timerClip->IsPlaying());  // the victory routine's first step stops the timer icon
         EXPECT_EQ(scene.Sequence().size(), 1u);
         scene.Frames(5);
         EXPECT_TRUE(scene.victoryScreen->ActiveSelf());
