@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -85,9 +86,22 @@ struct AmountCase {
 };
 
 const AmountCase kAmountCases[] = {
-    {1, 1, 3, true, 3},    {1, 3, 5, true, 3},    {1, 3, 3, true, 1},    {1, 3, 2, false, 0},
-    {2, 1, 3, true, 6},    {2, 3, 3, true, 4},    {1.5f, 1, 1, true, 2}, {2.5f, 1, 1, true, 2},
-    {0.5f, 1, 1, true, 0}, {0.5f, 1, 3, true, 2}, {0.5f, 1, 5, true, 2}, {-1, 1, 2, true, -2},
+    {1, 1, 3, true, 3},
+    {1, 3, 5, true, 3},
+    {1, 3, 3, true, 1},
+    {1, 3, 2, false, 0},
+    {2, 1, 3, true, 6},
+    {2, 3, 3, true, 4},
+    {1.5f, 1, 1, true, 2},
+    {2.5f, 1, 1, true, 2},
+    {0.5f, 1, 1, true, 0},
+    {0.5f, 1, 3, true, 2},
+    {0.5f, 1, 5, true, 2},
+    {-1, 1, 2, true, -2},
+    // Beyond the range of a whole amount: its nearest limit; no amount at all: none.
+    {3e9f, 1, 1, true, std::numeric_limits<int32_t>::max()},
+    {-3e9f, 1, 1, true, std::numeric_limits<int32_t>::min()},
+    {std::numeric_limits<float>::quiet_NaN(), 1, 1, true, 0},
 };
 
 class AmountTest : public ResultsTest, public ::testing::WithParamInterface<AmountCase> {};
