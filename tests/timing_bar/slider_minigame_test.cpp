@@ -306,6 +306,19 @@ TEST_F(SliderMinigameTest, OneRewardBeginEmptiesTheStartersOwnListInPlace) {
     EXPECT_EQ(startersList->front(), reward);
 }
 
+TEST_F(SliderMinigameTest, BeginWithoutAListEmptiesTheCurrentOneInPlace) {
+    SharedRewardList startersList = OneRewardList("first");
+    Start(startersList);
+    panel.minigame.CloseMiniGame();
+    harness.Frames(1);
+    ASSERT_FALSE(Running());
+
+    panel.minigame.Begin(SharedRewardList());
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(SliderMinigame::PossibleRewards(harness.runtime()), startersList);
+    EXPECT_TRUE(startersList->empty());
+}
+
 TEST_F(SliderMinigameTest, StartDelayRunsOnRealTimeAndJudgesNoPressUntilItHasPassed) {
     SetField(panel.minigame, "StartDelay", 2.0f);
     harness.runtime().GetTime().SetTimeScale(0.0f);
