@@ -140,6 +140,22 @@ TEST_F(ResultsTest, LogsTheRequirementOfEveryRecordAndHandsOutTheEarnedOnesInLis
     EXPECT_EQ(panel.scoreText.Text(), "4 / 99");
 }
 
+TEST_F(ResultsTest, AnEmptySlotInTheListIsPassedOverWithoutItsLine) {
+    Subscribe();
+    SharedRewardList list = Rewards({{"Iron ore", 1, 1}, {"Amethyst", 1, 2}});
+    list->insert(list->begin() + 1, nullptr);
+    Start(list);
+    Play(2);
+    const Strings infos = harness.Infos();
+    EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
+                            [](const std::string& line) { return line.starts_with("Req wins: "); }),
+              2);
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(Contents(receiver.received[0]),
+              (std::vector<std::pair<std::string, int32_t>>{{"Iron ore", 2}, {"Amethyst", 1}}));
+    EXPECT_EQ(panel.RowTexts(), (Strings{"2x Iron ore", "1x Amethyst"}));
+}
+
 // --- Display offsets ---------------------------------------------------------------------------------------
 
 struct OffsetCase {
