@@ -140,6 +140,7 @@ void SliderMinigame::ShowWonItems() {
     const SharedRewardList rewards = Shared()._possibleRewards;
     for (const std::shared_ptr<const SliderMinigameReward>& record : *rewards) {
         if (!record) {
+            // A caller's list may hold an empty slot: it names no item and has no requirement to log.
             continue;
         }
         GetLog().Info(

@@ -164,6 +164,25 @@ TEST(MRGGameControllerFlowTest, VeryEasyShowsTheHintOfEachExpectedNoteInTurn) {
     EXPECT_TRUE(scene.ShownHints().empty());
     scene.RunUntilPadOpens();
     EXPECT_EQ(scene.ShownHints(), (std::vector<int32_t>{scene.Sequence()[0]}));
+
+    // A restart takes the hint down with the old game; a wrong press takes down the new game's.
+    scene.controller->Restart();
+    EXPECT_TRUE(scene.ShownHints().empty());
+    scene.RunUntilPadOpens();
+    ASSERT_EQ(scene.ShownHints(), (std::vector<int32_t>{scene.Sequence()[0]}));
+    scene.Press((scene.Sequence()[0] + 1) % 4);
+    ASSERT_TRUE(scene.IsGameOver());
+    EXPECT_TRUE(scene.ShownHints().empty());
+}
+
+// The presses the demo player has made so far, on any pad button.
+size_t DemoPresses(const MemoryGameScene& scene) {
+    size_t count = 0;
+    for (size_t pad = 0; pad < scene.pads.size(); ++pad) {
+        const Texts& events = scene.Events(static_cast<int32_t>(pad));
+        count += static_cast<size_t>(std::count(events.begin(), events.end(), "Animator2"));
+    }
+    return count;
 }
 
 TEST(MRGGameControllerFlowTest, AIDemoPlaysEveryRoundItselfToVictory) {
@@ -178,15 +197,7 @@ TEST(MRGGameControllerFlowTest, AIDemoPlaysEveryRoundItselfToVictory) {
     // Round 2: 0.5 s after the playback the first note is pressed, 0.6 s later the second.
     const std::vector<int32_t> notes = scene.Sequence();
     ASSERT_EQ(notes.size(), 2u);
-    auto presses = [&] {
-        size_t count = 0;
-        for (size_t pad = 0; pad < scene.pads.size(); ++pad) {
-            for (const std::string& event : scene.Events(static_cast<int32_t>(pad))) {
-                count += event == "Animator2" ? 1 : 0;
-            }
-        }
-        return count;
-    };
+    const auto presses = [&] { return DemoPresses(scene); };
     const size_t before = presses();
     scene.Frames(4);
     EXPECT_EQ(presses(), before);
@@ -213,6 +224,61 @@ TEST(MRGGameControllerFlowTest, AIDemoPlaysEveryRoundItselfToVictory) {
     const Texts sounds = scene.Sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "correct"), 5);
     EXPECT_EQ(sounds.back(), "victory");
+}
+
+TEST(MRGGameControllerFlowTest, PauseHoldsTheDemosWaitBeforeItsFirstPressAndBetweenItsPresses) {
+    MemoryGameScene scene;
+    scene.controller->gameMode = GameMode::AIDemo;
+    scene.controller->time = 30.0f;
+    scene.Start();
+    scene.RunUntilPadOpens();
+    scene.Frames(20);  // round 1: one press
+    scene.RunUntilPadOpens();
+    const size_t before = DemoPresses(scene);
+
+    // Paused at once: the 0.5 s before the first press stand still.
+    scene.controller->Pause(true);
+    scene.Frames(50);
+    EXPECT_EQ(DemoPresses(scene), before);
+    scene.controller->Unpause();
+    scene.Frames(4);
+    EXPECT_EQ(DemoPresses(scene), before);
+    scene.Frames(1);
+    EXPECT_EQ(DemoPresses(scene), before + 1);
+
+    // Paused right after the first press: so do the 0.6 s before the second.
+    scene.controller->Pause(true);
+    scene.Frames(50);
+    EXPECT_EQ(DemoPresses(scene), before + 1);
+    scene.controller->Unpause();
+    scene.Frames(5);
+    EXPECT_EQ(DemoPresses(scene), before + 1);
+    scene.Frames(1);
+    EXPECT_EQ(DemoPresses(scene), before + 2);
+}
+
+TEST(MRGGameControllerFlowTest, PauseHoldsTheEndScreensDelay) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "victory" : "game over");
+        MemoryGameScene scene;
+        scene.controller->rounds = 1;
+        scene.Start();
+        scene.RunUntilPadOpens();
+        scene.Press(win ? scene.Sequence()[0] : (scene.Sequence()[0] + 1) % 4);
+        ASSERT_TRUE(scene.IsGameOver());
+        platform::GameObject* screen = win ? scene.victoryScreen : scene.gameOverScreen;
+
+        // Past the game's end the pause key leaves for the menu; a pause from the scene's UI still holds.
+        scene.controller->Pause(false);
+        scene.Frames(50);
+        EXPECT_FALSE(screen->ActiveSelf());
+        scene.controller->Unpause();
+        scene.Frames(4);
+        EXPECT_FALSE(screen->ActiveSelf());
+        scene.Frames(1);  // 0.5 s of play after the press
+        EXPECT_TRUE(screen->ActiveSelf());
+        EXPECT_EQ(scene.Sounds().back(), win ? "victory" : "gameOver");
+    }
 }
 
 TEST(MRGGameControllerFlowTest, RestartRightAfterAWrongPressStartsAfreshWhileTheOldScreenStillComes) {

@@ -52,6 +52,15 @@ TEST(MRGGameControllerTest, FirstFrameShowsRoundOneThenPlaysOneNoteAndOpensThePa
     EXPECT_EQ(scene.Sounds().size(), 1u);
 }
 
+TEST(MRGGameControllerTest, ThePauseScreenIsSwitchedOnAtCreationAndOffAgainAtTheFirstFrame) {
+    MemoryGameScene scene;
+    scene.pauseScreen->SetActive(false);  // built hidden, as a screen waiting for its moment is
+    scene.harness.Awaken();
+    EXPECT_TRUE(scene.pauseScreen->ActiveSelf()) << "its own set-up has run before the player can pause";
+    scene.Start();
+    EXPECT_FALSE(scene.pauseScreen->ActiveSelf());
+}
+
 TEST(MRGGameControllerTest, FiveRoundsWinWithABonusOfNSecondsForRoundN) {
     MemoryGameScene scene;
     scene.Start();
@@ -178,8 +187,10 @@ TEST(MRGGameControllerTest, OneOrNoRoundsToPlayWinOnTheFirstRound) {
         scene.controller->rounds = rounds;
         scene.Start();
         scene.RunUntilPadOpens();
+        scene.timerClip->Play();
         scene.PressSequence();
         EXPECT_TRUE(scene.IsGameOver());
+        EXPECT_FALSE(scene.timerClip->IsPlaying());  // the victory routine's first step stops the timer icon
         EXPECT_EQ(scene.Sequence().size(), 1u);
         scene.Frames(5);
         EXPECT_TRUE(scene.victoryScreen->ActiveSelf());

@@ -11,11 +11,12 @@ namespace {
 class MRGToggleSoundTest : public ::testing::Test {
 protected:
     // The sound source tagged "Sound" and the toggle button with its image, as one run of the game makes.
-    void BuildScene() {
+    void BuildScene(float sourceVolume = 1.0f) {
         platform::Runtime& runtime = harness.runtime();
         platform::GameObject& sound = runtime.CreateObject("Sound");
         sound.SetTag("Sound");
         speaker = &sound.AddComponent<platform::SoundSource>();
+        speaker->SetVolume(sourceVolume);
         platform::GameObject& button = runtime.CreateObject("SoundToggle");
         image = &button.AddComponent<platform::UiImage>();
         image->SetMaterialColor({0.2f, 0.4f, 0.6f, 0.8f});
@@ -50,6 +51,16 @@ TEST_F(MRGToggleSoundTest, TogglingSwitchesVolumeAndOpacityAndStoresTheVolume) {
     speaker->SetClip(harness.runtime().GetAssets().AddSoundClip("music"));
     toggle->StartSound();
     EXPECT_TRUE(speaker->IsPlaying());
+}
+
+TEST_F(MRGToggleSoundTest, WithNothingStoredTheSourcesOwnVolumeIsKeptAndStored) {
+    BuildScene(0.7f);
+    EXPECT_EQ(Stored(), 0.7f);
+    EXPECT_EQ(speaker->Volume(), 0.7f);
+    EXPECT_EQ(image->GetColor().a, 0.5f);  // not the "on" volume
+    toggle->ToggleSound();
+    EXPECT_EQ(speaker->Volume(), 1.0f);
+    EXPECT_EQ(Stored(), 1.0f);
 }
 
 TEST_F(MRGToggleSoundTest, TheStoredVolumeIsBackInTheNextRun) {

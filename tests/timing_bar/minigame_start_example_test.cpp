@@ -181,6 +181,34 @@ TEST_F(MiningRoadTest, PressingStartTwiceWhileRunningRefusesButCallsTheReceiverT
     EXPECT_EQ(panel.minigame.OnMinigameItemsWin().Count(), 0u);
 }
 
+TEST_F(MiningRoadTest, EachReceiverCallTakesBackOneOfTheTwoStartsOfItsMinigame) {
+    // The three minigames apart, so that undoing a start on one cannot reach another.
+    MinigamePanel fishing(harness, "Fishing");
+    MinigamePanel cooking(harness, "Cooking");
+    SetField(starter, "FishingMinigame", &fishing.minigame);
+    SetField(starter, "CookingMinigame", &cooking.minigame);
+    harness.Frames(1);
+
+    // A listener between the two starts sees how many subscriptions the first receiver call left.
+    std::vector<size_t> seen;
+    startButton.Click();
+    panel.minigame.OnMinigameItemsWin().Subscribe({&seen, 1}, [&](const SharedWonRewards&) {
+        seen.push_back(panel.minigame.OnMinigameItemsWin().Count());
+    });
+    startButton.Click();
+    EXPECT_EQ(panel.minigame.OnMinigameItemsWin().Count(), 3u);
+    harness.Frames(1);
+    HitOnce();
+    MissOnce();
+    harness.Frames(1);
+
+    EXPECT_EQ(CountOf(harness.Infos(), "You won: 1 items"), 2u);
+    EXPECT_EQ(seen, std::vector<size_t>{2u}) << "after the first call: the listener and one start";
+    EXPECT_EQ(panel.minigame.OnMinigameItemsWin().Count(), 1u) << "the second call took back the other";
+    EXPECT_EQ(fishing.minigame.OnMinigameItemsWin().Count(), 0u);
+    EXPECT_EQ(cooking.minigame.OnMinigameItemsWin().Count(), 0u);
+}
+
 TEST_F(MiningRoadTest, FishingWithTooFewHitsHandsOverAnEmptyList) {
     starter.StartFishingMinigame();
     harness.Frames(1);
@@ -218,6 +246,9 @@ TEST_F(MiningRoadTest, AReceiverDestroyedBeforeTheWinIsSkipped) {
     harness.Frames(1);
     EXPECT_EQ(panel.RowTexts(), Strings{"1x Iron ore"});
     EXPECT_EQ(CountOf(harness.Infos(), "You won: 1 items"), 0u);
+    // Its subscription is still there, only dead: the minigame had a receiver, so nothing is missing.
+    EXPECT_EQ(panel.minigame.OnMinigameItemsWin().Count(), 1u);
+    EXPECT_TRUE(harness.Warnings().empty());
 }
 
 TEST(MinigameStartExampleTest, AMissingMinigameOrPictureIsReportedAndNothingCrashes) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,15 +22,15 @@ using timing_bar_testing::SetField;
 using Strings = std::vector<std::string>;
 using Action = SliderMinigame::SuccessHitAction;
 
-struct RewardSpec {
+struct RewardGiven {
     const char* name;
     float itemsPerSuccessHit;
     int32_t requiredWins;
 };
 
-SharedRewardList Rewards(std::initializer_list<RewardSpec> rewards) {
+SharedRewardList Rewards(std::initializer_list<RewardGiven> rewards) {
     auto list = std::make_shared<SliderMinigameRewardList>();
-    for (const RewardSpec& reward : rewards) {
+    for (const RewardGiven& reward : rewards) {
         list->push_back(SliderMinigameReward::Create(reward.name, nullptr, reward.itemsPerSuccessHit,
                                                      reward.requiredWins));
     }
@@ -84,9 +86,22 @@ struct AmountCase {
 };
 
 const AmountCase kAmountCases[] = {
-    {1, 1, 3, true, 3},    {1, 3, 5, true, 3},    {1, 3, 3, true, 1},    {1, 3, 2, false, 0},
-    {2, 1, 3, true, 6},    {2, 3, 3, true, 4},    {1.5f, 1, 1, true, 2}, {2.5f, 1, 1, true, 2},
-    {0.5f, 1, 1, true, 0}, {0.5f, 1, 3, true, 2}, {0.5f, 1, 5, true, 2}, {-1, 1, 2, true, -2},
+    {1, 1, 3, true, 3},
+    {1, 3, 5, true, 3},
+    {1, 3, 3, true, 1},
+    {1, 3, 2, false, 0},
+    {2, 1, 3, true, 6},
+    {2, 3, 3, true, 4},
+    {1.5f, 1, 1, true, 2},
+    {2.5f, 1, 1, true, 2},
+    {0.5f, 1, 1, true, 0},
+    {0.5f, 1, 3, true, 2},
+    {0.5f, 1, 5, true, 2},
+    {-1, 1, 2, true, -2},
+    // Beyond the range of a whole amount: its nearest limit; no amount at all: none.
+    {3e9f, 1, 1, true, std::numeric_limits<int32_t>::max()},
+    {-3e9f, 1, 1, true, std::numeric_limits<int32_t>::min()},
+    {std::numeric_limits<float>::quiet_NaN(), 1, 1, true, 0},
 };
 
 class AmountTest : public ResultsTest, public ::testing::WithParamInterface<AmountCase> {};
@@ -123,6 +138,22 @@ TEST_F(ResultsTest, LogsTheRequirementOfEveryRecordAndHandsOutTheEarnedOnesInLis
               (std::vector<std::pair<std::string, int32_t>>{{"Iron ore", 4}, {"Amethyst", 2}}));
     EXPECT_EQ(panel.resultText.Text(), "Well done");
     EXPECT_EQ(panel.scoreText.Text(), "4 / 99");
+}
+
+TEST_F(ResultsTest, AnEmptySlotInTheListIsPassedOverWithoutItsLine) {
+    Subscribe();
+    SharedRewardList list = Rewards({{"Iron ore", 1, 1}, {"Amethyst", 1, 2}});
+    list->insert(list->begin() + 1, nullptr);
+    Start(list);
+    Play(2);
+    const Strings infos = harness.Infos();
+    EXPECT_EQ(std::count_if(infos.begin(), infos.end(),
+                            [](const std::string& line) { return line.starts_with("Req wins: "); }),
+              2);
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(Contents(receiver.received[0]),
+              (std::vector<std::pair<std::string, int32_t>>{{"Iron ore", 2}, {"Amethyst", 1}}));
+    EXPECT_EQ(panel.RowTexts(), (Strings{"2x Iron ore", "1x Amethyst"}));
 }
 
 // --- Display offsets ---------------------------------------------------------------------------------------
@@ -420,6 +451,79 @@ TEST_F(ResultsTest, ReturnToStartNeverRunsTheEndOfBarList) {
     Play(1);
     EXPECT_EQ(calls, 0);
 }
+
+// --- Parts left unset on the hit and reward steps ----------------------------------------------------------
+
+struct UnsetPartCase {
+    const char* name;
+    void (*unset)(MinigamePanel& panel);
+    const char* warnedField;  // null: nothing is missing
+    size_t rows;
+};
+
+platform::GameObject* const kNoObject = nullptr;
+
+const UnsetPartCase kUnsetPartCases[] = {
+    {"CompletePanel", [](MinigamePanel&) {}, nullptr, 2},
+    {"NoRowTemplate",
+     [](MinigamePanel& panel) { SetField(panel.minigame, "RewardItemDisplayPrefab", kNoObject); },
+     "RewardItemDisplayPrefab", 0},
+    {"NoRewardDisplay", [](MinigamePanel& panel) { SetField(panel.minigame, "RewardDisplay", kNoObject); },
+     "RewardDisplay", 0},
+    {"RowTemplateWithoutItsDisplay",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "RewardItemDisplayPrefab", &panel.runtime.CreateTemplate("PlainRow"));
+     },
+     "SliderMinigameWonItemDisplay on RewardItemDisplayPrefab", 2},
+    {"NoBarAnimator",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "BarAnimator", static_cast<platform::AnimationController*>(nullptr));
+     },
+     "BarAnimator", 2},
+    {"NoOldCounterText",
+     [](MinigamePanel& panel) {
+         SetField(panel.minigame, "WinCounterOldTextComponent", static_cast<platform::TextLabel*>(nullptr));
+     },
+     "WinCounterOldTextComponent", 2},
+};
+
+void PrintTo(const UnsetPartCase& given, std::ostream* out) {
+    *out << given.name;
+}
+
+class UnsetPartTest : public ResultsTest, public ::testing::WithParamInterface<UnsetPartCase> {};
+
+TEST_P(UnsetPartTest, AMissingPartIsNamedOnceAndTheRewardsAreStillHandedOut) {
+    const UnsetPartCase& given = GetParam();
+    // Every hit step on: the bar animation and the sliding counter with its old text.
+    SetField(panel.minigame, "successHitBarAnim", "Hit");
+    SetField(panel.minigame, "HaveWinCounter", true);
+    SetField(panel.minigame, "winCounterAnimation", SliderMinigame::WinCounterAnimations::Slide);
+    given.unset(panel);
+    Subscribe();
+    // Two hits and two earned rewards: each step that needs the part runs twice.
+    Start(Rewards({{"A", 1, 1}, {"B", 1, 2}}));
+    Play(2);
+
+    Strings warnings;
+    if (given.warnedField != nullptr) {
+        warnings.push_back(platform::FormatText(
+            "SliderMinigame on \"Minigame\" has no {0} set; the steps that need it are skipped",
+            given.warnedField));
+    }
+    EXPECT_EQ(harness.Warnings(), warnings);
+    EXPECT_EQ(Hits(), 2);
+    EXPECT_EQ(panel.winCounterText.Text(), "2 pts");
+    EXPECT_EQ(panel.winCounterAnimator.PlayedStates(), (Strings{"Slide", "Slide"}));
+    EXPECT_EQ(panel.resultText.Text(), "Well done");
+    ASSERT_EQ(receiver.received.size(), 1u);
+    EXPECT_EQ(Contents(receiver.received[0]),
+              (std::vector<std::pair<std::string, int32_t>>{{"A", 2}, {"B", 1}}));
+    EXPECT_EQ(panel.RowPositions().size(), given.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsetPartTest, ::testing::ValuesIn(kUnsetPartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Win events and callbacks
 // --------------------------------------------------------------------------------

@@ -306,6 +306,19 @@ TEST_F(SliderMinigameTest, OneRewardBeginEmptiesTheStartersOwnListInPlace) {
     EXPECT_EQ(startersList->front(), reward);
 }
 
+TEST_F(SliderMinigameTest, BeginWithoutAListEmptiesTheCurrentOneInPlace) {
+    SharedRewardList startersList = OneRewardList("first");
+    Start(startersList);
+    panel.minigame.CloseMiniGame();
+    harness.Frames(1);
+    ASSERT_FALSE(Running());
+
+    panel.minigame.Begin(SharedRewardList());
+    EXPECT_TRUE(Running());
+    EXPECT_EQ(SliderMinigame::PossibleRewards(harness.runtime()), startersList);
+    EXPECT_TRUE(startersList->empty());
+}
+
 TEST_F(SliderMinigameTest, StartDelayRunsOnRealTimeAndJudgesNoPressUntilItHasPassed) {
     SetField(panel.minigame, "StartDelay", 2.0f);
     harness.runtime().GetTime().SetTimeScale(0.0f);
@@ -596,6 +609,26 @@ TEST(SliderMinigameMissingPartsTest, ABarAndZoneWithoutRectanglesAreReportedAndN
                  "steps that need it are skipped"}));
     EXPECT_EQ(ReadState<float>(panel.minigame, "barWidth"), 0.0f);
     EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 0) << "a bar of no width has no zone";
+    EXPECT_TRUE(ReadState<bool>(panel.minigame, "isMinigameFinished"));
+}
+
+TEST(SliderMinigameMissingPartsTest, AZoneImageWithoutARectangleIsReportedAndItsZoneStillCounts) {
+    platform::testing::SceneHarness harness;
+    MinigamePanel panel(harness);
+    SetField(panel.minigame, "onSuccessHitAction", SliderMinigame::SuccessHitAction::IncreaseSpeedAndReset);
+    SetField(panel.minigame, "SuccessRangeDisplay",
+             &harness.Object("PlainZone").AddComponent<platform::UiImage>());
+    panel.minigame.Begin(OneRewardList());
+    panel.StillFrame(0.0f);
+    EXPECT_EQ(harness.Warnings(),
+              Strings{"SliderMinigame on \"Minigame\" has no UiRectangle on its SuccessRangeDisplay set; the "
+                      "steps that need it are skipped"});
+    // The bar still has its width, so the default zone lies where it would be drawn: 425 to 575 of 1000.
+    EXPECT_FLOAT_EQ(ReadState<float>(panel.minigame, "successRangeXOnBar"), 425.0f);
+    panel.PressAt(50.0f);
+    EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 1);
+    panel.PressAt(40.0f);
+    EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 1);
     EXPECT_TRUE(ReadState<bool>(panel.minigame, "isMinigameFinished"));
 }
 
