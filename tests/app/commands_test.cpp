@@ -6,14 +6,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/temporary_folder.h"
 
 namespace pimo {
 namespace {
 
-const std::filesystem::path kTour =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "games" / "tour";
+const std::filesystem::path kGames =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "games";
+const std::filesystem::path kTour = kGames / "tour";
+const std::filesystem::path kPimo = kGames / "pimo";
 
 std::string RunToText(RunOptions options, int* result = nullptr) {
     std::ostringstream out;
@@ -26,6 +29,16 @@ std::string RunToText(RunOptions options, int* result = nullptr) {
     return out.str();
 }
 
+// A run of the demo game's memory repeat game from one of its replays, to a little after its end.
+RunOptions MemoryGame(const char* replay) {
+    RunOptions options;
+    options.gameFile = kPimo / "game.json";
+    options.scene = "MemoryRepeatGame";
+    options.replayFile = kPimo / "replays" / replay;
+    options.seconds = 13.0;
+    return options;
+}
+
 RunOptions Tour() {
     RunOptions options;
     options.gameFile = kTour / "game.json";
@@ -34,21 +47,56 @@ RunOptions Tour() {
     return options;
 }
 
-TEST(RunGameTest, TheDemoReplayPlaysTheTourToItsEndTheSameWayEveryTime) {
-    int result = -1;
-    const std::string first = RunToText(Tour(), &result);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(first, RunToText(Tour()));
-    for (const char* step : {"frame 0 (0.000 s): scene \"Welcome\" loaded (index 0)\n",
-                             "frame 30 (0.500 s): input: click on \"Canvas/StartButton\"\n",
-                             "frame 30 (0.500 s): sound \"Chime\" played, volume 0.8, pitch 1\n",
-                             "frame 30 (0.500 s): game event \"WelcomeDone\"\n",
-                             "frame 30 (0.500 s): scene \"Garden\" loaded (index 1)\n",
-                             "input: click on \"Canvas/DoneButton\": no active object there\n",
-                             "state machine on \"BeeWatcher\" goes from \"Resting\" to \"Buzzing\"\n",
-                             "scene \"Goodbye\" loaded (index 2)\n", "game event \"TourFinished\"\n",
-                             "frame 300 (5.000 s): end of the run in scene \"Goodbye\"\n"}) {
-        EXPECT_NE(first.find(step), std::string::npos) << step << "\nin\n" << first;
+TEST(RunGameTest, EachDemoReplayPlaysItsSceneToItsEndTheSameWayEveryTime) {
+    const struct {
+        const char* what;
+        RunOptions options;
+        bool drawsRandomNumbers;  // then another seed gives another run
+        std::vector<const char*> steps;
+    } demos[] = {
+        {"the tour",
+         Tour(),
+         false,
+         {"frame 0 (0.000 s): scene \"Welcome\" loaded (index 0)\n",
+          "frame 30 (0.500 s): input: click on \"Canvas/StartButton\"\n",
+          "frame 30 (0.500 s): sound \"Chime\" played, volume 0.8, pitch 1\n",
+          "frame 30 (0.500 s): game event \"WelcomeDone\"\n",
+          "frame 30 (0.500 s): scene \"Garden\" loaded (index 1)\n",
+          "input: click on \"Canvas/DoneButton\": no active object there\n",
+          "state machine on \"BeeWatcher\" goes from \"Resting\" to \"Buzzing\"\n",
+          "scene \"Goodbye\" loaded (index 2)\n", "game event \"TourFinished\"\n",
+          "frame 300 (5.000 s): end of the run in scene \"Goodbye\"\n"}},
+        {"the memory game, won",
+         MemoryGame("MemoryRepeatGame.json"),
+         true,
+         {"frame 0 (0.000 s): scene \"MemoryRepeatGame\" loaded (index 5)\n",
+          // the second round's note, drawn at random
+          "frame 239 (3.983 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
+          "frame 623 (10.383 s): sound \"MemoryVictory\" played, volume 1, pitch 1\n",
+          "frame 749 (12.483 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
+        {"the memory game, lost and retried",
+         MemoryGame("MemoryRepeatGame-GameOver.json"),
+         true,
+         {"frame 179 (2.983 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
+          // the new game's first note, drawn at random
+          "frame 299 (4.983 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
+          "frame 569 (9.483 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
+          "frame 689 (11.483 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
+    };
+    for (const auto& demo : demos) {
+        SCOPED_TRACE(demo.what);
+        int result = -1;
+        const std::string first = RunToText(demo.options, &result);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(first, RunToText(demo.options));
+        for (const char* step : demo.steps) {
+            EXPECT_NE(first.find(step), std::string::npos) << step << "\nin\n" << first;
+        }
+        if (demo.drawsRandomNumbers) {
+            RunOptions otherSeed = demo.options;
+            otherSeed.seed = 1;
+            EXPECT_NE(RunToText(otherSeed), first);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace pimo {
 namespace {
@@ -38,11 +39,12 @@ TEST(ReplayTest, EntriesBecomeInputOnTheirFramesInOrder) {
 }
 
 TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
-    const struct {
+    struct Case {
         std::string text;
         std::string message;
         std::string where;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {"{\"input\": [", "malformed JSON", ""},
         {"{\"input\": [], \"inputs\": 1}", "(did you mean \"input\"?)", "/inputs"},
         {R"({"input": [{"tap": [1, 2]}]})", "either \"at\" (seconds) or \"frame\"", "/input/0"},
@@ -62,8 +64,14 @@ TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
         {R"({"input": [{"at": 1, "move": [1, 2], "pointerButton": 0}]})", "only a press or a release",
          "/input/0/pointerButton"},
     };
+    // The entry limit, cheaply: the list's length is refused before any entry is read.
+    std::string tooMany = R"({"input": [0)";
+    for (int index = 0; index < 100000; ++index) {
+        tooMany += ",0";
+    }
+    cases.push_back({tooMany + "]}", "more than 100000 entries", "/input"});
     for (const auto& broken : cases) {
-        SCOPED_TRACE(broken.text);
+        SCOPED_TRACE(broken.text.substr(0, 100));
         const ReplayResult result = ParseReplayText(broken.text, "replay.json", 0.1f);
         EXPECT_FALSE(result.replay);
         ASSERT_EQ(result.problems.size(), 1u) << platform::FormatProblems(result.problems);
@@ -71,6 +79,21 @@ TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+}
+
+// At the limit the list is taken and every entry is read: here each is refused on its own, 100 listed and
+// the rest counted.
+TEST(ReplayTest, AReplayOfAsManyEntriesAsTheLimitIsRead) {
+    std::string text = R"({"input": [0)";
+    for (int index = 1; index < 100000; ++index) {
+        text += ",0";
+    }
+    const ReplayResult result = ParseReplayText(text + "]}", "replay.json", 0.1f);
+    EXPECT_FALSE(result.replay);
+    ASSERT_EQ(result.problems.size(), 101u) << platform::FormatProblems(result.problems);
+    EXPECT_EQ(result.problems[0].where, "/input/0");
+    EXPECT_NE(result.problems[0].message.find("expected an entry"), std::string::npos);
+    EXPECT_EQ(result.problems.back().message, "99900 more problems not listed");
 }
 
 }  // namespace

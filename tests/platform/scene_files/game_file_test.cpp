@@ -4,11 +4,17 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/scene_builder.h"
+#include "platform/state_machine_state.h"
+#include "platform/text_format.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -150,6 +156,236 @@ TEST_F(GameFileTest, ProblemsOfTheGameAndOfEverySceneFileComeTogether) {
               (folder / "scenes/bad.json").generic_string() +
                   ":2:12: expected true or false; found a whole number (at /objects/0/active)");
     EXPECT_NE(result.problems[2].message.find("no sprite with the id \"Logo\""), std::string::npos);
+}
+
+const std::filesystem::path kTour =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "games" /
+    "tour";
+
+std::string PathOf(const GameObject& object) {
+    return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
+}
+
+std::string Describe(const Value& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return "-"; }
+        std::string operator()(bool held) const { return ToText(held); }
+        std::string operator()(int32_t held) const { return ToText(held); }
+        std::string operator()(float held) const { return ToText(held); }
+        std::string operator()(const std::string& held) const { return Quoted(held); }
+        std::string operator()(Color held) const {
+            return FormatText("({0}, {1}, {2}, {3})", held.r, held.g, held.b, held.a);
+        }
+        std::string operator()(Vector2 held) const { return FormatText("({0}, {1})", held.x, held.y); }
+        std::string operator()(Vector3 held) const {
+            return FormatText("({0}, {1}, {2})", held.x, held.y, held.z);
+        }
+        std::string operator()(const Ref<GameObject>& held) const {
+            return held ? "object " + PathOf(*held.Get()) : "no object";
+        }
+        std::string operator()(const Ref<Component>& held) const {
+            return held ? std::string(held.Get()->Type().TypeName()) + " on " + PathOf(held.Get()->Object())
+                        : "no component";
+        }
+        std::string operator()(const Sprite* held) const {
+            return held ? "sprite " + held->name : "no sprite";
+        }
+        std::string operator()(const SoundClip* held) const {
+            return held ? "clip " + held->name : "no clip";
+        }
+        std::string operator()(const ValueList& held) const {
+            std::string text = "[";
+            for (const Value& item : held) {
+                text += (text.size() > 1 ? ", " : "") + Describe(item);
+            }
+            return text + "]";
+        }
+    };
+    return std::visit(Visitor{}, value.data);
+}
+
+// What a player or a listening script can tell of a tree: each object's path, flags and position, and each
+// component's kind, switch and declared settings and state, as they read now.
+void Describe(const GameObject& object, std::string& out) {
+    out += FormatText(
+        "{0}{1} tag {2} at {3}\n", PathOf(object),
+        object.ActiveSelf() ? (object.ActiveInHierarchy() ? "" : " (inside an inactive one)") : " (inactive)",
+        Quoted(object.Tag()), Describe(Value(object.Position())));
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        const Component& component = object.GetComponentAt(index);
+        out += FormatText("  {0}{1}\n", component.Type().TypeName(), component.Enabled() ? "" : " (off)");
+        for (const FieldInfo& field : component.Type().Fields()) {
+            out += "    " + field.name + " = " + Describe(field.get(component)) + "\n";
+        }
+    }
+    for (const GameObject* child : object.Children()) {
+        Describe(*child, out);
+    }
+}
+
+// The garden of the demo tour, loaded from its file, plays like the same garden built in C++. Both are
+// driven alike: two picks grow the flowers one by one; the full garden's game event wakes the bee through
+// the second state machine; done leaves for the goodbye scene.
+TEST_F(GameFileTest, TheTourGardenLoadedFromItsFileRunsLikeTheSameGardenBuiltInCode) {
+    const GameFileResult tour = ReadGameFile(kTour / "game.json", kinds);
+    ASSERT_TRUE(tour.Ok()) << FormatProblems(tour.problems);
+    ASSERT_EQ(tour.game->scenes[1].name, "Garden");
+
+    testing::SceneHarness loaded;
+    InstallGame(*tour.game, loaded.runtime());
+    std::vector<GameObject*> loadedRoots;
+    for (GameObject* object : BuildScene(*tour.game->scenes[1].plan, loaded.runtime())) {
+        if (object->Parent() == nullptr) {
+            loadedRoots.push_back(object);
+        }
+    }
+
+    testing::SceneHarness coded;
+    Assets& assets = coded.runtime().GetAssets();
+    const Sprite* flower = assets.AddSprite("Flower");
+    coded.runtime().AddScene("Goodbye", [](Runtime& runtime) { runtime.CreateObject("Farewell"); });
+    GameObject& canvas = coded.Object("Canvas");
+    GameObject& counter = coded.Object("Counter", &canvas);
+    counter.SetLocalPosition({0, 400, 0});
+    TextLabel& counterText = counter.AddComponent<TextLabel>();
+    counterText.SetText("Flowers: 0");
+    GameObject* flowers[3] = {};
+    for (int index = 0; index < 3; ++index) {
+        flowers[index] = &coded.Object("Flower" + std::to_string(index + 1), &canvas);
+        flowers[index]->SetLocalPosition({-200.0f + 200.0f * static_cast<float>(index), 0, 0});
+        flowers[index]->SetActive(index == 0);
+        flowers[index]->AddComponent<UiImage>().SetSprite(flower);
+    }
+    flowers[2]->GetComponent<UiImage>()->SetColor({1, 0.6f, 0.8f, 1});
+    GameObject& pick = coded.Object("PickButton", &canvas);
+    pick.SetLocalPosition({0, -300, 0});
+    pick.AddComponent<TextLabel>().SetText("Grow a flower");
+    UiButton& pickButton = pick.AddComponent<UiButton>();
+    GameObject& done = coded.Object("DoneButton", &canvas);
+    done.SetLocalPosition({0, -500, 0});
+    done.SetActive(false);
+    done.AddComponent<TextLabel>().SetText("Done");
+    UiButton& doneButton = done.AddComponent<UiButton>();
+    GameObject& bee = coded.Object("Bee");
+    bee.SetLocalPosition({300, 500, 0});
+    bee.SetActive(false);
+    SpriteRenderer& beeSprite = bee.AddComponent<SpriteRenderer>();
+    beeSprite.SetSprite(assets.AddSprite("Bee"));
+    beeSprite.SetOrderInLayer(2);
+
+    GameObject& flowObject = coded.Object("Flow");
+    StateMachine& flow = flowObject.AddComponent<StateMachine>();
+    flow.initialState = "OneFlower";
+    const auto state = [](GameObject& object, const char* name) -> StateMachineState& {
+        StateMachineState& added = object.AddComponent<StateMachineState>();
+        added.stateName = name;
+        return added;
+    };
+    const auto transition = [](GameObject& object, const char* from, const char* event,
+                               StateTransition::Source source, const char* to) {
+        StateTransition& added = object.AddComponent<StateTransition>();
+        added.from = from;
+        added.eventName = event;
+        added.source = source;
+        added.to = to;
+    };
+    state(flowObject, "OneFlower");
+    StateMachineState& two = state(flowObject, "TwoFlowers");
+    two.activate = {flowers[1]};
+    two.onEnter.SetCalls({{&counterText, "SetText", Value("Flowers: 2")}});
+    StateMachineState& three = state(flowObject, "ThreeFlowers");
+    three.activate = {flowers[2], &done};
+    three.deactivate = {&pick};
+    three.onEnter.SetCalls({{&counterText, "SetText", Value("Flowers: 3")}});
+    three.sendGameEvent = "GardenFull";
+    state(flowObject, "Leaving").loadScene = "Goodbye";
+    transition(flowObject, "OneFlower", "Pick", StateTransition::Source::StateMachineEvent, "TwoFlowers");
+    transition(flowObject, "TwoFlowers", "Pick", StateTransition::Source::StateMachineEvent, "ThreeFlowers");
+    transition(flowObject, "ThreeFlowers", "Done", StateTransition::Source::StateMachineEvent, "Leaving");
+    pickButton.OnClick().SetCalls({{&flow, "SendEvent", Value("Pick")}});
+    doneButton.OnClick().SetCalls({{&flow, "SendEvent", Value("Done")}});
+
+    GameObject& watcherObject = coded.Object("BeeWatcher");
+    StateMachine& watcher = watcherObject.AddComponent<StateMachine>();
+    watcher.initialState = "Resting";
+    state(watcherObject, "Resting");
+    state(watcherObject, "Buzzing").activate = {&bee};
+    transition(watcherObject, "Resting", "GardenFull", StateTransition::Source::GameEvent, "Buzzing");
+    const std::vector<GameObject*> codedRoots = {&canvas, &bee, &flowObject, &watcherObject};
+
+    // What a run shows, as lines: the machines' moves and the game events as they happen, and after each
+    // step the whole scene, its log and the named state reads a listening script would make.
+    const auto play = [](testing::SceneHarness& harness, const std::vector<GameObject*>& roots) {
+        Runtime& runtime = harness.runtime();
+        std::string seen;
+        StateMachine::Trace(runtime).stateEntered.Subscribe(
+            {&seen, 1}, [&](const StateMachine& machine, std::string_view from, std::string_view to) {
+                seen += FormatText("{0}: {1} > {2}\n", machine.Object().Name(), from, to);
+            });
+        runtime.GetGameEvents().Sent().Subscribe(
+            {&seen, 2}, [&](std::string_view name) { seen += FormatText("game event {0}\n", name); });
+        const auto look = [&](const char* step) {
+            seen += FormatText("--- {0}\n", step);
+            for (const GameObject* root : roots) {
+                Describe(*root, seen);
+            }
+            for (const LogLine& line : harness.log().Lines()) {
+                seen += FormatText("{0}: {1}\n", LogLevelName(line.level), line.text);
+            }
+        };
+        // A named state read of the first component there that has the field, as a listening script makes it.
+        const auto read = [&](const char* path, Name field) -> std::string {
+            if (GameObject* object = runtime.FindObject(path)) {
+                for (size_t index = 0; index < object->ComponentCount(); ++index) {
+                    if (std::optional<Value> value =
+                            runtime.ReadState(object->GetComponentAt(index), field)) {
+                        return Describe(*value);
+                    }
+                }
+            }
+            return "nothing";
+        };
+        const auto click = [&](const char* path) {
+            GameObject* object = runtime.FindObject(path);
+            if (object == nullptr) {
+                seen += FormatText("no {0}\n", path);
+                return;
+            }
+            object->GetComponent<UiButton>()->Click();
+        };
+        harness.Frames(2);
+        look("started");
+        click("Canvas/PickButton");
+        harness.Frames(2);
+        look("one pick");
+        click("Canvas/PickButton");
+        harness.Frames(2);
+        look("two picks");
+        seen += FormatText("reads: counter {0}, flow {1}, watcher {2}; found: bee {3}, pick {4}, done {5}\n",
+                           read("Canvas/Counter", "text"), read("Flow", "currentState"),
+                           read("BeeWatcher", "currentState"), runtime.FindObject("Bee") != nullptr,
+                           runtime.FindObject("Canvas/PickButton") != nullptr,
+                           runtime.FindObject("Canvas/DoneButton") != nullptr);
+        click("Canvas/DoneButton");
+        harness.Frames(1);
+        seen += "--- done: " + runtime.ActiveSceneName() + "\n";
+        StateMachine::Trace(runtime).stateEntered.Unsubscribe({&seen, 1});
+        runtime.GetGameEvents().Sent().Unsubscribe({&seen, 2});
+        return seen;
+    };
+    const std::string fromFile = play(loaded, loadedRoots);
+    EXPECT_EQ(fromFile, play(coded, codedRoots));
+
+    for (const char* step :
+         {"Flow:  > OneFlower\nBeeWatcher:  > Resting\n--- started\n",
+          // the first pick has shown the second flower
+          "Canvas/Flower2 tag \"\" at (0, 0, 0)\n  UiImage\n    sprite = sprite Flower\n",
+          "ThreeFlowers\ngame event GardenFull\nBeeWatcher: Resting > Buzzing\n",
+          "reads: counter \"Flowers: 3\", flow \"ThreeFlowers\", watcher \"Buzzing\"; found: bee "
+          "True, pick False, done True\n",
+          "Flow: ThreeFlowers > Leaving\n--- done: Goodbye\n"}) {
+        EXPECT_NE(fromFile.find(step), std::string::npos) << step << "\nin\n" << fromFile;
+    }
 }
 
 }  // namespace
