@@ -20,7 +20,7 @@ using Json = nlohmann::json;
 constexpr size_t kMaxObjectDepth = 48;
 
 // What a value must be: a field's declared kind, or an operation's argument.
-struct ValueSpec {
+struct ValueShape {
     ValueKind kind = ValueKind::None;
     ValueKind itemKind = ValueKind::None;
     const std::optional<std::pair<float, float>>* range = nullptr;
@@ -29,7 +29,7 @@ struct ValueSpec {
     const Value* defaultValue = nullptr;  // a field's own default, accepted even outside its range
 };
 
-std::string Expected(const ValueSpec& wanted) {
+std::string Expected(const ValueShape& wanted) {
     switch (wanted.kind) {
         case ValueKind::Bool:
             return "true or false";
@@ -181,7 +181,7 @@ private:
             }
         }
         if (auto position = json.find("position"); position != json.end()) {
-            ValueSpec wanted{ValueKind::Vector3};
+            ValueShape wanted{ValueKind::Vector3};
             if (std::optional<PlanValue> value =
                     CheckValue(wanted, *position, PointerChild(pointer, "position"))) {
                 object.position = *std::get<Value>(value->data).Get<Vector3>();
@@ -292,15 +292,15 @@ private:
                                          ", which a scene does not set");
                 continue;
             }
-            ValueSpec wanted{field->kind,       field->itemKind,         &field->range,
-                             &field->enumNames, field->acceptsComponent, &field->defaultValue};
+            ValueShape wanted{field->kind,       field->itemKind,         &field->range,
+                              &field->enumNames, field->acceptsComponent, &field->defaultValue};
             if (std::optional<PlanValue> value = CheckValue(wanted, json, pointer)) {
                 component.settings.push_back({field, std::move(*value), pointer});
             }
         }
     }
 
-    std::optional<PlanValue> CheckValue(const ValueSpec& wanted, const Json& json,
+    std::optional<PlanValue> CheckValue(const ValueShape& wanted, const Json& json,
                                         const std::string& pointer) {
         auto wrong = [&]() -> std::optional<PlanValue> {
             report_.Add(pointer, "expected " + Expected(wanted) + "; found " + JsonTypeName(json));
@@ -409,8 +409,8 @@ private:
                 if (wanted.itemKind == ValueKind::List) {
                     return CheckCallbackList(json, pointer);
                 }
-                ValueSpec item{wanted.itemKind, ValueKind::None, wanted.range, wanted.enumNames,
-                               wanted.acceptsComponent};
+                ValueShape item{wanted.itemKind, ValueKind::None, wanted.range, wanted.enumNames,
+                                wanted.acceptsComponent};
                 PlanValue::List items;
                 bool good = true;
                 for (size_t index = 0; index < json.size(); ++index) {
@@ -450,7 +450,7 @@ private:
         return NumberRead::Good;
     }
 
-    static bool IsTheDefault(const ValueSpec& wanted, double number) {
+    static bool IsTheDefault(const ValueShape& wanted, double number) {
         if (wanted.defaultValue == nullptr) {
             return false;
         }
@@ -463,7 +463,7 @@ private:
         return false;
     }
 
-    bool InRange(const ValueSpec& wanted, double number, const std::string& pointer) {
+    bool InRange(const ValueShape& wanted, double number, const std::string& pointer) {
         if (wanted.range == nullptr || !wanted.range->has_value()) {
             return true;
         }
@@ -480,7 +480,7 @@ private:
         return true;
     }
 
-    std::optional<PlanValue> CheckVector(const ValueSpec& wanted, const Json& json,
+    std::optional<PlanValue> CheckVector(const ValueShape& wanted, const Json& json,
                                          const std::string& pointer) {
         size_t fewest = 2;
         size_t most = 2;
@@ -528,7 +528,7 @@ private:
         return PlanValue{Value(Vector3{parts[0], parts[1], parts[2]})};
     }
 
-    std::optional<PlanValue> CheckEnum(const ValueSpec& wanted, const Json& json,
+    std::optional<PlanValue> CheckEnum(const ValueShape& wanted, const Json& json,
                                        const std::string& pointer) {
         const bool named = wanted.enumNames != nullptr && !wanted.enumNames->empty();
         if (!named) {
@@ -706,7 +706,7 @@ private:
                 return std::nullopt;
             }
         } else {
-            ValueSpec wanted{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
+            ValueShape wanted{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
             if (argument == json.end()) {
                 report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(wanted));
                 return std::nullopt;
