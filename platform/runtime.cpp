@@ -568,18 +568,23 @@ void Runtime::RunSceneLoad() {
     pendingScene_.reset();
     sceneLoading_ = true;
     soundManager_.OnSceneLoad();
-    // Roots are collected first: destroying one may not reshape the list being walked.
+    // Roots are collected first: destroying one may not reshape the list being walked. An object made by
+    // a leaving script's OnDeactivate is a new root of the old scene and goes too, in a further pass; as
+    // such objects never joined, destroying them runs no hooks, so the passes end.
     std::vector<Ref<GameObject>> leaving;
-    for (const auto& object : objects_) {
-        if (object->parent_ == nullptr && !object->survivesSceneLoads_) {
-            leaving.emplace_back(object.get());
+    do {
+        leaving.clear();
+        for (const auto& object : objects_) {
+            if (object->parent_ == nullptr && !object->survivesSceneLoads_) {
+                leaving.emplace_back(object.get());
+            }
         }
-    }
-    for (const Ref<GameObject>& root : leaving) {
-        if (GameObject* object = root.Get()) {
-            DestroyNow(*object);
+        for (const Ref<GameObject>& root : leaving) {
+            if (GameObject* object = root.Get()) {
+                DestroyNow(*object);
+            }
         }
-    }
+    } while (!leaving.empty());
     const Scene& scene = scenes_[sceneIndex];
     activeSceneName_ = scene.info.name;
     activeSceneIndex_ = scene.info.index;

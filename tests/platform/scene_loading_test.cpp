@@ -122,6 +122,28 @@ protected:
     void OnCreate() override { GetRuntime().LoadSceneNow(target); }
 };
 
+// Leaves something behind as its scene goes.
+class Litterer : public Script {
+    PIMO_COMPONENT(Litterer)
+    static void Declare(Declaration<Litterer>&) {}
+
+protected:
+    void OnDeactivate() override { GetRuntime().CreateObject("Litter").AddComponent<Ticker>(); }
+};
+
+TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsScene) {
+    testing::SceneHarness harness;
+    Runtime& runtime = harness.runtime();
+    runtime.AddScene("Park", [](Runtime& r) { r.CreateObject("Bench").AddComponent<Litterer>(); });
+    runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
+    runtime.LoadSceneNow("Park");
+    harness.Frames(1);
+    ASSERT_TRUE(runtime.LoadScene("Home"));
+    harness.Frames(2);
+    EXPECT_NE(runtime.FindObject("Sofa"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Litter"), nullptr);
+}
+
 TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLoadStep) {
     testing::SceneHarness harness;
     Runtime& runtime = harness.runtime();
