@@ -144,6 +144,40 @@ TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsScene) {
     EXPECT_EQ(runtime.FindObject("Litter"), nullptr);
 }
 
+// What a scene asked for at once from a frame hook saw, kept past its scene.
+struct LeaveRecord {
+    std::string sceneRightAfter;
+    bool lateFrameRan = false;
+};
+
+// Asks for another scene at once from its frame hook and notes which scene it still is in.
+class Leaver : public Script {
+    PIMO_COMPONENT(Leaver)
+    static void Declare(Declaration<Leaver>&) {}
+
+protected:
+    void OnFrame() override {
+        GetRuntime().LoadSceneNow("Home");
+        GetRuntime().ClassWide<LeaveRecord>().sceneRightAfter = GetRuntime().ActiveSceneName();
+    }
+    void OnLateFrame() override { GetRuntime().ClassWide<LeaveRecord>().lateFrameRan = true; }
+};
+
+TEST(SceneLoadingFromAScriptTest, ALoadAskedForAtOnceInsideAFrameWaitsForTheFramesLoadStep) {
+    testing::SceneHarness harness;
+    Runtime& runtime = harness.runtime();
+    runtime.AddScene("Park", [](Runtime& r) { r.CreateObject("Gate").AddComponent<Leaver>(); });
+    runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
+    runtime.LoadSceneNow("Park");
+    harness.Frames(1);
+    const LeaveRecord& record = runtime.ClassWide<LeaveRecord>();
+    EXPECT_EQ(record.sceneRightAfter, "Park");
+    EXPECT_TRUE(record.lateFrameRan) << "the rest of the frame ran in the old scene";
+    EXPECT_EQ(runtime.ActiveSceneName(), "Home");
+    EXPECT_NE(runtime.FindObject("Sofa"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Gate"), nullptr);
+}
+
 TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLoadStep) {
     testing::SceneHarness harness;
     Runtime& runtime = harness.runtime();
