@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/devices.h"
+#include "platform/recent.h"
 #include "platform/time.h"
 
 namespace platform {
@@ -32,7 +33,7 @@ int32_t SoundManager::PlaySound(const SoundClip* clip, float volume) {
 int32_t SoundManager::Start(const SoundClip* clip, ManagedSound sound, Request request) {
     ForgetFinished();
     if (clip == nullptr) {
-        requests_.push_back(std::move(request));
+        Record(std::move(request));
         return 0;
     }
     request.clip = clip->name;
@@ -41,11 +42,16 @@ int32_t SoundManager::Start(const SoundClip* clip, ManagedSound sound, Request r
     sound.clip = clip;
     sound.startedAt = time_.UnscaledElapsed();
     playing_.push_back(sound);
-    requests_.push_back(std::move(request));
+    Record(std::move(request));
     if (audio_ != nullptr) {
         audio_->Play(*clip, std::clamp(sound.volume, 0.0f, 1.0f), 1.0f);
     }
     return sound.id;
+}
+
+void SoundManager::Record(Request request) {
+    KeepRecent(requests_, kKeptRecords);
+    requests_.push_back(std::move(request));
 }
 
 void SoundManager::ForgetFinished() {
@@ -75,13 +81,13 @@ const std::vector<ManagedSound>& SoundManager::Playing() {
 }
 
 void SoundManager::Stop(SoundHandle handle) {
-    requests_.push_back(Request{.kind = Request::Kind::Stop, .id = handle.id});
+    Record(Request{.kind = Request::Kind::Stop, .id = handle.id});
     std::erase_if(playing_,
                   [&](const ManagedSound& sound) { return handle.IsSet() && sound.id == handle.id; });
 }
 
 void SoundManager::StopAll() {
-    requests_.push_back(Request{.kind = Request::Kind::StopAll});
+    Record(Request{.kind = Request::Kind::StopAll});
     playing_.clear();
 }
 

@@ -74,6 +74,7 @@ public:
         float fadeOutSeconds = 0.0f;
         int32_t id = 0;  // given out, or stopped
     };
+    // What was asked, oldest first: all of it, or at least the last kKeptRecords requests.
     const std::vector<Request>& Requests() const { return requests_; }
 
     // The runtime calls this when a new scene replaces the current one: what does not persist ends.
@@ -81,6 +82,7 @@ public:
 
 private:
     int32_t Start(const SoundClip* clip, ManagedSound sound, Request request);
+    void Record(Request request);
     // Drops one-shots whose clip has run out.
     void ForgetFinished();
 

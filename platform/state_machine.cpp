@@ -1,6 +1,7 @@
 #include "platform/state_machine.h"
 
 #include "platform/game_object.h"
+#include "platform/recent.h"
 #include "platform/runtime.h"
 #include "platform/state_machine_state.h"
 #include "platform/text_format.h"
@@ -12,6 +13,7 @@ StateMachineTrace& StateMachine::Trace(Runtime& runtime) {
 }
 
 void StateMachine::SendEvent(std::string_view eventName) {
+    KeepRecent(receivedEvents_, kKeptRecords);
     receivedEvents_.emplace_back(eventName);
     received_.Invoke(eventName);
     Trace(GetRuntime()).eventReceived.Invoke(*this, eventName);

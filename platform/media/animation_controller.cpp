@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/recent.h"
+
 namespace platform {
 
 void AnimationController::Play(std::string_view stateName) {
     currentState_.assign(stateName);
+    KeepRecent(playedStates_, kKeptRecords);
     playedStates_.emplace_back(stateName);
 }
 
@@ -19,6 +22,7 @@ bool AnimationController::GetBool(Name name) const {
 
 void AnimationController::SetTrigger(Name name) {
     Write(setTriggers_, name, true);
+    KeepRecent(triggers_, kKeptRecords);
     triggers_.emplace_back(name.Text());
 }
 

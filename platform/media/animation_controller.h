@@ -25,14 +25,15 @@ class AnimationController final : public Component {
     // Jumps to the named state; empty before anything was played.
     void Play(std::string_view stateName);
     const std::string& CurrentState() const { return currentState_; }
-    // Every state played, oldest first.
+    // The states played, oldest first: all of them, or at least the last kKeptRecords.
     const std::vector<std::string>& PlayedStates() const { return playedStates_; }
 
     // A bool parameter; one never set reads false.
     void SetBool(Name name, bool value);
     bool GetBool(Name name) const;
 
-    // A trigger stays set until reset. Every SetTrigger is kept in Triggers(), oldest first.
+    // A trigger stays set until reset. The SetTrigger calls are kept in Triggers(), oldest first (at least
+    // the last kKeptRecords).
     void SetTrigger(Name name);
     void ResetTrigger(Name name);
     bool IsTriggerSet(Name name) const;

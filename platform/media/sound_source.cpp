@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/recent.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"
 
@@ -48,6 +49,7 @@ bool SoundSource::CanPlay() const {
 }
 
 void SoundSource::Emit(const SoundClip& clip, float volume, SoundPlayKind kind) {
+    KeepRecent(plays_, kKeptRecords);
     plays_.push_back({clip.name, volume, pitch_, kind});
     if (AudioDevice* audio = GetRuntime().GetDevices().audio) {
         audio->Play(clip, volume, pitch_);

@@ -53,7 +53,7 @@ class SoundSource final : public Component {
     void Stop() { playing_ = false; }
     bool IsPlaying() const { return playing_; }
 
-    // Every sound handed on, oldest first.
+    // The sounds handed on, oldest first: all of them, or at least the last kKeptRecords.
     const std::vector<SoundPlay>& Plays() const { return plays_; }
 
 protected:

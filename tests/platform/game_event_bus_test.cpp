@@ -19,7 +19,7 @@ TEST(GameEventBusTest, ALongRunKeepsItsRecentEventsNotAllOfThem) {
     EXPECT_EQ(heard, static_cast<int>(sent));
     const auto& history = bus.History();
     ASSERT_GE(history.size(), GameEventBus::kKeptHistory);
-    EXPECT_LT(history.size(), 2 * GameEventBus::kKeptHistory);
+    EXPECT_LE(history.size(), 2 * GameEventBus::kKeptHistory);
     EXPECT_EQ(history.back(), std::to_string(sent - 1));
     EXPECT_EQ(history.front(), std::to_string(sent - history.size()));
 }

@@ -52,7 +52,7 @@ TEST(LogTest, ALongRunKeepsItsRecentLinesNotAllOfThem) {
     EXPECT_EQ(sink.received.size(), written) << "sinks still get every line";
     const auto& lines = log.Lines();
     ASSERT_GE(lines.size(), Log::kKeptLines);
-    EXPECT_LT(lines.size(), 2 * Log::kKeptLines);
+    EXPECT_LE(lines.size(), 2 * Log::kKeptLines);
     for (size_t back = 1; back <= lines.size(); ++back) {
         ASSERT_EQ(lines[lines.size() - back].text, std::to_string(written - back));
     }

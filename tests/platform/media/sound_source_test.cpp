@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/recent.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -93,6 +94,19 @@ TEST_F(SoundSourceTest, ASourceSwitchedOffOrOnAnInactiveObjectStaysSilent) {
     EXPECT_EQ(DeviceClips(), (std::vector<std::string>{"music"}));
     EXPECT_EQ(source.Plays().size(), 1u);
     EXPECT_EQ(harness.Warnings().size(), 3u);
+}
+
+// A button pressed all afternoon must not grow the source's record without end.
+TEST_F(SoundSourceTest, ALongRunKeepsTheRecentPlaysOnly) {
+    const size_t played = 5 * kKeptRecords;
+    for (size_t index = 0; index < played; ++index) {
+        source.SetPitch(static_cast<float>(index));
+        source.PlayOneShot(pop);
+    }
+    ASSERT_GE(source.Plays().size(), kKeptRecords);
+    EXPECT_LE(source.Plays().size(), 2 * kKeptRecords);
+    EXPECT_EQ(source.Plays().back().pitch, static_cast<float>(played - 1));
+    EXPECT_EQ(source.Plays().front().pitch, static_cast<float>(played - source.Plays().size()));
 }
 
 }  // namespace
