@@ -146,10 +146,31 @@ public:
         return devices;
     }
 
-    void Play(const platform::SoundClip& clip, float volume, float pitch) override {
-        transcript_.Line(platform::FormatText("sound {0} played, volume {1}, pitch {2}", Quoted(clip.name),
-                                              volume, pitch));
-        device_.Play(clip, volume, pitch);
+    platform::VoiceId Play(const platform::SoundClip& clip,
+                           const platform::VoiceSettings& settings) override {
+        std::string line = platform::FormatText("sound {0} played, volume {1}, pitch {2}", Quoted(clip.name),
+                                                settings.volume, settings.pitch);
+        if (settings.loop) {
+            line += ", looping";
+        }
+        if (settings.fadeInSeconds > 0.0f) {
+            line += platform::FormatText(", fading in over {0} s", settings.fadeInSeconds);
+        }
+        transcript_.Line(line);
+        return device_.Play(clip, settings);
+    }
+    void Stop(platform::VoiceId voice, float fadeOutSeconds) override {
+        // Voices are numbered by the headless device in the order played.
+        const auto& played = device_.PlayedSounds();
+        if (voice == 0 || voice > played.size()) {
+            return;
+        }
+        std::string line = "sound " + Quoted(played[voice - 1].clip) + " stopped";
+        if (fadeOutSeconds > 0.0f) {
+            line += platform::FormatText(", fading out over {0} s", fadeOutSeconds);
+        }
+        transcript_.Line(line);
+        device_.Stop(voice, fadeOutSeconds);
     }
     void OpenLink(std::string_view link) override {
         transcript_.Line("link opened: " + Quoted(link));

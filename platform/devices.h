@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/vector.h"
@@ -32,10 +33,25 @@ public:
     virtual Vector2 ScreenSize() const = 0;  // pixels
 };
 
+// How one sound is to be played.
+struct VoiceSettings {
+    float volume = 1.0f;  // 0 (silent) to 1
+    float pitch = 1.0f;   // playback speed factor
+    bool loop = false;    // starts over at its end until stopped
+    float fadeInSeconds = 0.0f;
+};
+
+// One sound the device plays, named so that it can be stopped; 0 names none.
+using VoiceId = uint32_t;
+
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    virtual void Play(const SoundClip& clip, float volume, float pitch) = 0;
+    // Starts the clip over whatever plays. The voice is the device's until it ends or is stopped.
+    virtual VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) = 0;
+    // Ends the voice, fading it out over `fadeOutSeconds` when above 0. A voice that has ended already, or
+    // 0, is ignored.
+    virtual void Stop(VoiceId voice, float fadeOutSeconds) = 0;
 };
 
 class SystemDevice {

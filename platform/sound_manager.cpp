@@ -41,11 +41,13 @@ int32_t SoundManager::Start(const SoundClip* clip, ManagedSound sound, Request r
     sound.id = request.id;
     sound.clip = clip;
     sound.startedAt = time_.UnscaledElapsed();
+    if (audio_ != nullptr) {
+        sound.voice = audio_->Play(*clip, VoiceSettings{.volume = std::clamp(sound.volume, 0.0f, 1.0f),
+                                                        .loop = sound.loop,
+                                                        .fadeInSeconds = sound.fadeInSeconds});
+    }
     playing_.push_back(sound);
     Record(std::move(request));
-    if (audio_ != nullptr) {
-        audio_->Play(*clip, std::clamp(sound.volume, 0.0f, 1.0f), 1.0f);
-    }
     return sound.id;
 }
 
@@ -80,19 +82,42 @@ const std::vector<ManagedSound>& SoundManager::Playing() {
     return playing_;
 }
 
+void SoundManager::EndVoice(const ManagedSound& sound) {
+    if (audio_ != nullptr) {
+        audio_->Stop(sound.voice, sound.fadeOutSeconds);
+    }
+}
+
 void SoundManager::Stop(SoundHandle handle) {
     Record(Request{.kind = Request::Kind::Stop, .id = handle.id});
-    std::erase_if(playing_,
-                  [&](const ManagedSound& sound) { return handle.IsSet() && sound.id == handle.id; });
+    ForgetFinished();
+    std::erase_if(playing_, [&](const ManagedSound& sound) {
+        if (!handle.IsSet() || sound.id != handle.id) {
+            return false;
+        }
+        EndVoice(sound);
+        return true;
+    });
 }
 
 void SoundManager::StopAll() {
     Record(Request{.kind = Request::Kind::StopAll});
+    ForgetFinished();
+    for (const ManagedSound& sound : playing_) {
+        EndVoice(sound);
+    }
     playing_.clear();
 }
 
 void SoundManager::OnSceneLoad() {
-    std::erase_if(playing_, [](const ManagedSound& sound) { return !sound.persist; });
+    ForgetFinished();
+    std::erase_if(playing_, [&](const ManagedSound& sound) {
+        if (sound.persist) {
+            return false;
+        }
+        EndVoice(sound);
+        return true;
+    });
 }
 
 }  // namespace platform

@@ -31,6 +31,7 @@ struct ManagedSound {
     float fadeInSeconds = 0.0f;
     float fadeOutSeconds = 0.0f;
     double startedAt = 0.0;  // real seconds since the run began
+    uint32_t voice = 0;      // the audio device's name for it; 0 without a device
 };
 
 // Plays clips as music (volume, looping, kept across scene loads, fade-in and fade-out seconds) or as
@@ -39,7 +40,8 @@ struct ManagedSound {
 //
 // Music tracks do not replace one another: each plays until stopped. A sound that does not loop counts as
 // playing until stopped, or until its clip's length (when known) has passed. How fades are shaped is the
-// audio device's; the manager hands on their lengths.
+// audio device's; the manager hands on their lengths: the fade-in when a track starts, the fade-out when
+// it is stopped or a scene load ends it.
 class SoundManager {
 public:
     static constexpr float kDefaultFadeSeconds = 1.0f;
@@ -83,6 +85,8 @@ public:
 private:
     int32_t Start(const SoundClip* clip, ManagedSound sound, Request request);
     void Record(Request request);
+    // Tells the device to end the sound's voice, with the sound's own fade-out.
+    void EndVoice(const ManagedSound& sound);
     // Drops one-shots whose clip has run out.
     void ForgetFinished();
 

@@ -21,8 +21,31 @@ void SoundSource::Play() {
     if (clip_ == nullptr || !CanPlay()) {
         return;
     }
-    Emit(*clip_, Volume(), SoundPlayKind::Clip);
+    EndOwnVoice();
+    ownVoice_ = Emit(*clip_, Volume(), SoundPlayKind::Clip);
+    ownClip_ = clip_;
+    ownStartedAt_ = GetRuntime().GetTime().UnscaledElapsed();
     playing_ = true;
+}
+
+void SoundSource::Stop() {
+    playing_ = false;
+    EndOwnVoice();
+}
+
+void SoundSource::EndOwnVoice() {
+    if (ownVoice_ == 0) {
+        return;
+    }
+    // A clip of known length that does not loop has ended by itself once that length has played.
+    const double length = ownClip_->lengthSeconds / (pitch_ > 0.0f ? pitch_ : 1.0f);
+    const bool ended = !loop_ && ownClip_->lengthSeconds > 0.0f &&
+                       GetRuntime().GetTime().UnscaledElapsed() - ownStartedAt_ >= length;
+    AudioDevice* audio = GetRuntime().GetDevices().audio;
+    if (audio != nullptr && !ended) {
+        audio->Stop(ownVoice_, 0.0f);
+    }
+    ownVoice_ = 0;
 }
 
 void SoundSource::PlayOneShot(const SoundClip* clip, float volumeScale) {
@@ -35,7 +58,7 @@ void SoundSource::PlayOneShot(const SoundClip* clip, float volumeScale) {
 void SoundSource::OnEnabledChanged() {
     // Switching a source off silences it; switching it back on does not resume.
     if (!Enabled()) {
-        playing_ = false;
+        Stop();
     }
 }
 
@@ -48,12 +71,15 @@ bool SoundSource::CanPlay() const {
     return false;
 }
 
-void SoundSource::Emit(const SoundClip& clip, float volume, SoundPlayKind kind) {
+VoiceId SoundSource::Emit(const SoundClip& clip, float volume, SoundPlayKind kind) {
     KeepRecent(plays_, kKeptRecords);
     plays_.push_back({clip.name, volume, pitch_, kind});
-    if (AudioDevice* audio = GetRuntime().GetDevices().audio) {
-        audio->Play(clip, volume, pitch_);
+    AudioDevice* audio = GetRuntime().GetDevices().audio;
+    if (audio == nullptr) {
+        return 0;
     }
+    const bool loops = kind == SoundPlayKind::Clip && loop_;
+    return audio->Play(clip, VoiceSettings{.volume = volume, .pitch = pitch_, .loop = loops});
 }
 
 }  // namespace platform

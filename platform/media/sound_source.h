@@ -5,6 +5,7 @@
 
 #include "platform/assets.h"
 #include "platform/component.h"
+#include "platform/devices.h"
 
 namespace platform {
 
@@ -45,12 +46,13 @@ class SoundSource final : public Component {
     bool Loop() const { return loop_; }
     void SetLoop(bool loop) { loop_ = loop; }
 
-    // Plays the own clip from its start; it counts as playing until Stop.
+    // Plays the own clip from its start, ending what it played before; it counts as playing until Stop.
     void Play();
     // Plays `clip` once over whatever plays, at Volume() * volumeScale (within 0..1); a null clip does
     // nothing. One-shots leave IsPlaying alone.
     void PlayOneShot(const SoundClip* clip, float volumeScale = 1.0f);
-    void Stop() { playing_ = false; }
+    // Ends the own clip; one-shots play on to their end.
+    void Stop();
     bool IsPlaying() const { return playing_; }
 
     // The sounds handed on, oldest first: all of them, or at least the last kKeptRecords.
@@ -62,13 +64,17 @@ protected:
 private:
     // False, with a warning, when the source is silent.
     bool CanPlay() const;
-    void Emit(const SoundClip& clip, float volume, SoundPlayKind kind);
+    VoiceId Emit(const SoundClip& clip, float volume, SoundPlayKind kind);
+    void EndOwnVoice();
 
     const SoundClip* clip_ = nullptr;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool playing_ = false;
+    VoiceId ownVoice_ = 0;  // the device's voice of the own clip
+    double ownStartedAt_ = 0.0;
+    const SoundClip* ownClip_ = nullptr;  // the clip that voice plays
     std::vector<SoundPlay> plays_;
 };
 

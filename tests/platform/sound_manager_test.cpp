@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -11,6 +14,15 @@ using Kind = SoundManager::Request::Kind;
 
 class SoundManagerTest : public ::testing::Test {
 protected:
+    // The voices the device was told to end, in order, with their fade-out seconds.
+    std::vector<std::pair<VoiceId, float>> Stopped() {
+        std::vector<std::pair<VoiceId, float>> stopped;
+        for (const auto& voice : harness.device().StoppedVoices()) {
+            stopped.emplace_back(voice.voice, voice.fadeOutSeconds);
+        }
+        return stopped;
+    }
+
     testing::SceneHarness harness{0.5f};
     SoundManager& sounds = harness.runtime().GetSoundManager();
     Assets& assets = harness.runtime().GetAssets();
@@ -30,6 +42,12 @@ TEST_F(SoundManagerTest, PlaysThroughTheDeviceUnderFreshIdentifiersAndRecordsEac
     EXPECT_EQ(harness.device().PlayedSounds()[1].clip, "Theme");
     EXPECT_FLOAT_EQ(harness.device().PlayedSounds()[1].volume, 1.0f) << "the device gets at most full volume";
     EXPECT_FLOAT_EQ(harness.device().PlayedSounds()[2].volume, 0.2f);
+    // The device hears of looping and fade-ins, so a real one can play the music as asked.
+    EXPECT_TRUE(harness.device().PlayedSounds()[0].loop);
+    EXPECT_FLOAT_EQ(harness.device().PlayedSounds()[0].fadeInSeconds, SoundManager::kDefaultFadeSeconds);
+    EXPECT_FALSE(harness.device().PlayedSounds()[1].loop);
+    EXPECT_FLOAT_EQ(harness.device().PlayedSounds()[1].fadeInSeconds, 3.0f);
+    EXPECT_FLOAT_EQ(harness.device().PlayedSounds()[2].fadeInSeconds, 0.0f);
 
     const auto& requests = sounds.Requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -48,7 +66,7 @@ TEST_F(SoundManagerTest, PlaysThroughTheDeviceUnderFreshIdentifiersAndRecordsEac
 
 TEST_F(SoundManagerTest, HandlesStopOneSoundAndStopAllEndsEverything) {
     const SoundClip* clip = assets.AddSoundClip("Loop");
-    const SoundHandle first = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, true));
+    const SoundHandle first = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, true, 1.0f, 0.25f));
     const SoundHandle second = sounds.GetAudio(sounds.PlaySound(clip, 1.0f));
     ASSERT_TRUE(first.IsSet());
     EXPECT_FALSE(sounds.GetAudio(99).IsSet());
@@ -60,12 +78,14 @@ TEST_F(SoundManagerTest, HandlesStopOneSoundAndStopAllEndsEverything) {
     EXPECT_FALSE(sounds.GetAudio(first.id).IsSet()) << "an ended sound has no handle any more";
     sounds.Stop(first);
     EXPECT_TRUE(sounds.IsPlaying(second));
+    EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{1, 0.25f}})) << "its voice ends, once";
 
     const SoundHandle third = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, false));
     sounds.StopAll();
     EXPECT_TRUE(sounds.Playing().empty());
     EXPECT_FALSE(sounds.IsPlaying(third));
     EXPECT_EQ(sounds.Requests().back().kind, Kind::StopAll);
+    EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{1, 0.25f}, {2, 0.0f}, {3, 1.0f}}));
 }
 
 TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothing) {
@@ -78,6 +98,7 @@ TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothin
     EXPECT_TRUE(sounds.IsPlaying(kept));
     EXPECT_FALSE(sounds.IsPlaying(dropped));
     EXPECT_FALSE(sounds.IsPlaying(effect));
+    EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{2, 1.0f}, {3, 0.0f}}));
 
     EXPECT_EQ(sounds.PlayMusic(nullptr, 1.0f, true, true), 0);
     EXPECT_EQ(sounds.PlaySound(nullptr, 1.0f), 0);
@@ -95,6 +116,9 @@ TEST_F(SoundManagerTest, AOneShotEndsWhenItsClipHasRunOutALoopDoesNot) {
     harness.Frames(1);
     EXPECT_FALSE(sounds.IsPlaying(once));
     EXPECT_TRUE(sounds.IsPlaying(looping));
+    sounds.StopAll();
+    EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{2, 1.0f}}))
+        << "the run-out one ended itself";
 }
 
 }  // namespace

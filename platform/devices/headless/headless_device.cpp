@@ -88,8 +88,17 @@ void HeadlessDevice::PollInput(InputState& input) {
     queued_.clear();
 }
 
-void HeadlessDevice::Play(const SoundClip& clip, float volume, float pitch) {
-    playedSounds_.push_back({clip.name, volume, pitch});
+VoiceId HeadlessDevice::Play(const SoundClip& clip, const VoiceSettings& settings) {
+    const auto voice = static_cast<VoiceId>(playedSounds_.size() + 1);
+    playedSounds_.push_back(
+        {clip.name, settings.volume, settings.pitch, settings.loop, settings.fadeInSeconds, voice});
+    return voice;
+}
+
+void HeadlessDevice::Stop(VoiceId voice, float fadeOutSeconds) {
+    if (voice != 0) {
+        stoppedVoices_.push_back({voice, fadeOutSeconds});
+    }
 }
 
 }  // namespace platform

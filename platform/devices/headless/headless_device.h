@@ -47,8 +47,16 @@ public:
         std::string clip;
         float volume;
         float pitch;
+        bool loop;
+        float fadeInSeconds;
+        VoiceId voice;  // numbered from 1 in the order played
     };
     const std::vector<PlayedSound>& PlayedSounds() const { return playedSounds_; }
+    struct StoppedVoice {
+        VoiceId voice;
+        float fadeOutSeconds;
+    };
+    const std::vector<StoppedVoice>& StoppedVoices() const { return stoppedVoices_; }
     const std::vector<std::string>& OpenedLinks() const { return openedLinks_; }
     bool QuitAsked() const { return quitAsked_; }
 
@@ -56,7 +64,8 @@ public:
     float NextFrameSeconds() override { return frameSeconds_; }
     void PollInput(InputState& input) override;
     Vector2 ScreenSize() const override { return screenSize_; }
-    void Play(const SoundClip& clip, float volume, float pitch) override;
+    VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
+    void Stop(VoiceId voice, float fadeOutSeconds) override;
     void OpenLink(std::string_view link) override { openedLinks_.emplace_back(link); }
     void Quit() override { quitAsked_ = true; }
 
@@ -85,6 +94,7 @@ private:
     std::vector<Action> queued_;
     std::vector<Touch> fingers_;  // the touches last reported, carried into frames that set none
     std::vector<PlayedSound> playedSounds_;
+    std::vector<StoppedVoice> stoppedVoices_;
     std::vector<std::string> openedLinks_;
     bool quitAsked_ = false;
 };

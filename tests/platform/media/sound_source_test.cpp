@@ -94,6 +94,37 @@ TEST_F(SoundSourceTest, ASourceSwitchedOffOrOnAnInactiveObjectStaysSilent) {
     EXPECT_EQ(DeviceClips(), (std::vector<std::string>{"music"}));
     EXPECT_EQ(source.Plays().size(), 1u);
     EXPECT_EQ(harness.Warnings().size(), 3u);
+    ASSERT_EQ(harness.device().StoppedVoices().size(), 1u) << "switching off ends the device's voice too";
+    EXPECT_EQ(harness.device().StoppedVoices()[0].voice, harness.device().PlayedSounds()[0].voice);
+}
+
+// What the device is told: the own clip loops as set and is ended by Stop or by playing it again (unless
+// it has run out by itself); one-shots never loop and are left to end.
+TEST_F(SoundSourceTest, TheOwnClipsVoiceLoopsAsSetAndEndsWithStopOrTheNextPlay) {
+    source.SetClip(music);  // 3 s long
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(pop);
+    source.Play();  // starts over: the first voice ends
+    source.Stop();
+    source.SetLoop(false);
+    source.Play();
+    harness.RunFor(3.5f);
+    source.Play();  // the last voice ran out by itself: nothing to end
+    source.Stop();
+
+    const auto& played = harness.device().PlayedSounds();
+    ASSERT_EQ(played.size(), 5u);
+    EXPECT_TRUE(played[0].loop);
+    EXPECT_FALSE(played[1].loop) << "a one-shot";
+    EXPECT_TRUE(played[2].loop);
+    EXPECT_FALSE(played[3].loop);
+    std::vector<VoiceId> stopped;
+    for (const auto& voice : harness.device().StoppedVoices()) {
+        stopped.push_back(voice.voice);
+        EXPECT_EQ(voice.fadeOutSeconds, 0.0f);
+    }
+    EXPECT_EQ(stopped, (std::vector<VoiceId>{played[0].voice, played[2].voice, played[4].voice}));
 }
 
 // A button pressed all afternoon must not grow the source's record without end.
