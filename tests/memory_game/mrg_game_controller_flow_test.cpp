@@ -226,6 +226,44 @@ TEST(MRGGameControllerFlowTest, AIDemoPlaysEveryRoundItselfToVictory) {
     EXPECT_EQ(sounds.back(), "victory");
 }
 
+TEST(MRGGameControllerFlowTest, TheTimerCountsDuringTheDemoWhichLosesByTimeWhenTooSlow) {
+    MemoryGameScene scene;
+    scene.controller->gameMode = GameMode::AIDemo;
+    scene.controller->time = 3.75f;
+    scene.Start();
+    scene.RunUntilPadOpens();  // round 1's playback is over: the demo waits 0.5 s before its press
+    const float left = scene.TimeLeft();
+    scene.Frames(4);
+    EXPECT_NEAR(scene.TimeLeft(), left - 0.4f, 1e-4f);
+
+    // Round 1's bonus is not enough for round 2: the time runs out between the demo's two presses.
+    int frames = 0;
+    while (!scene.IsGameOver() && frames++ < 100) {
+        scene.Frames(1);
+    }
+    ASSERT_TRUE(scene.IsGameOver());
+    EXPECT_EQ(scene.Sequence().size(), 2u);
+    EXPECT_EQ(DemoPresses(scene), 2u);
+    EXPECT_EQ(scene.timerText->Text(), "0");
+    EXPECT_TRUE(scene.timerClip->IsPlaying());
+    EXPECT_EQ(scene.Sounds().back(), "timeUp");
+
+    scene.Frames(14);
+    EXPECT_FALSE(scene.gameOverScreen->ActiveSelf());
+    scene.Frames(1);  // 1.5 s after the time ran out
+    EXPECT_TRUE(scene.gameOverScreen->ActiveSelf());
+
+    // Nothing stops the demo: it plays on beneath the screen up to its last round, whose victory routine
+    // finds the game already decided.
+    scene.Frames(300);
+    EXPECT_EQ(scene.Sequence().size(), 5u);
+    EXPECT_FALSE(scene.victoryScreen->ActiveSelf());
+    const Texts sounds = scene.Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "timeUp"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "gameOver"), 1);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "victory"), 0);
+}
+
 TEST(MRGGameControllerFlowTest, PauseHoldsTheDemosWaitBeforeItsFirstPressAndBetweenItsPresses) {
     MemoryGameScene scene;
     scene.controller->gameMode = GameMode::AIDemo;
