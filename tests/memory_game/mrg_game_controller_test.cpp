@@ -144,6 +144,26 @@ TEST(MRGGameControllerTest, AWrongPressClosesThePadAtOnceAndShowsGameOverHalfASe
     EXPECT_EQ(scene.speaker->Plays().back().pitch, 1.3f);
 }
 
+TEST(MRGGameControllerTest, AnEmptySoundSourceTagFindsNoSourceAndTheGamePlaysOnSilently) {
+    MemoryGameScene scene;
+    // Untagged, the shared source is the first object a lookup of the empty tag would match.
+    scene.speaker->Object().SetTag("");
+    scene.speaker->SetPitch(1.7f);
+    scene.controller->soundSourceTag.clear();
+    scene.Start();
+    scene.RunUntilPadOpens();
+    scene.PressSequence();
+    scene.RunUntilPadOpens();
+    scene.Press((scene.Sequence()[0] + 1) % 4);
+    ASSERT_TRUE(scene.IsGameOver());
+    scene.Frames(5);
+
+    EXPECT_TRUE(scene.gameOverScreen->ActiveSelf());
+    EXPECT_TRUE(scene.Sounds().empty());
+    EXPECT_EQ(scene.speaker->Pitch(), 1.7f);
+    EXPECT_TRUE(scene.harness.Warnings().empty());
+}
+
 TEST(MRGGameControllerTest, TheBonusLabelWritesTheBonusInItsShortestForm) {
     struct Case {
         float unit;
