@@ -75,6 +75,20 @@ TEST_F(MRGLoadLevelTest, LoadLevelFromAPausedScreenRestoresTimePlaysTheSoundAndL
     EXPECT_EQ(harness.runtime().FindObject("PlayButton"), nullptr);
 }
 
+TEST_F(MRGLoadLevelTest, ASoundSourceSetInTheSceneIsKeptOverTheTaggedOne) {
+    platform::GameObject& own = harness.Object("ButtonSpeaker");
+    auto& ownSpeaker = own.AddComponent<platform::SoundSource>();
+    MRGLoadLevel& button = harness.Object("QuitButton").AddComponent<MRGLoadLevel>();
+    button.soundLoad = loading;
+    button.soundSource = &own;
+    harness.Frames(1);  // its first frame, with the object tagged "Sound" there to be found
+
+    button.LoadLevel();
+    ASSERT_EQ(ownSpeaker.Plays().size(), 1u);
+    EXPECT_EQ(ownSpeaker.Plays()[0].clip, "loading");
+    EXPECT_TRUE(SpeakerSounds().empty());
+}
+
 TEST_F(MRGLoadLevelTest, RestartLevelLoadsTheActiveSceneAgainAndItsGameStartsOver) {
     platform::Runtime& runtime = harness.runtime();
     runtime.LoadSceneNow("Game");
