@@ -89,6 +89,31 @@ TEST_F(MRGLoadLevelTest, ASoundSourceSetInTheSceneIsKeptOverTheTaggedOne) {
     EXPECT_TRUE(SpeakerSounds().empty());
 }
 
+// The delayed call belongs to the loader: destroying its object first drops the request.
+TEST_F(MRGLoadLevelTest, ARequestIsLostWhenItsObjectIsDestroyedBeforeTheDelayEnds) {
+    struct Case {
+        const char* name;
+        void (MRGLoadLevel::*request)();
+    };
+    for (const Case& c :
+         {Case{"LoadLevel", &MRGLoadLevel::LoadLevel}, Case{"RestartLevel", &MRGLoadLevel::RestartLevel},
+          Case{"LoadURL", &MRGLoadLevel::LoadURL}}) {
+        SCOPED_TRACE(c.name);
+        platform::Runtime& runtime = harness.runtime();
+        runtime.LoadSceneNow("Menu");  // a fresh menu and loader for each request
+        harness.Frames(1);
+        (loader->*c.request)();
+        harness.Frames(5);
+        runtime.Destroy(loader->Object());
+        harness.Frames(10);
+
+        EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+        EXPECT_EQ(runtime.FindObject("PlayButton"), nullptr);  // a restart would have brought it back
+        EXPECT_TRUE(harness.device().OpenedLinks().empty());
+        EXPECT_TRUE(harness.Warnings().empty());
+    }
+}
+
 TEST_F(MRGLoadLevelTest, RestartLevelLoadsTheActiveSceneAgainAndItsGameStartsOver) {
     platform::Runtime& runtime = harness.runtime();
     runtime.LoadSceneNow("Game");
