@@ -568,6 +568,10 @@ void Runtime::RunSceneLoad() {
     pendingScene_.reset();
     sceneLoading_ = true;
     soundManager_.OnSceneLoad();
+    // Outside the frame from here on: what the leaving scripts make does not join the dying scene, and the
+    // builder fills settings before its objects join.
+    const bool wasInFrame = inFrame_;
+    inFrame_ = false;
     // Roots are collected first: destroying one may not reshape the list being walked. An object made by
     // a leaving script's OnDeactivate is a new root of the old scene and goes too, in a further pass; as
     // such objects never joined, destroying them runs no hooks, so the passes end.
@@ -588,8 +592,6 @@ void Runtime::RunSceneLoad() {
     const Scene& scene = scenes_[sceneIndex];
     activeSceneName_ = scene.info.name;
     activeSceneIndex_ = scene.info.index;
-    const bool wasInFrame = inFrame_;
-    inFrame_ = false;  // the builder fills settings before its objects join
     if (scene.builder) {
         scene.builder(*this);
     }

@@ -122,26 +122,34 @@ protected:
     void OnCreate() override { GetRuntime().LoadSceneNow(target); }
 };
 
-// Leaves something behind as its scene goes.
+struct LitterCount {
+    int created = 0;
+};
+
+// Leaves another of itself behind as its scene goes, and counts the ones that came to life.
 class Litterer : public Script {
     PIMO_COMPONENT(Litterer)
     static void Declare(Declaration<Litterer>&) {}
 
 protected:
-    void OnDeactivate() override { GetRuntime().CreateObject("Litter").AddComponent<Ticker>(); }
+    void OnCreate() override { ++GetRuntime().ClassWide<LitterCount>().created; }
+    void OnDeactivate() override { GetRuntime().CreateObject("Litter").AddComponent<Litterer>(); }
 };
 
-TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsScene) {
+TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsSceneWithoutComingToLife) {
     testing::SceneHarness harness;
     Runtime& runtime = harness.runtime();
     runtime.AddScene("Park", [](Runtime& r) { r.CreateObject("Bench").AddComponent<Litterer>(); });
     runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
     runtime.LoadSceneNow("Park");
     harness.Frames(1);
-    ASSERT_TRUE(runtime.LoadScene("Home"));
+    ASSERT_TRUE(runtime.LoadScene("Home"));  // loads in the frame's load step, as a game does
     harness.Frames(2);
     EXPECT_NE(runtime.FindObject("Sofa"), nullptr);
     EXPECT_EQ(runtime.FindObject("Litter"), nullptr);
+    // Only the bench's script came to life: a litterer made while its scene went never joined it, so it
+    // left no litter of its own and the load ended.
+    EXPECT_EQ(runtime.ClassWide<LitterCount>().created, 1);
 }
 
 // What a scene asked for at once from a frame hook saw, kept past its scene.
