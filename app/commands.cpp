@@ -160,17 +160,24 @@ public:
         return device_.Play(clip, settings);
     }
     void Stop(platform::VoiceId voice, float fadeOutSeconds) override {
-        // Voices are numbered by the headless device in the order played.
-        const auto& played = device_.PlayedSounds();
-        if (voice == 0 || voice > played.size()) {
+        const std::string* clip = ClipOf(voice);
+        if (clip == nullptr) {
             return;
         }
-        std::string line = "sound " + Quoted(played[voice - 1].clip) + " stopped";
+        std::string line = "sound " + Quoted(*clip) + " stopped";
         if (fadeOutSeconds > 0.0f) {
             line += platform::FormatText(", fading out over {0} s", fadeOutSeconds);
         }
         transcript_.Line(line);
         device_.Stop(voice, fadeOutSeconds);
+    }
+    void SetVolume(platform::VoiceId voice, float volume) override {
+        const std::string* clip = ClipOf(voice);
+        if (clip == nullptr) {
+            return;
+        }
+        transcript_.Line(platform::FormatText("sound {0} now at volume {1}", Quoted(*clip), volume));
+        device_.SetVolume(voice, volume);
     }
     void OpenLink(std::string_view link) override {
         transcript_.Line("link opened: " + Quoted(link));
@@ -182,6 +189,12 @@ public:
     }
 
 private:
+    // Voices are numbered by the headless device in the order played.
+    const std::string* ClipOf(platform::VoiceId voice) const {
+        const auto& played = device_.PlayedSounds();
+        return voice == 0 || voice > played.size() ? nullptr : &played[voice - 1].clip;
+    }
+
     platform::HeadlessDevice& device_;
     Transcript& transcript_;
 };

@@ -30,6 +30,10 @@ protected:
     Component() = default;
     // A built-in kind that reacts to being switched (a sprite renderer stops drawing) overrides this.
     virtual void OnEnabledChanged() {}
+    // A built-in kind that reacts to its object going inactive or active again while in play (a sound
+    // source falls silent) overrides this; an object being destroyed goes inactive first. Scripts get
+    // their own hooks instead.
+    virtual void OnObjectActiveChanged() {}
 
 private:
     friend class GameObject;

@@ -50,8 +50,10 @@ public:
     // Starts the clip over whatever plays. The voice is the device's until it ends or is stopped.
     virtual VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) = 0;
     // Ends the voice, fading it out over `fadeOutSeconds` when above 0. A voice that has ended already, or
-    // 0, is ignored.
+    // 0, is ignored, here and below.
     virtual void Stop(VoiceId voice, float fadeOutSeconds) = 0;
+    // Makes a playing voice louder or softer (0 to 1).
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
 };
 
 class SystemDevice {

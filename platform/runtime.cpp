@@ -203,8 +203,11 @@ void Runtime::RefreshActivation(GameObject& object) {
     object.activeInHierarchy_ = active;
     if (object.inPlay_) {
         for (size_t index = 0; index < object.components_.size(); ++index) {
-            if (auto* script = dynamic_cast<Script*>(object.components_[index].get())) {
+            Component& component = *object.components_[index];
+            if (auto* script = dynamic_cast<Script*>(&component)) {
                 RefreshScript(*script);
+            } else {
+                component.OnObjectActiveChanged();
             }
         }
     }

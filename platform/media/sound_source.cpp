@@ -15,6 +15,11 @@ float SoundSource::Volume() const {
 
 void SoundSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
+    if (ownVoice_ != 0 && !OwnVoiceHasEnded()) {
+        if (AudioDevice* audio = GetRuntime().GetDevices().audio) {
+            audio->SetVolume(ownVoice_, volume_);
+        }
+    }
 }
 
 void SoundSource::Play() {
@@ -23,8 +28,9 @@ void SoundSource::Play() {
     }
     EndOwnVoice();
     ownVoice_ = Emit(*clip_, Volume(), SoundPlayKind::Clip);
-    ownClip_ = clip_;
     ownStartedAt_ = GetRuntime().GetTime().UnscaledElapsed();
+    ownLoops_ = loop_;
+    ownSeconds_ = pitch_ > 0.0f ? clip_->lengthSeconds / pitch_ : 0.0;
     playing_ = true;
 }
 
@@ -37,15 +43,24 @@ void SoundSource::EndOwnVoice() {
     if (ownVoice_ == 0) {
         return;
     }
-    // A clip of known length that does not loop has ended by itself once that length has played.
-    const double length = ownClip_->lengthSeconds / (pitch_ > 0.0f ? pitch_ : 1.0f);
-    const bool ended = !loop_ && ownClip_->lengthSeconds > 0.0f &&
-                       GetRuntime().GetTime().UnscaledElapsed() - ownStartedAt_ >= length;
     AudioDevice* audio = GetRuntime().GetDevices().audio;
-    if (audio != nullptr && !ended) {
+    if (audio != nullptr && !OwnVoiceHasEnded()) {
         audio->Stop(ownVoice_, 0.0f);
     }
     ownVoice_ = 0;
+}
+
+bool SoundSource::OwnVoiceHasEnded() const {
+    // A clip of known length that does not loop has ended by itself once that length has played.
+    return !ownLoops_ && ownSeconds_ > 0.0 &&
+           GetRuntime().GetTime().UnscaledElapsed() - ownStartedAt_ >= ownSeconds_;
+}
+
+void SoundSource::OnObjectActiveChanged() {
+    // An inactive or destroyed speaker is silent, like one switched off.
+    if (!Object().ActiveInHierarchy()) {
+        Stop();
+    }
 }
 
 void SoundSource::PlayOneShot(const SoundClip* clip, float volumeScale) {

@@ -35,8 +35,8 @@ class SoundSource final : public Component {
     // The source's own clip; null plays nothing.
     const SoundClip* Clip() const { return clip_; }
     void SetClip(const SoundClip* clip) { clip_ = clip; }
-    // Loudness, 0 (silent) to 1 (as recorded). A value written into the declared field from outside the
-    // range is brought within it when read.
+    // Loudness, 0 (silent) to 1 (as recorded); the own clip, playing, follows it. A value written into the
+    // declared field from outside the range is brought within it when read.
     float Volume() const;
     void SetVolume(float volume);
     // Playback speed factor, 1 as recorded; it also shifts the tone.
@@ -60,21 +60,25 @@ class SoundSource final : public Component {
 
 protected:
     void OnEnabledChanged() override;
+    void OnObjectActiveChanged() override;
 
 private:
     // False, with a warning, when the source is silent.
     bool CanPlay() const;
     VoiceId Emit(const SoundClip& clip, float volume, SoundPlayKind kind);
     void EndOwnVoice();
+    bool OwnVoiceHasEnded() const;
 
     const SoundClip* clip_ = nullptr;
     float volume_ = 1.0f;
     float pitch_ = 1.0f;
     bool loop_ = false;
     bool playing_ = false;
-    VoiceId ownVoice_ = 0;  // the device's voice of the own clip
+    // The device's voice of the own clip, and what it was started with: whether it ends by itself.
+    VoiceId ownVoice_ = 0;
     double ownStartedAt_ = 0.0;
-    const SoundClip* ownClip_ = nullptr;  // the clip that voice plays
+    bool ownLoops_ = false;
+    double ownSeconds_ = 0.0;  // how long it plays at its pitch; 0 when the clip's length is unknown
     std::vector<SoundPlay> plays_;
 };
 

@@ -95,6 +95,12 @@ VoiceId HeadlessDevice::Play(const SoundClip& clip, const VoiceSettings& setting
     return voice;
 }
 
+void HeadlessDevice::SetVolume(VoiceId voice, float volume) {
+    if (voice != 0) {
+        volumeChanges_.push_back({voice, volume});
+    }
+}
+
 void HeadlessDevice::Stop(VoiceId voice, float fadeOutSeconds) {
     if (voice != 0) {
         stoppedVoices_.push_back({voice, fadeOutSeconds});

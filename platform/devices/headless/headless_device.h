@@ -57,6 +57,11 @@ public:
         float fadeOutSeconds;
     };
     const std::vector<StoppedVoice>& StoppedVoices() const { return stoppedVoices_; }
+    struct VoiceVolume {
+        VoiceId voice;
+        float volume;
+    };
+    const std::vector<VoiceVolume>& VolumeChanges() const { return volumeChanges_; }
     const std::vector<std::string>& OpenedLinks() const { return openedLinks_; }
     bool QuitAsked() const { return quitAsked_; }
 
@@ -66,6 +71,7 @@ public:
     Vector2 ScreenSize() const override { return screenSize_; }
     VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice, float fadeOutSeconds) override;
+    void SetVolume(VoiceId voice, float volume) override;
     void OpenLink(std::string_view link) override { openedLinks_.emplace_back(link); }
     void Quit() override { quitAsked_ = true; }
 
@@ -95,6 +101,7 @@ private:
     std::vector<Touch> fingers_;  // the touches last reported, carried into frames that set none
     std::vector<PlayedSound> playedSounds_;
     std::vector<StoppedVoice> stoppedVoices_;
+    std::vector<VoiceVolume> volumeChanges_;
     std::vector<std::string> openedLinks_;
     bool quitAsked_ = false;
 };

@@ -127,6 +127,44 @@ TEST_F(SoundSourceTest, TheOwnClipsVoiceLoopsAsSetAndEndsWithStopOrTheNextPlay) 
     EXPECT_EQ(stopped, (std::vector<VoiceId>{played[0].voice, played[2].voice, played[4].voice}));
 }
 
+// A looping clip would otherwise go on for good on a real device once nothing could reach its source.
+TEST_F(SoundSourceTest, TheOwnClipEndsWithItsObjectGoingInactiveOrBeingDestroyed) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
+        SoundSource& speaker = harness.Object("loop speaker").AddComponent<SoundSource>();
+        harness.Frames(1);
+        speaker.SetClip(music);
+        speaker.SetLoop(true);
+        speaker.Play();
+        speaker.SetLoop(false);  // changed while playing: the voice still loops
+        harness.RunFor(4.0f);    // past the clip's length
+        const size_t stoppedBefore = harness.device().StoppedVoices().size();
+        if (destroy) {
+            harness.runtime().Destroy(speaker.Object());
+            harness.Frames(1);
+        } else {
+            speaker.Object().SetActive(false);
+            EXPECT_FALSE(speaker.IsPlaying());
+        }
+        ASSERT_EQ(harness.device().StoppedVoices().size(), stoppedBefore + 1);
+        EXPECT_EQ(harness.device().StoppedVoices().back().voice,
+                  harness.device().PlayedSounds().back().voice);
+    }
+}
+
+TEST_F(SoundSourceTest, ThePlayingOwnClipFollowsTheVolume) {
+    source.SetClip(music);
+    source.SetVolume(0.2f);  // nothing plays: nothing to tell
+    source.Play();
+    source.SetVolume(0.7f);
+    source.PlayOneShot(pop);  // one-shots keep the volume they started with
+    source.Stop();
+    source.SetVolume(0.4f);
+    ASSERT_EQ(harness.device().VolumeChanges().size(), 1u);
+    EXPECT_EQ(harness.device().VolumeChanges()[0].voice, harness.device().PlayedSounds()[0].voice);
+    EXPECT_FLOAT_EQ(harness.device().VolumeChanges()[0].volume, 0.7f);
+}
+
 // A button pressed all afternoon must not grow the source's record without end.
 TEST_F(SoundSourceTest, ALongRunKeepsTheRecentPlaysOnly) {
     const size_t played = 5 * kKeptRecords;
