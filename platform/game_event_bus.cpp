@@ -4,9 +4,11 @@
 
 namespace platform {
 
-void GameEventBus::Send(std::string_view eventName) {
+void GameEventBus::Send(std::string_view viewed) {
+    // A copy first: the name may be a view into the record, which trimming or a listener may change.
+    const std::string eventName(viewed);
     KeepRecent(history_, kKeptHistory);
-    history_.emplace_back(eventName);
+    history_.push_back(eventName);
     sent_.Invoke(eventName);
 }
 

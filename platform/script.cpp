@@ -47,6 +47,11 @@ void Script::Invoke(Name operation, float delaySeconds) {
         return;
     }
     Runtime& runtime = GetRuntime();
+    if (Object().IsTemplate()) {
+        GetLog().Warning(FormatText("{0} on \"{1}\" cannot call \"{2}\" later: its object is a template",
+                                    Type().TypeName(), Object().Name(), operation.Text()));
+        return;
+    }
     runtime.GetDelayedCalls().Schedule(*this, *info, delaySeconds, runtime.GetTime().FrameCount());
 }
 

@@ -12,9 +12,11 @@ StateMachineTrace& StateMachine::Trace(Runtime& runtime) {
     return runtime.ClassWide<StateMachineTrace>();
 }
 
-void StateMachine::SendEvent(std::string_view eventName) {
+void StateMachine::SendEvent(std::string_view viewed) {
+    // A copy first: the name may be a view into the record, which trimming or a listener may change.
+    const std::string eventName(viewed);
     KeepRecent(receivedEvents_, kKeptRecords);
-    receivedEvents_.emplace_back(eventName);
+    receivedEvents_.push_back(eventName);
     received_.Invoke(eventName);
     Trace(GetRuntime()).eventReceived.Invoke(*this, eventName);
     Handle(StateTransition::Source::StateMachineEvent, eventName);

@@ -202,14 +202,21 @@ std::string EscapeControlCharacters(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string escaped;
     escaped.reserve(text.size());
-    for (char character : text) {
-        const auto byte = static_cast<unsigned char>(character);
+    for (size_t index = 0; index < text.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        const auto next = index + 1 < text.size() ? static_cast<unsigned char>(text[index + 1]) : 0;
         if (byte < 0x20 || byte == 0x7F) {
             escaped += "\\x";
             escaped += kHex[byte >> 4];
             escaped += kHex[byte & 0xF];
+        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080 to U+009F in UTF-8: the second set of control codes, which some terminals obey.
+            escaped += "\\u00";
+            escaped += kHex[next >> 4];
+            escaped += kHex[next & 0xF];
+            ++index;
         } else {
-            escaped += character;
+            escaped += text[index];
         }
     }
     return escaped;

@@ -67,8 +67,9 @@ float RoundToEven(float value);
 // The same rounding as a 32-bit integer. Values beyond the int32 range give its nearest limit, NaN gives 0.
 int32_t RoundToEvenInt(float value);
 
-// The text with every control byte (below 0x20, and 0x7F) written as \xNN, so that text from a file or
-// a scene cannot break a line apart or steer the terminal it is printed on.
+// The text with every control byte (below 0x20, and 0x7F) written as \xNN and every UTF-8 control
+// character U+0080 to U+009F as \u00NN, so that text from a file or a scene cannot break a line apart or
+// steer the terminal it is printed on.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace platform

@@ -8,8 +8,9 @@ namespace platform {
 
 void AnimationController::Play(std::string_view stateName) {
     currentState_.assign(stateName);
+    std::string played(stateName);  // before the trim: the name may be a view into the record
     KeepRecent(playedStates_, kKeptRecords);
-    playedStates_.emplace_back(stateName);
+    playedStates_.push_back(std::move(played));
 }
 
 void AnimationController::SetBool(Name name, bool value) {
@@ -22,8 +23,9 @@ bool AnimationController::GetBool(Name name) const {
 
 void AnimationController::SetTrigger(Name name) {
     Write(setTriggers_, name, true);
+    std::string trigger(name.Text());  // before the trim: the name may be a view into the record
     KeepRecent(triggers_, kKeptRecords);
-    triggers_.emplace_back(name.Text());
+    triggers_.push_back(std::move(trigger));
 }
 
 void AnimationController::ResetTrigger(Name name) {

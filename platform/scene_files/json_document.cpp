@@ -7,6 +7,7 @@
 
 #include "platform/scene_files/json_text.h"
 #include "platform/scene_files/nearest_name.h"
+#include "platform/text_format.h"
 
 namespace platform {
 
@@ -222,25 +223,16 @@ void ProblemReporter::Finish() {
 
 std::string Quoted(std::string_view text) {
     constexpr size_t kLongest = 80;
-    std::string quoted = "\"";
-    size_t count = 0;
-    for (char character : text) {
-        if (++count > kLongest) {
-            quoted += "...";
-            break;
+    std::string inner;
+    for (char character : text.substr(0, kLongest)) {
+        if (character == '"' || character == '\\') {
+            inner += '\\';
         }
-        const auto byte = static_cast<unsigned char>(character);
-        if (byte < 0x20 || byte == 0x7F) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += kHex[byte >> 4];
-            quoted += kHex[byte & 0xF];
-        } else if (character == '"' || character == '\\') {
-            quoted += '\\';
-            quoted += character;
-        } else {
-            quoted += character;
-        }
+        inner += character;
+    }
+    std::string quoted = "\"" + EscapeControlCharacters(inner);
+    if (text.size() > kLongest) {
+        quoted += "...";
     }
     return quoted + "\"";
 }

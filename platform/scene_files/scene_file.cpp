@@ -458,7 +458,8 @@ private:
             return static_cast<double>(*whole) == number;
         }
         if (const auto* real = wanted.defaultValue->Get<float>()) {
-            return static_cast<double>(*real) == number;
+            // As the file's number becomes a float field: 0.3 written out stands for the default 0.3f.
+            return static_cast<float>(number) == *real;
         }
         return false;
     }

@@ -19,12 +19,16 @@ using Journal = std::vector<std::string>;
 // Writes every hook it receives into a shared journal as "label:hook".
 class Recorder : public Script {
     PIMO_COMPONENT(Recorder)
-    static void Declare(Declaration<Recorder>& declaration) { declaration.Field("label", &Recorder::label); }
+    static void Declare(Declaration<Recorder>& declaration) {
+        declaration.Field("label", &Recorder::label);
+        declaration.Operation<&Recorder::Ticked>("Ticked");
+    }
 
     std::string label;
     Journal* journal = nullptr;
     std::function<void(Recorder&)> onFrame;
 
+    void Ticked() { Note("ticked"); }
     Routine Ticking() {
         for (;;) {
             Note("tick");
@@ -268,12 +272,15 @@ TEST_F(RuntimeTest, WhatIsCopiedIntoATemplateIsTemplateToo) {
     EXPECT_EQ(harness.runtime().FindObject("Cell/Loose"), nullptr);
     EXPECT_TRUE(journal.empty()) << "no part of a template gets hooks";
 
-    // Nor does a template run routines asked of it from outside.
+    // Nor does a template run routines or delayed calls asked of it from outside.
     EXPECT_FALSE(recorder.IsRoutineRunning(recorder.StartRoutine(recorder.Ticking())));
+    recorder.Invoke("Ticked", 0.0f);
+    harness.Frames(2);
     EXPECT_TRUE(journal.empty());
-    EXPECT_EQ(
-        harness.Warnings(),
-        (std::vector<std::string>{"Recorder on \"Row\" cannot start a routine: its object is a template"}));
+    EXPECT_EQ(harness.Warnings(),
+              (std::vector<std::string>{
+                  "Recorder on \"Row\" cannot start a routine: its object is a template",
+                  "Recorder on \"Row\" cannot call \"Ticked\" later: its object is a template"}));
 }
 
 TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {

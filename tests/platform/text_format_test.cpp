@@ -170,6 +170,10 @@ TEST(TextFormatTest, EscapeControlCharacters) {
     EXPECT_EQ(EscapeControlCharacters("a\nb\tc"), "a\\x0ab\\x09c");
     EXPECT_EQ(EscapeControlCharacters("\x1b[2J\x7f"), "\\x1b[2J\\x7f");
     EXPECT_EQ(EscapeControlCharacters(std::string_view("\0x", 2)), "\\x00x");
+    EXPECT_EQ(EscapeControlCharacters("a\xc2\x9b"
+                                      "2J \xc2\xa0"),
+              "a\\u009b2J \xc2\xa0")
+        << "NBSP is text";
 }
 
 TEST(TextFormatTest, RoundToEven) {

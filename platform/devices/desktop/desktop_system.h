@@ -19,6 +19,7 @@ class Log;
 class DesktopSystem final : public SystemDevice {
 public:
     // `handler` is the program that opens links, looked up on PATH ("xdg-open" on Linux desktops).
+    // `log` must outlive the device: a handler that failed is reported when the device goes.
     explicit DesktopSystem(Log& log, std::string handler = "xdg-open");
     ~DesktopSystem() override;
     DesktopSystem(const DesktopSystem&) = delete;

@@ -41,7 +41,7 @@ class Rocket : public Script {
     }
 
     float speed = 50.0f;
-    float throttle = 0.0f;  // a default below its range, as some tuning values have
+    float throttle = 0.05f;  // a default below its range, as some tuning values have; not exact in binary
     int32_t fuel = 3;
     bool armed = false;
     std::string callSign;
@@ -151,7 +151,7 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "/objects/1/components/0/settings/tint"},
         {"colour part above 1", RocketScene(R"("tint": [1, 0, 2])"), "2 is out of range: expected 0 to 1", 0,
          0, "/objects/1/components/0/settings/tint/2"},
-        {"below the range, not the default", RocketScene(R"("throttle": 0.05)"), "0.05 is out of range", 0, 0,
+        {"below the range, not the default", RocketScene(R"("throttle": 0.06)"), "0.06 is out of range", 0, 0,
          "/objects/1/components/0/settings/throttle"},
         {"float too large in a vector", RocketScene(R"("target": [1e39, 0])"), "does not fit a 32-bit float",
          0, 0, "/objects/1/components/0/settings/target/0"},
@@ -243,7 +243,7 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
 }
 
 TEST_F(SceneFileTest, AFieldsOwnDefaultIsAcceptedEvenOutsideItsRange) {
-    EXPECT_TRUE(Parse(RocketScene(R"("throttle": 0)")).Ok());
+    EXPECT_TRUE(Parse(RocketScene(R"("throttle": 0.05)")).Ok());
     EXPECT_TRUE(Parse(RocketScene(R"("throttle": 1, "tint": [0, 0.5, 1, 0])")).Ok());
 }
 
