@@ -93,16 +93,17 @@ TEST_F(MRGLoadLevelTest, ASoundSourceSetInTheSceneIsKeptOverTheTaggedOne) {
 TEST_F(MRGLoadLevelTest, ARequestIsLostWhenItsObjectIsDestroyedBeforeTheDelayEnds) {
     struct Case {
         const char* name;
-        void (MRGLoadLevel::*request)();
+        void (*request)(MRGLoadLevel&);
     };
-    for (const Case& c :
-         {Case{"LoadLevel", &MRGLoadLevel::LoadLevel}, Case{"RestartLevel", &MRGLoadLevel::RestartLevel},
-          Case{"LoadURL", &MRGLoadLevel::LoadURL}}) {
+    const Case cases[] = {{"LoadLevel", [](MRGLoadLevel& l) { l.LoadLevel(); }},
+                          {"RestartLevel", [](MRGLoadLevel& l) { l.RestartLevel(); }},
+                          {"LoadURL", [](MRGLoadLevel& l) { l.LoadURL(); }}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Runtime& runtime = harness.runtime();
         runtime.LoadSceneNow("Menu");  // a fresh menu and loader for each request
         harness.Frames(1);
-        (loader->*c.request)();
+        c.request(*loader);
         harness.Frames(5);
         runtime.Destroy(loader->Object());
         harness.Frames(10);
