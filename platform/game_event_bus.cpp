@@ -7,8 +7,7 @@ namespace platform {
 void GameEventBus::Send(std::string_view viewed) {
     // A copy first: the name may be a view into the record, which trimming or a listener may change.
     const std::string eventName(viewed);
-    KeepRecent(history_, kKeptHistory);
-    history_.push_back(eventName);
+    AppendRecent(history_, eventName, kKeptHistory);
     sent_.Invoke(eventName);
 }
 

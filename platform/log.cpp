@@ -20,8 +20,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string message) {
-    KeepRecent(lines_, kKeptLines);
-    lines_.push_back(LogLine{level, std::move(message)});
+    AppendRecent(lines_, LogLine{level, std::move(message)}, kKeptLines);
     // Copies of the line and of the sink list: a sink may log, or add or remove sinks (itself too),
     // from inside Write; this line still goes to exactly the sinks there were when it was written.
     const LogLine line = lines_.back();

@@ -52,8 +52,7 @@ int32_t SoundManager::Start(const SoundClip* clip, ManagedSound sound, Request r
 }
 
 void SoundManager::Record(Request request) {
-    KeepRecent(requests_, kKeptRecords);
-    requests_.push_back(std::move(request));
+    AppendRecent(requests_, std::move(request), kKeptRecords);
 }
 
 void SoundManager::ForgetFinished() {

@@ -15,8 +15,7 @@ StateMachineTrace& StateMachine::Trace(Runtime& runtime) {
 void StateMachine::SendEvent(std::string_view viewed) {
     // A copy first: the name may be a view into the record, which trimming or a listener may change.
     const std::string eventName(viewed);
-    KeepRecent(receivedEvents_, kKeptRecords);
-    receivedEvents_.push_back(eventName);
+    AppendRecent(receivedEvents_, eventName, kKeptRecords);
     received_.Invoke(eventName);
     Trace(GetRuntime()).eventReceived.Invoke(*this, eventName);
     Handle(StateTransition::Source::StateMachineEvent, eventName);

@@ -8,9 +8,7 @@ namespace platform {
 
 void AnimationController::Play(std::string_view stateName) {
     currentState_.assign(stateName);
-    std::string played(stateName);  // before the trim: the name may be a view into the record
-    KeepRecent(playedStates_, kKeptRecords);
-    playedStates_.push_back(std::move(played));
+    AppendRecent(playedStates_, std::string(stateName), kKeptRecords);
 }
 
 void AnimationController::SetBool(Name name, bool value) {
@@ -23,9 +21,7 @@ bool AnimationController::GetBool(Name name) const {
 
 void AnimationController::SetTrigger(Name name) {
     Write(setTriggers_, name, true);
-    std::string trigger(name.Text());  // before the trim: the name may be a view into the record
-    KeepRecent(triggers_, kKeptRecords);
-    triggers_.push_back(std::move(trigger));
+    AppendRecent(triggers_, std::string(name.Text()), kKeptRecords);
 }
 
 void AnimationController::ResetTrigger(Name name) {

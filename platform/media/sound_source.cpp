@@ -87,8 +87,7 @@ bool SoundSource::CanPlay() const {
 }
 
 VoiceId SoundSource::Emit(const SoundClip& clip, float volume, SoundPlayKind kind) {
-    KeepRecent(plays_, kKeptRecords);
-    plays_.push_back({clip.name, volume, pitch_, kind});
+    AppendRecent(plays_, {clip.name, volume, pitch_, kind}, kKeptRecords);
     AudioDevice* audio = GetRuntime().GetDevices().audio;
     if (audio == nullptr) {
         return 0;
