@@ -35,10 +35,6 @@ TextSetting ReadText(const PlanComponent& component, std::string_view field) {
     return {text != nullptr ? *text : std::string(), component.where};
 }
 
-std::string Quote(const std::string& text) {
-    return Quoted(text);
-}
-
 }  // namespace
 
 void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& sceneNames,
@@ -62,14 +58,14 @@ void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& s
                 const TextSetting name = ReadText(component, "stateName");
                 if (std::find(states.begin(), states.end(), name.text) != states.end()) {
                     add(name.where,
-                        "the state " + Quote(name.text) + " is given twice on " + Quote(object.name));
+                        "the state " + Quoted(name.text) + " is given twice on " + Quoted(object.name));
                 }
                 states.push_back(name.text);
                 const TextSetting scene = ReadText(component, "loadScene");
                 if (!scene.text.empty() &&
                     std::find(sceneNames.begin(), sceneNames.end(), scene.text) == sceneNames.end()) {
                     add(scene.where,
-                        "the game has no scene " + Quote(scene.text) + DidYouMean(scene.text, scenes));
+                        "the game has no scene " + Quoted(scene.text) + DidYouMean(scene.text, scenes));
                 }
             }
             if ((component.type == &stateType || component.type == &transitionType) && firstPart == nullptr) {
@@ -79,15 +75,15 @@ void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& s
         const std::vector<std::string_view> known(states.begin(), states.end());
         auto checkState = [&](const TextSetting& name, const char* role) {
             if (std::find(states.begin(), states.end(), name.text) == states.end()) {
-                add(name.where, std::string(role) + " " + Quote(name.text) + " is no state on " +
-                                    Quote(object.name) + DidYouMean(name.text, known));
+                add(name.where, std::string(role) + " " + Quoted(name.text) + " is no state on " +
+                                    Quoted(object.name) + DidYouMean(name.text, known));
             }
         };
         if (machine == nullptr) {
             if (firstPart != nullptr) {
                 add(firstPart->where,
                     "states and transitions belong with a StateMachine on the same object, and " +
-                        Quote(object.name) + " has none");
+                        Quoted(object.name) + " has none");
             }
             continue;
         }
