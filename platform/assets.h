@@ -15,6 +15,12 @@ struct Sprite {
 struct SoundClip {
     std::string name;
     float lengthSeconds = 0.0f;
+
+    // Whether one play of the clip, begun at `startedAt` real seconds, has ended by itself at `now`. Only a
+    // play that does not loop, of a clip whose length is known, ends so; a higher pitch ends it sooner.
+    bool HasRunOut(bool loop, float pitch, double startedAt, double now) const {
+        return !loop && lengthSeconds > 0.0f && pitch > 0.0f && now - startedAt >= lengthSeconds / pitch;
+    }
 };
 
 // Every sprite and clip of the run. Assets never move and live as long as the runtime, so scripts and

@@ -58,8 +58,7 @@ void SoundManager::Record(Request request) {
 void SoundManager::ForgetFinished() {
     const double now = time_.UnscaledElapsed();
     std::erase_if(playing_, [now](const ManagedSound& sound) {
-        return !sound.loop && sound.clip->lengthSeconds > 0.0f &&
-               now - sound.startedAt >= sound.clip->lengthSeconds;
+        return sound.clip->HasRunOut(sound.loop, 1.0f, sound.startedAt, now);
     });
 }
 

@@ -28,9 +28,10 @@ void SoundSource::Play() {
     }
     EndOwnVoice();
     ownVoice_ = Emit(*clip_, Volume(), SoundPlayKind::Clip);
+    ownClip_ = clip_;
     ownStartedAt_ = GetRuntime().GetTime().UnscaledElapsed();
     ownLoops_ = loop_;
-    ownSeconds_ = pitch_ > 0.0f ? clip_->lengthSeconds / pitch_ : 0.0;
+    ownPitch_ = pitch_;
     playing_ = true;
 }
 
@@ -51,9 +52,7 @@ void SoundSource::EndOwnVoice() {
 }
 
 bool SoundSource::OwnVoiceHasEnded() const {
-    // A clip of known length that does not loop has ended by itself once that length has played.
-    return !ownLoops_ && ownSeconds_ > 0.0 &&
-           GetRuntime().GetTime().UnscaledElapsed() - ownStartedAt_ >= ownSeconds_;
+    return ownClip_->HasRunOut(ownLoops_, ownPitch_, ownStartedAt_, GetRuntime().GetTime().UnscaledElapsed());
 }
 
 void SoundSource::OnObjectActiveChanged() {

@@ -76,9 +76,10 @@ private:
     bool playing_ = false;
     // The device's voice of the own clip, and what it was started with: whether it ends by itself.
     VoiceId ownVoice_ = 0;
+    const SoundClip* ownClip_ = nullptr;
     double ownStartedAt_ = 0.0;
     bool ownLoops_ = false;
-    double ownSeconds_ = 0.0;  // how long it plays at its pitch; 0 when the clip's length is unknown
+    float ownPitch_ = 1.0f;
     std::vector<SoundPlay> plays_;
 };
 
