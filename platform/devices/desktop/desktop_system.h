@@ -32,14 +32,15 @@ public:
     void WaitForHandlers();
 
 private:
-    Log& log_;
-    void Collect(bool wait);
-
-    std::string handler_;
     struct Handler {
         pid_t process = 0;
         std::string link;
     };
+    // Reaps the handlers that have ended (all of them, waiting, when `wait`), reporting the failed ones.
+    void Collect(bool wait);
+
+    Log& log_;
+    std::string handler_;
     std::vector<Handler> running_;  // not yet collected
     bool quitRequested_ = false;
 };
