@@ -351,11 +351,11 @@ Value Remapped(const Value& value, const std::unordered_map<const Entity*, Entit
 }  // namespace
 
 GameObject& Runtime::CopyTree(const GameObject& source, GameObject* parent,
-                              std::unordered_map<const Entity*, Entity*>& copies) {
+                              std::unordered_map<const Entity*, Entity*>& copies, bool isTemplate) {
     // A template's own flag is meaningless (it is never in play), so its copy starts active; the parts
     // inside it keep theirs, as a part hidden in the template stays hidden in every copy.
     const bool copyRoot = copies.empty();
-    GameObject& copy = NewObject(source.name_, parent, false);
+    GameObject& copy = NewObject(source.name_, parent, isTemplate);
     copy.tag_ = source.tag_;
     copy.localPosition_ = source.localPosition_;
     copy.activeSelf_ = source.activeSelf_ || (copyRoot && source.isTemplate_);
@@ -383,20 +383,12 @@ GameObject& Runtime::Instantiate(const GameObject& source, GameObject* parent) {
         }
     }
     std::unordered_map<const Entity*, Entity*> copies;
-    GameObject& copy = CopyTree(source, buildParent, copies);
+    // Inside a template it is template too, also when it is built apart to be moved in.
+    GameObject& copy = CopyTree(source, buildParent, copies, parent != nullptr && parent->isTemplate_);
     if (buildParent != parent) {
         copy.parent_ = parent;
         parent->children_.push_back(&copy);
         RefreshActivation(copy);  // not in play yet: only the active flags follow the parent
-        if (parent->isTemplate_) {
-            // Inside a template it is template too, as a copy built there in place would have been.
-            for (const auto& [original, made] : copies) {
-                if (auto* object = dynamic_cast<GameObject*>(made)) {
-                    object->isTemplate_ = true;
-                    std::erase(awaitingPlay_, object);
-                }
-            }
-        }
     }
     // Settings are copied once the whole tree exists, so references inside it can point into the copy.
     for (const auto& [original, made] : copies) {

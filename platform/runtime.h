@@ -199,8 +199,10 @@ private:
     void DestroyNow(GameObject& object);
     void ForgetTree(GameObject& object);
 
+    // `isTemplate` makes the copy a template part whatever its parent; below a template parent it is one
+    // anyway.
     GameObject& CopyTree(const GameObject& source, GameObject* parent,
-                         std::unordered_map<const Entity*, Entity*>& copies);
+                         std::unordered_map<const Entity*, Entity*>& copies, bool isTemplate = false);
 
     Devices devices_;
     RuntimeOptions options_;
