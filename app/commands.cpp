@@ -10,6 +10,7 @@
 #include "app/transcript.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/runtime.h"
+#include "platform/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
@@ -298,7 +299,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         runtime.GetLog().RemoveSink(&transcript);
         return 2;
     }
-    runtime.LoadSceneNow(start);
+    platform::RuntimeHost(runtime).LoadSceneNow(start);
 
     size_t nextInput = 0;
     uint64_t frame = 0;

@@ -11,19 +11,23 @@ void MRGGlobalMusic::Declare(platform::Declaration<MRGGlobalMusic>& declaration)
 }
 
 void MRGGlobalMusic::OnCreate() {
-    // The newcomer yields to a music object that is already in play. Objects join the game one after
-    // another, so of several made together the first finds no other and stays; a tagged object without
-    // this script, or this object itself, is no reason to leave, or there would be no music at all.
+    // The newcomer yields to a music object that already stayed: one kept from an earlier scene, or one of
+    // its own scene whose OnCreate came first. A whole scene joins before any OnCreate runs, so objects
+    // made together see each other; only one that has stayed is a reason to leave, or several made
+    // together would all go. A tagged object without this script, or this object itself, is no reason
+    // either, or there would be no music at all.
     platform::Runtime& runtime = GetRuntime();
     for (platform::GameObject* tagged : runtime.FindAllWithTag(musicTag)) {
         if (tagged == &Object() || tagged->IsBeingDestroyed()) {
             continue;
         }
-        if (tagged->GetComponent<MRGGlobalMusic>() != nullptr) {
+        const auto* other = tagged->GetComponent<MRGGlobalMusic>();
+        if (other != nullptr && other->stayed_) {
             runtime.Destroy(Object());
             return;
         }
     }
+    stayed_ = true;
 }
 
 void MRGGlobalMusic::OnFirstFrame() {

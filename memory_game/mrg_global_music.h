@@ -22,6 +22,7 @@ private:
     // Kept for scenes and inspectors that read it; nothing advances it, and the check for duplicates does not
     // use it (an age of 0 on every music object cannot tell the first from the newcomer).
     float instanceTime_ = 0.0f;
+    bool stayed_ = false;  // its OnCreate found no music object to yield to
 };
 
 }  // namespace MemoryRepeatGame

@@ -76,7 +76,7 @@ void MRGLoadLevel::StartGame() {
     if (target == nullptr) {
         return;
     }
-    StartGameDelivery& delivery = GetRuntime().ClassWide<StartGameDelivery>();
+    StartGameDelivery& delivery = GetRuntime().PerRun<StartGameDelivery>();
     if (delivery.underWay) {
         // A loader on the game-controller object hears the message it (or another loader) is delivering.
         // Sending it again would only echo it back without end, so the message reaches every other script

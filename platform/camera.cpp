@@ -19,30 +19,41 @@ struct ActiveCameras {
 
 Camera::~Camera() {
     if (listed_) {
-        std::erase(GetRuntime().Service<ActiveCameras>().cameras, this);
+        std::erase(GetRuntime().PerRun<ActiveCameras>().cameras, this);
     }
 }
 
 Camera* Camera::Main(Runtime& runtime) {
-    const std::vector<Camera*>& cameras = runtime.Service<ActiveCameras>().cameras;
+    const std::vector<Camera*>& cameras = runtime.PerRun<ActiveCameras>().cameras;
     for (Camera* camera : cameras) {
         if (camera->Object().CompareTag(kMainCameraTag)) {
             return camera;
         }
     }
-    return cameras.empty() ? nullptr : cameras.front();
+    // A camera of a scene that is still joining has not had its OnActivate yet, though a script's OnCreate
+    // may already look for it: the whole scene is in place by then. Such cameras come after the listed ones.
+    if (GameObject* tagged = runtime.FindWithTag(kMainCameraTag)) {
+        if (Camera* camera = tagged->GetComponent<Camera>(); camera != nullptr && camera->Enabled()) {
+            return camera;
+        }
+    }
+    if (!cameras.empty()) {
+        return cameras.front();
+    }
+    Camera* joining = runtime.FindComponent<Camera>();
+    return joining != nullptr && joining->Enabled() ? joining : nullptr;
 }
 
 void Camera::OnActivate() {
     if (!listed_) {
-        GetRuntime().Service<ActiveCameras>().cameras.push_back(this);
+        GetRuntime().PerRun<ActiveCameras>().cameras.push_back(this);
         listed_ = true;
     }
 }
 
 void Camera::OnDeactivate() {
     if (listed_) {
-        std::erase(GetRuntime().Service<ActiveCameras>().cameras, this);
+        std::erase(GetRuntime().PerRun<ActiveCameras>().cameras, this);
         listed_ = false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/game_object.h"
 #include "platform/runtime.h"
+#include "platform/script.h"
 
 namespace platform {
 
@@ -15,8 +16,9 @@ void Component::SetEnabled(bool enabled) {
     }
     enabled_ = enabled;
     OnEnabledChanged();
-    if (object_ != nullptr) {
-        object_->GetRuntime().OnComponentEnabledChanged(*this);
+    auto* script = dynamic_cast<Script*>(this);
+    if (script != nullptr && object_ != nullptr) {
+        object_->GetRuntime().lifecycle_.Refresh(*script);
     }
 }
 

@@ -37,7 +37,8 @@ protected:
 
 private:
     friend class GameObject;
-    friend class Runtime;
+    friend class SceneGraph;
+    friend class ScriptLifecycle;
 
     GameObject* object_ = nullptr;
     bool enabled_ = true;

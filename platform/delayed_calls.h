@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/entity.h"
 #include "platform/name.h"
 
 namespace platform {
@@ -25,12 +26,15 @@ public:
 
 private:
     struct Call {
-        Script* owner = nullptr;  // null once run or cancelled
+        Ref<Script> owner;    // a handle: a call whose owner is gone runs nothing
+        bool pending = true;  // false once run or cancelled
         const OperationInfo* operation = nullptr;
         double delay = 0.0;
         double elapsed = 0.0;
         uint64_t frame = 0;
     };
+    void Drop(Call& call);
+
     std::vector<Call> calls_;
     size_t pending_ = 0;
     int stepping_ = 0;

@@ -18,7 +18,7 @@ struct WireSphereGuide {
 
 // The editing tool's guide layer: the shapes that OnSelectedGuideDraw hooks ask to have drawn over the
 // scene for the selected object. The tool clears it, runs Runtime::DrawSelectedGuides and draws what was
-// asked for. One per run (Runtime::Service<EditorGuides>()).
+// asked for. One per run (Runtime::PerRun<EditorGuides>()).
 class EditorGuides {
 public:
     void DrawWireSphere(Vector3 centre, float radius, Color colour) {

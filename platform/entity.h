@@ -23,7 +23,7 @@ protected:
     Entity() = default;
 
 private:
-    friend class Runtime;
+    friend class SceneGraph;
     template <typename T>
     friend class Ref;
 

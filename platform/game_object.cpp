@@ -11,7 +11,7 @@ void GameObject::SetActive(bool active) {
         return;
     }
     activeSelf_ = active;
-    runtime_->RefreshActivation(*this);
+    runtime_->lifecycle_.RefreshTree(*this);
 }
 
 Vector3 GameObject::Position() const {
@@ -44,7 +44,7 @@ void GameObject::SetParent(GameObject* parent) {
         parent_->children_.push_back(this);
     }
     SetPosition(world);
-    runtime_->RefreshActivation(*this);
+    runtime_->lifecycle_.RefreshTree(*this);
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
@@ -96,7 +96,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.object_ = this;
     components_.push_back(std::move(component));
-    runtime_->OnComponentAttached(*this, attached);
+    runtime_->graph_.OnComponentAttached(*this, attached);
     return attached;
 }
 

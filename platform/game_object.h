@@ -89,7 +89,8 @@ public:
     bool IsBeingDestroyed() const { return pendingDestroy_; }
 
 private:
-    friend class Runtime;
+    friend class SceneGraph;
+    friend class ScriptLifecycle;
     GameObject() = default;
 
     Runtime* runtime_ = nullptr;
@@ -101,7 +102,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
-    bool inPlay_ = false;  // has joined the game: hooks are delivered
+    bool inPlay_ = false;  // has joined the game: findable, and its scripts get hooks
     bool isTemplate_ = false;
     bool survivesSceneLoads_ = false;
     bool pendingDestroy_ = false;     // Destroy was called

@@ -10,7 +10,7 @@
 namespace platform {
 
 PointerDispatcher& PointerDispatcher::Of(Runtime& runtime) {
-    return runtime.Service<PointerDispatcher>();
+    return runtime.PerRun<PointerDispatcher>();
 }
 
 void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {

@@ -1,5 +1,7 @@
 #include "platform/routine_scheduler.h"
 
+#include "platform/script.h"
+
 namespace platform {
 
 RoutineScheduler::~RoutineScheduler() {
@@ -28,7 +30,7 @@ RoutineHandle RoutineScheduler::Start(Script& owner, Routine routine, uint64_t f
     }
     Entry& entry = entries_[index];
     entry.coroutine = routine.Release();
-    entry.owner = &owner;
+    entry.owner = Ref<Script>(&owner);
     entry.inUse = true;
     entry.stopRequested = false;
     entry.released = false;
@@ -129,7 +131,7 @@ void RoutineScheduler::StopAll(const Script& owner) {
         return;
     }
     for (uint32_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index].inUse && entries_[index].owner == &owner) {
+        if (entries_[index].inUse && entries_[index].owner.Get() == &owner) {
             Stop(HandleOf(index));
         }
     }

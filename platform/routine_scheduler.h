@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/entity.h"
 #include "platform/routine.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ public:
 private:
     struct Entry {
         Routine::Handle coroutine;
-        Script* owner = nullptr;
+        Ref<Script> owner;  // a handle, only ever compared: the owner stops its routines as it goes
         uint32_t generation = 1;
         uint64_t waitFrame = 0;  // the frame in which the current wait began
         double elapsed = 0.0;    // seconds counted toward a timed wait

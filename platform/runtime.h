@@ -2,16 +2,13 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/assets.h"
-#include "platform/delayed_calls.h"
 #include "platform/devices.h"
 #include "platform/event_system.h"
 #include "platform/game_event_bus.h"
@@ -20,22 +17,22 @@
 #include "platform/log.h"
 #include "platform/media/shader_library.h"
 #include "platform/name.h"
+#include "platform/object_messages.h"
 #include "platform/overlay.h"
+#include "platform/per_run.h"
 #include "platform/random.h"
-#include "platform/routine_scheduler.h"
+#include "platform/run_mode.h"
+#include "platform/scene_graph.h"
+#include "platform/scene_loader.h"
+#include "platform/scheduler.h"
 #include "platform/script.h"
-#include "platform/script_list.h"
-#include "platform/slot_table.h"
+#include "platform/script_lifecycle.h"
 #include "platform/sound_manager.h"
 #include "platform/stored_settings.h"
 #include "platform/time.h"
 #include "platform/value.h"
 
 namespace platform {
-
-// Whether scripts are playing, or the scene is open for editing (only kinds that declare
-// RunsWhileEditing get frames then).
-enum class RunMode { Playing, Editing };
 
 struct RuntimeOptions {
     RunMode mode = RunMode::Playing;
@@ -44,17 +41,9 @@ struct RuntimeOptions {
     std::filesystem::path settingsFile;
 };
 
-// Builds one scene's objects into the runtime.
-using SceneBuilder = std::function<void(class Runtime&)>;
-
-struct SceneInfo {
-    std::string name;
-    int32_t index = 0;
-};
-
-// One run of the game: the scene graph, the frame loop, time, input, routines, delayed calls, messages,
-// scenes, stored settings and the class-wide state of the scripts. Everything a run owns dies with it, so
-// each new Runtime starts as fresh as a new program.
+// One run of the game: the frame loop over the scene graph, the scripts' lifecycle, the scheduler of
+// routines and delayed calls, the scenes, and the services scripts use. Everything a run owns dies with
+// it, so each new Runtime starts as fresh as a new program.
 class Runtime {
 public:
     explicit Runtime(Devices devices, RuntimeOptions options = {});
@@ -68,55 +57,55 @@ public:
     // --- Scene objects -----------------------------------------------------------------------------------
     // A new object, last among its parent's children. Its scripts' OnCreate and OnActivate run when it
     // joins the game: at once when made from a hook, else at the next Awaken (each frame begins with one),
-    // so that whoever builds it can fill in its settings first.
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // so that whoever builds it can fill in its settings first. What a script may rely on at its OnCreate
+    // is written at SceneGraph.
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) {
+        return graph_.CreateObject(std::move(name), parent);
+    }
     // An object that is only ever copied: never in play, found by no lookup.
-    GameObject& CreateTemplate(std::string name);
+    GameObject& CreateTemplate(std::string name) { return graph_.CreateTemplate(std::move(name)); }
     // Copies an object with its children, components and their settings under `parent`. References
     // inside the copied tree point into the copy. Made during a frame, the copy joins the game inside this
     // call; between frames, at the next Awaken, like any new object.
-    GameObject& Instantiate(const GameObject& source, GameObject* parent = nullptr);
+    GameObject& Instantiate(const GameObject& source, GameObject* parent = nullptr) {
+        return graph_.Instantiate(source, parent);
+    }
     // Destroyed at the end of the frame, with its children; until then it goes on as before.
-    void Destroy(GameObject& object);
+    void Destroy(GameObject& object) { graph_.Destroy(object); }
     // Delivers OnCreate and OnActivate to every object made since the last call.
-    void Awaken();
+    void Awaken() { graph_.JoinWaiting(); }
 
     // Lookups of active objects. A name with "/" is a path of child names ending at the object sought,
     // "TimerIcon/Bar"; a leading "/" anchors the path at a root.
-    GameObject* FindObject(std::string_view nameOrPath) const;
-    GameObject* FindWithTag(std::string_view tag) const;
-    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    GameObject* FindObject(std::string_view nameOrPath) const { return graph_.FindObject(nameOrPath); }
+    GameObject* FindWithTag(std::string_view tag) const { return graph_.FindWithTag(tag); }
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const { return graph_.FindAllWithTag(tag); }
     template <typename T>
     T* FindComponent() const {
-        for (const auto& object : objects_) {
-            if (IsFindable(*object)) {
-                if (T* component = object->GetComponent<T>()) {
-                    return component;
-                }
-            }
-        }
-        return nullptr;
+        return graph_.FindComponent<T>();
     }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return graph_.ObjectCount(); }
 
     // --- Messages and named reads ---------------------------------------------------------------------
     // Every component of `target` that declares an operation `message` runs it, before this returns.
-    void SendMessage(GameObject& target, Name message);
+    void SendMessage(GameObject& target, Name message) { messages_.Send(target, message); }
     // The named value of a component's declared field; nothing when it has no field of that name.
-    std::optional<Value> ReadState(const Component& component, Name field) const;
+    std::optional<Value> ReadState(const Component& component, Name field) const {
+        return ObjectMessages::ReadState(component, field);
+    }
 
     // --- Scenes and application ----------------------------------------------------------------------
     // Scenes in order; a scene's index is its place in this list.
-    void AddScene(std::string name, SceneBuilder builder);
-    std::vector<SceneInfo> Scenes() const;
-    // Asks for the scene to replace the current one at the end of this frame. A name that is not in the
-    // scene list loads nothing (a warning says so) and returns false.
-    bool LoadScene(std::string_view name);
-    // Loads at once when called outside a frame and outside a scene load (starting a run); otherwise it
-    // waits for the frame's load step like LoadScene.
-    bool LoadSceneNow(std::string_view name);
-    const std::string& ActiveSceneName() const { return activeSceneName_; }
-    int32_t ActiveSceneIndex() const { return activeSceneIndex_; }
+    void AddScene(std::string name, SceneBuilder builder) {
+        scenes_.AddScene(std::move(name), std::move(builder));
+    }
+    std::vector<SceneInfo> Scenes() const { return scenes_.Scenes(); }
+    // Asks for the scene to replace the current one at the frame's load step. A name that is not in the
+    // scene list loads nothing (a warning says so) and returns false. This is the only load scripts have:
+    // the scene never changes under a hook or an operation that is still running.
+    bool LoadScene(std::string_view name) { return scenes_.Request(name); }
+    const std::string& ActiveSceneName() const { return scenes_.ActiveName(); }
+    int32_t ActiveSceneIndex() const { return scenes_.ActiveIndex(); }
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void OpenLink(std::string_view link);
@@ -135,23 +124,17 @@ public:
     StoredSettings& GetSettings() { return *settings_; }
     GameEventBus& GetGameEvents() { return gameEvents_; }
     EventSystem& GetEventSystem() { return eventSystem_; }
-    RoutineScheduler& GetRoutines() { return routines_; }
-    DelayedCalls& GetDelayedCalls() { return delayedCalls_; }
+    RoutineScheduler& GetRoutines() { return scheduler_.Routines(); }
+    DelayedCalls& GetDelayedCalls() { return scheduler_.Calls(); }
     const Devices& GetDevices() const { return devices_; }
     Vector2 ScreenSize() const;
-    bool IsPlaying() const { return options_.mode == RunMode::Playing; }
+    bool IsPlaying() const { return lifecycle_.IsPlaying(); }
 
-    // Class-wide state of a script kind: one T per run, made on first use, kept across scene loads and
-    // gone with the run.
+    // State that lives for this run: the class-wide state of a script kind, or an engine service the core
+    // does not know (physics, the pointer...). One T per run, made on first use, kept across scene loads.
     template <typename T>
-    T& ClassWide() {
-        return PerRun<T>();
-    }
-    // An engine service that the core itself does not know (physics, the pointer, the overlay...): one T
-    // per run, made on first use, so the core's header need not depend on every service.
-    template <typename T>
-    T& Service() {
-        return PerRun<T>();
+    T& PerRun() {
+        return perRun_.Get<T>();
     }
 
     // --- Editing -------------------------------------------------------------------------------------
@@ -161,48 +144,9 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class RuntimeHost;
 
-    struct Scene {
-        SceneInfo info;
-        SceneBuilder builder;
-    };
-
-    template <typename T>
-    T& PerRun() {
-        static const char key = 0;  // one address per T
-        auto found = perRun_.find(&key);
-        if (found == perRun_.end()) {
-            found = perRun_.emplace(&key, std::shared_ptr<void>(std::make_shared<T>())).first;
-        }
-        return *static_cast<T*>(found->second.get());
-    }
-
-    GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
-    void Register(Entity& entity);
-    void Unregister(Entity& entity);
-    bool IsFindable(const GameObject& object) const {
-        return object.inPlay_ && object.activeInHierarchy_ && !object.isTemplate_;
-    }
-
-    // Activation: brings every script of the tree in line with its object's state.
-    void RefreshActivation(GameObject& object);
-    void RefreshScript(Script& script);
-    void Enlist(Script& script);
-    void Delist(Script& script);
-    void JoinGame(GameObject& object);
-    void OnComponentAttached(GameObject& object, Component& component);
-    void OnComponentEnabledChanged(Component& component);
-
-    void RunNewcomersFirstFrames();
-    void RunSceneLoad();
-    void RunDestruction();
-    void DestroyNow(GameObject& object);
-    void ForgetTree(GameObject& object);
-
-    // `isTemplate` makes the copy a template part whatever its parent; below a template parent it is one
-    // anyway.
-    GameObject& CopyTree(const GameObject& source, GameObject* parent,
-                         std::unordered_map<const Entity*, Entity*>& copies, bool isTemplate = false);
+    bool LoadSceneNow(std::string_view name);
 
     Devices devices_;
     RuntimeOptions options_;
@@ -219,28 +163,14 @@ private:
     std::unique_ptr<StoredSettings> settings_;
     GameEventBus gameEvents_;
     EventSystem eventSystem_;
-    std::unordered_map<const void*, std::shared_ptr<void>> perRun_;  // class-wide state and services
-    SlotTable slots_;
-    RoutineScheduler routines_;
-    DelayedCalls delayedCalls_;
-
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<GameObject*> awaitingPlay_;
-    std::vector<Ref<GameObject>> destroyQueue_;  // weak: an entry may go with its parent or scene first
-    ScriptList newcomers_{&Script::newcomerSlot_};
-    ScriptList frameScripts_{&Script::frameSlot_};
-    ScriptList lateFrameScripts_{&Script::lateFrameSlot_};
-    ScriptList overlayScripts_{&Script::overlaySlot_};
-
-    std::vector<Scene> scenes_;
-    std::optional<size_t> pendingScene_;
-    std::string activeSceneName_;
-    int32_t activeSceneIndex_ = -1;
+    PerRunState perRun_;
+    Scheduler scheduler_;
+    ScriptLifecycle lifecycle_{options_.mode, scheduler_.Routines()};
+    SceneGraph graph_{*this, lifecycle_, scheduler_, eventSystem_};
+    SceneLoader scenes_{log_, graph_, soundManager_};
+    ObjectMessages messages_{log_};
     bool quitRequested_ = false;
-    int messageDepth_ = 0;
-    bool messageOverflow_ = false;
     bool inFrame_ = false;
-    bool sceneLoading_ = false;
 };
 
 }  // namespace platform

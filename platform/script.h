@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/name.h"
 #include "platform/routine.h"
+#include "platform/script_state.h"
 
 namespace platform {
 
@@ -19,7 +20,8 @@ class Time;
 // Hooks are protected virtuals; the engine calls them, nothing else should.
 class Script : public Component {
 public:
-    bool IsActiveAndEnabled() const { return live_; }
+    // Between OnActivate and OnDeactivate: its object is active in the hierarchy and it is enabled.
+    bool IsActiveAndEnabled() const { return IsLive(state_); }
 
     // Starts a routine; its first step runs inside this call, up to its first wait. A routine started on
     // an object that is inactive or part of a template runs nothing (a warning says so) and gives a
@@ -69,22 +71,21 @@ protected:
     bool IsGameRunning() const;
 
 private:
-    friend class Runtime;
+    friend class Runtime;  // the pointer, editing and guide hooks
+    friend class ScriptLifecycle;
     friend class ScriptList;
 
     static constexpr uint8_t kFrameHook = 1;
     static constexpr uint8_t kLateFrameHook = 2;
     static constexpr uint8_t kOverlayHook = 4;
 
+    ScriptState state_ = ScriptState::Unborn;
     uint8_t unusedHooks_ = 0;
-    bool created_ = false;  // OnCreate has run
-    bool started_ = false;  // OnFirstFrame has run
-    bool live_ = false;     // between OnActivate and OnDeactivate
-    // Places in the runtime's script lists, -1 when not listed (see ScriptList).
-    int32_t newcomerSlot_ = -1;
-    int32_t frameSlot_ = -1;
-    int32_t lateFrameSlot_ = -1;
-    int32_t overlaySlot_ = -1;
+    // Places in the lifecycle's hook lists (see ScriptList).
+    HookSlot newcomerSlot_;
+    HookSlot frameSlot_;
+    HookSlot lateFrameSlot_;
+    HookSlot overlaySlot_;
 };
 
 }  // namespace platform

@@ -8,7 +8,7 @@ void ScriptList::Add(Script& script) {
     if (Contains(script)) {
         return;
     }
-    script.*slot_ = static_cast<int32_t>(scripts_.size());
+    Slot(script).index = static_cast<int32_t>(scripts_.size());
     scripts_.push_back(&script);
 }
 
@@ -16,8 +16,8 @@ void ScriptList::Remove(Script& script) {
     if (!Contains(script)) {
         return;
     }
-    scripts_[static_cast<size_t>(script.*slot_)] = nullptr;
-    script.*slot_ = -1;
+    scripts_[static_cast<size_t>(Slot(script).index)] = nullptr;
+    Slot(script).index = -1;
     ++holes_;
     // Closing holes costs a pass over the list, so wait until they are many; walks skip them meanwhile.
     if (holes_ * 2 > scripts_.size()) {
@@ -32,7 +32,7 @@ void ScriptList::Compact() {
     size_t kept = 0;
     for (Script* script : scripts_) {
         if (script != nullptr) {
-            script->*slot_ = static_cast<int32_t>(kept);
+            Slot(*script).index = static_cast<int32_t>(kept);
             scripts_[kept++] = script;
         }
     }

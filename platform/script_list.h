@@ -4,42 +4,63 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/script_state.h"
+
 namespace platform {
 
 class Script;
 
-// One of the runtime's per-hook lists of scripts. It is never edited while walked: a removal leaves a
-// hole that the walk skips and that is closed once no walk is under way; an addition goes to the end,
-// past the bound of any walk already running, so a walk never skips or repeats a script.
+// How far a walk reaches when the list grows under it.
+enum class WalkReach {
+    ListAtStart,   // scripts added during the walk wait for the next one
+    ListAsItGrows  // scripts added during the walk get their turn in it, after the others
+};
+
+// One of the lifecycle's per-hook lists of scripts. It is never edited under a walk: a removal leaves a
+// hole that walks skip and that is closed once no walk is under way; an addition goes to the end. Each
+// walk is a turn, and a script is visited at most once per turn, so one switched off and on again during
+// a walk (which moves it to the end) is neither skipped nor visited twice.
+//
+// The list hides how it stores its scripts, so that scripts of one kind can later be kept and walked
+// together without changing its callers.
 class ScriptList {
 public:
-    explicit ScriptList(int32_t Script::*slot) : slot_(slot) {}
+    explicit ScriptList(HookSlot Script::*slot) : slot_(slot) {}
 
     void Add(Script& script);
     void Remove(Script& script);
-    bool Contains(const Script& script) const { return script.*slot_ >= 0; }
+    bool Contains(const Script& script) const { return Slot(script).index >= 0; }
     size_t Size() const { return scripts_.size() - holes_; }
+    // Whether the latest walk of this list visited the script.
+    bool VisitedInLatestWalk(const Script& script) const { return Slot(script).lastTurn == turn_; }
 
     template <typename Visit>
-    void Walk(Visit&& visit) {
+    void Walk(WalkReach reach, Visit&& visit) {
+        const uint64_t turn = ++turn_;
         ++walking_;
-        const size_t count = scripts_.size();
-        for (size_t index = 0; index < count; ++index) {
-            if (Script* script = scripts_[index]) {
-                visit(*script);
+        const size_t bound = scripts_.size();
+        for (size_t index = 0; index < (reach == WalkReach::ListAtStart ? bound : scripts_.size()); ++index) {
+            Script* script = scripts_[index];
+            if (script == nullptr || Slot(*script).lastTurn == turn) {
+                continue;
             }
+            Slot(*script).lastTurn = turn;
+            visit(*script);
         }
         --walking_;
         Compact();
     }
 
 private:
+    HookSlot& Slot(Script& script) const { return script.*slot_; }
+    const HookSlot& Slot(const Script& script) const { return script.*slot_; }
     void Compact();
 
     std::vector<Script*> scripts_;
-    int32_t Script::*slot_;
+    HookSlot Script::*slot_;
     size_t holes_ = 0;
     int walking_ = 0;
+    uint64_t turn_ = 0;
 };
 
 }  // namespace platform

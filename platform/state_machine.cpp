@@ -9,7 +9,7 @@
 namespace platform {
 
 StateMachineTrace& StateMachine::Trace(Runtime& runtime) {
-    return runtime.ClassWide<StateMachineTrace>();
+    return runtime.PerRun<StateMachineTrace>();
 }
 
 void StateMachine::SendEvent(std::string_view viewed) {

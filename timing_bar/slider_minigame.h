@@ -108,7 +108,7 @@ private:
         bool InitializeAllMinigames = false;
         SharedRewardList _possibleRewards = std::make_shared<SliderMinigameRewardList>();
     };
-    static ClassWide& Shared(platform::Runtime& runtime) { return runtime.ClassWide<ClassWide>(); }
+    static ClassWide& Shared(platform::Runtime& runtime) { return runtime.PerRun<ClassWide>(); }
     ClassWide& Shared() const { return Shared(GetRuntime()); }
 
     // Core (frame step and its parts).

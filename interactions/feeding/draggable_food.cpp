@@ -115,7 +115,7 @@ void DraggableFood::ShowStage(int32_t index) {
 void DraggableFood::OnSelectedGuideDraw() {
     // Shows the author how far from the mouth a drop still feeds.
     if (const platform::GameObject* mouth = girlDropZone.Get()) {
-        GetRuntime().Service<platform::EditorGuides>().DrawWireSphere(mouth->Position(), dropDistance,
-                                                                      {0.0f, 1.0f, 0.0f, 1.0f});
+        GetRuntime().PerRun<platform::EditorGuides>().DrawWireSphere(mouth->Position(), dropDistance,
+                                                                     {0.0f, 1.0f, 0.0f, 1.0f});
     }
 }

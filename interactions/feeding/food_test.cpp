@@ -37,7 +37,7 @@ void FoodTest::OnPointerRelease() {
         const platform::Vector2 target = interactions::PlanarPosition(*mouth);
         if (interactions::WithinSquare(interactions::PlanarPosition(Object()), target, kMouthTolerance)) {
             Object().SetPosition({target.x, target.y, 0.0f});
-            GetRuntime().ClassWide<Lock>().Set(*this);
+            GetRuntime().PerRun<Lock>().Set(*this);
             --currentState;
             NewFood();
             return;
@@ -72,7 +72,7 @@ void FoodTest::NewFood() {
 }
 
 void FoodTest::Unlock() {
-    GetRuntime().ClassWide<Lock>().Clear();
+    GetRuntime().PerRun<Lock>().Clear();
 }
 
 platform::Routine FoodTest::SendGameEventDelayed(std::string eventName, float delay) {

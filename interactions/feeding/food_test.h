@@ -54,7 +54,7 @@ class FoodTest final : public platform::Script {
 
     // The class-wide `locked` shared by every FoodTest of the run (class-level, hence the runtime). It holds
     // while the piece whose bite set it exists.
-    static bool IsLocked(platform::Runtime& runtime) { return runtime.ClassWide<Lock>().IsSet(); }
+    static bool IsLocked(platform::Runtime& runtime) { return runtime.PerRun<Lock>().IsSet(); }
 
     // For a test button: sends "NextScene" at once.
     void TestingGameEvent();

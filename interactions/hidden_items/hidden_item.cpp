@@ -20,14 +20,6 @@ void HiddenItem::OnCreate() {
     }
 }
 
-void HiddenItem::OnFirstFrame() {
-    // Objects of one scene join the game one after another, so a camera built after the item was not there
-    // at its OnCreate; the whole scene has joined by the item's first frame. Later cameras stay unseen.
-    if (!_mainCamera.IsAssigned()) {
-        _mainCamera = platform::Camera::Main(GetRuntime());
-    }
-}
-
 void HiddenItem::OnFrame() {
     HandleTouch();
 }

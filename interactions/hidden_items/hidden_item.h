@@ -33,7 +33,6 @@ class HiddenItem final : public platform::Script {
 
 protected:
     void OnCreate() override;
-    void OnFirstFrame() override;
     void OnFrame() override;
 
 private:

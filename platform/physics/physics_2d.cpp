@@ -222,7 +222,7 @@ Physics2D::~Physics2D() {
 }
 
 Physics2D& Physics2D::Of(Runtime& runtime) {
-    Physics2D& world = runtime.Service<Physics2D>();
+    Physics2D& world = runtime.PerRun<Physics2D>();
     world.impl_->runtime = &runtime;
     return world;
 }

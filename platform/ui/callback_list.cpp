@@ -2,6 +2,7 @@
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/operation_call.h"
 #include "platform/runtime.h"
 #include "platform/script.h"
 #include "platform/text_format.h"
@@ -55,16 +56,7 @@ void CallbackList::Invoke() const {
                                target->Type().TypeName(), target->Object().Name(), entry.call.operation));
                 continue;
             }
-            if (!entry.operation->isRoutine) {
-                entry.operation->call(*target, entry.call.argument);
-            } else if (auto* script = dynamic_cast<Script*>(target)) {
-                script->StartRoutine(entry.operation->makeRoutine(*target, entry.call.argument));
-            } else {
-                // Only scripts run routines; a built-in kind that declared one cannot start it.
-                target->GetRuntime().GetLog().Warning(
-                    FormatText("{0} on \"{1}\" is not a script and cannot run the routine \"{2}\"",
-                               target->Type().TypeName(), target->Object().Name(), entry.call.operation));
-            }
+            RunOperation(*target, *entry.operation, entry.call.argument);
         }
     }
     listeners.Invoke();

@@ -24,7 +24,7 @@ TEST(MRGGlobalMusicTest, TheFirstMusicObjectSurvivesLoadsAndLaterScenesOwnOnesRe
         MakeMusic(r, "Music B");
         r.CreateObject("Board");
     });
-    runtime.LoadSceneNow("A");
+    platform::RuntimeHost(runtime).LoadSceneNow("A");
     harness.Frames(1);
     platform::Ref<platform::GameObject> first = runtime.FindObject("Music A");
 

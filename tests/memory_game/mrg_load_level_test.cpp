@@ -45,7 +45,7 @@ protected:
             r.CreateObject("Controller").AddComponent<MRGGameController>();
             r.CreateObject("Restart").AddComponent<MRGLoadLevel>();
         });
-        runtime.LoadSceneNow("Menu");
+        platform::RuntimeHost(runtime).LoadSceneNow("Menu");
         harness.Frames(1);
     }
 
@@ -101,7 +101,7 @@ TEST_F(MRGLoadLevelTest, ARequestIsLostWhenItsObjectIsDestroyedBeforeTheDelayEnd
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         platform::Runtime& runtime = harness.runtime();
-        runtime.LoadSceneNow("Menu");  // a fresh menu and loader for each request
+        platform::RuntimeHost(runtime).LoadSceneNow("Menu");  // a fresh menu and loader for each request
         harness.Frames(1);
         c.request(*loader);
         harness.Frames(5);
@@ -117,7 +117,7 @@ TEST_F(MRGLoadLevelTest, ARequestIsLostWhenItsObjectIsDestroyedBeforeTheDelayEnd
 
 TEST_F(MRGLoadLevelTest, RestartLevelLoadsTheActiveSceneAgainAndItsGameStartsOver) {
     platform::Runtime& runtime = harness.runtime();
-    runtime.LoadSceneNow("Game");
+    platform::RuntimeHost(runtime).LoadSceneNow("Game");
     harness.Frames(20);  // round 1's playback is over
     auto controller = [&] { return runtime.FindObject("Controller")->GetComponent<MRGGameController>(); };
     auto notes = [&](MRGGameController& game) {

@@ -10,17 +10,27 @@ namespace {
 
 class MRGToggleSoundTest : public ::testing::Test {
 protected:
-    // The sound source tagged "Sound" and the toggle button with its image, as one run of the game makes.
-    void BuildScene(float sourceVolume = 1.0f) {
+    enum class Order { SoundFirst, ToggleFirst };
+    // The sound source tagged "Sound" and the toggle button with its image, as one run of the game makes,
+    // in either order of the scene file.
+    void BuildScene(float sourceVolume = 1.0f, Order order = Order::SoundFirst) {
         platform::Runtime& runtime = harness.runtime();
-        platform::GameObject& sound = runtime.CreateObject("Sound");
-        sound.SetTag("Sound");
-        speaker = &sound.AddComponent<platform::SoundSource>();
-        speaker->SetVolume(sourceVolume);
+        auto makeSound = [&] {
+            platform::GameObject& sound = runtime.CreateObject("Sound");
+            sound.SetTag("Sound");
+            speaker = &sound.AddComponent<platform::SoundSource>();
+            speaker->SetVolume(sourceVolume);
+        };
+        if (order == Order::SoundFirst) {
+            makeSound();
+        }
         platform::GameObject& button = runtime.CreateObject("SoundToggle");
         image = &button.AddComponent<platform::UiImage>();
         image->SetMaterialColor({0.2f, 0.4f, 0.6f, 0.8f});
         toggle = &button.AddComponent<MRGToggleSound>();
+        if (order == Order::ToggleFirst) {
+            makeSound();
+        }
         harness.Awaken();
     }
     float Stored() { return harness.runtime().GetSettings().GetFloat("SoundVolume", -1.0f); }
@@ -72,6 +82,13 @@ TEST_F(MRGToggleSoundTest, TheStoredVolumeIsBackInTheNextRun) {
     EXPECT_EQ(image->GetColor().a, 0.5f);
     toggle->ToggleSound();
     EXPECT_EQ(speaker->Volume(), 1.0f);
+}
+
+TEST_F(MRGToggleSoundTest, AStoredMuteReachesTheSoundObjectWrittenAfterTheToggle) {
+    harness.runtime().GetSettings().SetFloat("SoundVolume", 0.0f);
+    BuildScene(1.0f, Order::ToggleFirst);
+    EXPECT_EQ(speaker->Volume(), 0.0f);
+    EXPECT_EQ(image->GetColor().a, 0.5f);
 }
 
 TEST_F(MRGToggleSoundTest, AStoredVolumeOtherThanOnShowsAsOffAndTheNextToggleTurnsItOn) {

@@ -295,14 +295,146 @@ TEST_F(RuntimeTest, WorldPositionFollowsTheParentChain) {
     EXPECT_EQ(child.Position(), (Vector3{0, 0, 0}));
 }
 
+// At its OnCreate a script looks up what its scene holds, wherever the scene file wrote it.
+class CreationLooker : public Script {
+    PIMO_COMPONENT(CreationLooker)
+    static void Declare(Declaration<CreationLooker>&) {}
+
+    GameObject* byPath = nullptr;
+    GameObject* byTag = nullptr;
+    bool tagCarriesItsScript = false;
+
+protected:
+    void OnCreate() override {
+        byPath = GetRuntime().FindObject("Later/Part");
+        byTag = GetRuntime().FindWithTag("Sound");
+        tagCarriesItsScript = byTag != nullptr && byTag->GetComponent<Recorder>() != nullptr;
+    }
+};
+
+TEST_F(RuntimeTest, AtOnCreateEveryObjectOfTheSceneOrCopyIsFindableWithItsComponents) {
+    Runtime& runtime = harness.runtime();
+    auto fill = [](Runtime& r, GameObject* parent) {
+        r.CreateObject("Looker", parent).AddComponent<CreationLooker>();
+        GameObject& later = r.CreateObject("Later", parent);
+        later.SetTag("Sound");
+        later.AddComponent<Recorder>();
+        r.CreateObject("Part", &later);
+    };
+    runtime.AddScene("Written in order", [&](Runtime& r) { fill(r, nullptr); });
+    harness.LoadSceneNow("Written in order");
+    CreationLooker* looker = runtime.FindObject("Looker")->GetComponent<CreationLooker>();
+    EXPECT_EQ(looker->byPath, runtime.FindObject("Later/Part"));
+    EXPECT_NE(looker->byPath, nullptr);
+    EXPECT_TRUE(looker->tagCarriesItsScript);
+
+    // A copy made during a frame joins whole too.
+    GameObject& kit = runtime.CreateTemplate("Kit");
+    fill(runtime, &kit);
+    harness.Frames(1);
+    GameObject* copy = nullptr;
+    Recorder& maker = harness.Object("Maker").AddComponent<Recorder>();
+    GameObject& original = *runtime.FindObject("Later");  // so that name and tag can only lead into the copy
+    original.SetName("Earlier");
+    original.SetTag("Untagged");
+    maker.onFrame = [&](Recorder& self) {
+        if (copy == nullptr) {
+            copy = &self.GetRuntime().Instantiate(kit);
+        }
+    };
+    harness.Frames(2);
+    ASSERT_NE(copy, nullptr);
+    CreationLooker* copied = copy->FindChild("Looker")->GetComponent<CreationLooker>();
+    EXPECT_EQ(copied->byPath, copy->FindPath("Later/Part"));
+    EXPECT_NE(copied->byPath, nullptr);
+    EXPECT_TRUE(copied->tagCarriesItsScript);
+}
+
+// A switcher flips another object during the frame: the walk that is under way must give that object's
+// scripts their OnFrame exactly once when they are active at their turn, and OnLateFrame never comes
+// without that frame's OnFrame.
+TEST_F(RuntimeTest, AScriptSwitchedDuringTheFramePassGetsItsFrameHooksOnceAndInOrder) {
+    enum class Change { OffAndOnLater, OffAndOnEarlier, OnFromOff };
+    struct Case {
+        const char* name;
+        Change change;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"off and on again, later in the walk",
+         Change::OffAndOnLater,
+         {"x:frame", "y:deactivate", "y:activate", "y:frame", "x:late", "y:late"}},
+        {"off and on again, after its turn",
+         Change::OffAndOnEarlier,
+         {"y:frame", "x:frame", "y:deactivate", "y:activate", "x:late", "y:late"}},
+        {"switched on from off", Change::OnFromOff, {"x:frame", "y:activate", "y:frame", "x:late", "y:late"}},
+    };
+    for (const Case& current : cases) {
+        SCOPED_TRACE(current.name);
+        testing::SceneHarness run;
+        Journal seen;
+        auto add = [&](const char* label) -> Recorder& {
+            Recorder& recorder = run.Object(label).AddComponent<Recorder>();
+            recorder.label = label;
+            recorder.journal = &seen;
+            return recorder;
+        };
+        Recorder* y = current.change == Change::OffAndOnEarlier ? &add("y") : nullptr;
+        Recorder& x = add("x");
+        y = y != nullptr ? y : &add("y");
+        run.Frames(1);
+        if (current.change == Change::OnFromOff) {
+            y->Object().SetActive(false);
+        }
+        bool changed = false;
+        x.onFrame = [&](Recorder&) {
+            if (std::exchange(changed, true)) {
+                return;
+            }
+            if (current.change != Change::OnFromOff) {
+                y->Object().SetActive(false);
+            }
+            y->Object().SetActive(true);
+        };
+        seen.clear();
+        run.Frames(1);
+        EXPECT_EQ(seen, current.expected);
+    }
+}
+
+// Switched on by a delayed call, after the frame pass: its first OnLateFrame waits for the next frame.
+class Switcher : public Script {
+    PIMO_COMPONENT(Switcher)
+    static void Declare(Declaration<Switcher>& declaration) {
+        declaration.Operation<&Switcher::SwitchOn>("SwitchOn");
+    }
+    GameObject* target = nullptr;
+
+private:
+    void SwitchOn() { target->SetActive(true); }
+};
+
+TEST_F(RuntimeTest, AScriptSwitchedOnAfterTheFramePassHasNoLateFrameUntilItsNextFrame) {
+    GameObject& object = harness.Object("y");
+    AddRecorder(object, "y");
+    Switcher& switcher = harness.Object("switcher").AddComponent<Switcher>();
+    switcher.target = &object;
+    harness.Frames(1);
+    object.SetActive(false);
+    switcher.Invoke("SwitchOn", 0.0f);
+    journal.clear();
+    harness.Frames(2);
+    EXPECT_EQ(journal, (Journal{"y:activate", "y:frame", "y:late"}));
+}
+
 TEST_F(RuntimeTest, ClassWideStateIsPerRunAndFreshInTheNext) {
     struct Counter {
         int value = 0;
     };
-    harness.runtime().ClassWide<Counter>().value = 7;
-    EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 7);
+    harness.runtime().PerRun<Counter>().value = 7;
+    EXPECT_EQ(harness.runtime().PerRun<Counter>().value, 7);
     harness.Restart();
-    EXPECT_EQ(harness.runtime().ClassWide<Counter>().value, 0);
+    EXPECT_EQ(harness.runtime().PerRun<Counter>().value, 0);
 }
 
 }  // namespace

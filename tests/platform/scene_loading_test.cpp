@@ -34,7 +34,7 @@ protected:
         Runtime& runtime = harness.runtime();
         runtime.AddScene("Menu", [](Runtime& r) {
             r.CreateObject("MenuButton").AddComponent<Ticker>();
-            r.ClassWide<Visits>().count += 1;
+            r.PerRun<Visits>().count += 1;
         });
         runtime.AddScene("Play", [](Runtime& r) { r.CreateObject("Board"); });
     }
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(SceneLoadingTest, ALoadReplacesTheSceneKeepsSurvivorsAndClassWideState) {
     Runtime& runtime = harness.runtime();
-    ASSERT_TRUE(runtime.LoadSceneNow("Menu"));
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));
     EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
     EXPECT_EQ(runtime.ActiveSceneIndex(), 0);
     GameObject& music = runtime.CreateObject("Music");
@@ -68,12 +68,12 @@ TEST_F(SceneLoadingTest, ALoadReplacesTheSceneKeepsSurvivorsAndClassWideState) {
 
     runtime.LoadScene("Menu");
     harness.Frames(1);
-    EXPECT_EQ(runtime.ClassWide<Visits>().count, 2);
+    EXPECT_EQ(runtime.PerRun<Visits>().count, 2);
 }
 
 TEST_F(SceneLoadingTest, ANameThatIsNoSceneLoadsNothing) {
     Runtime& runtime = harness.runtime();
-    runtime.LoadSceneNow("Menu");
+    harness.LoadSceneNow("Menu");
     for (const char* name : {"Nowhere", "../Menu", "", "menu"}) {
         EXPECT_FALSE(runtime.LoadScene(name)) << name;
     }
@@ -110,7 +110,7 @@ TEST(ApplicationTest, LinksAndQuitGoToTheSystemDevice) {
     EXPECT_TRUE(harness.runtime().QuitRequested());
 }
 
-// Asks for another scene at once from its OnCreate, which runs while its own scene is being loaded.
+// Asks for another scene from its OnCreate, which runs while its own scene is being loaded.
 class Redirect : public Script {
     PIMO_COMPONENT(Redirect)
     static void Declare(Declaration<Redirect>& declaration) {
@@ -119,7 +119,7 @@ class Redirect : public Script {
     std::string target;
 
 protected:
-    void OnCreate() override { GetRuntime().LoadSceneNow(target); }
+    void OnCreate() override { GetRuntime().LoadScene(target); }
 };
 
 struct LitterCount {
@@ -132,7 +132,7 @@ class Litterer : public Script {
     static void Declare(Declaration<Litterer>&) {}
 
 protected:
-    void OnCreate() override { ++GetRuntime().ClassWide<LitterCount>().created; }
+    void OnCreate() override { ++GetRuntime().PerRun<LitterCount>().created; }
     void OnDeactivate() override { GetRuntime().CreateObject("Litter").AddComponent<Litterer>(); }
 };
 
@@ -141,7 +141,7 @@ TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsSceneWithout
     Runtime& runtime = harness.runtime();
     runtime.AddScene("Park", [](Runtime& r) { r.CreateObject("Bench").AddComponent<Litterer>(); });
     runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
-    runtime.LoadSceneNow("Park");
+    harness.LoadSceneNow("Park");
     harness.Frames(1);
     ASSERT_TRUE(runtime.LoadScene("Home"));  // loads in the frame's load step, as a game does
     harness.Frames(2);
@@ -149,40 +149,68 @@ TEST(SceneLoadingFromAScriptTest, WhatALeavingScriptMakesGoesWithItsSceneWithout
     EXPECT_EQ(runtime.FindObject("Litter"), nullptr);
     // Only the bench's script came to life: a litterer made while its scene went never joined it, so it
     // left no litter of its own and the load ended.
-    EXPECT_EQ(runtime.ClassWide<LitterCount>().created, 1);
+    EXPECT_EQ(runtime.PerRun<LitterCount>().created, 1);
 }
 
-// What a scene asked for at once from a frame hook saw, kept past its scene.
+// What a script that asked for a scene saw right after asking, kept past its scene.
 struct LeaveRecord {
     std::string sceneRightAfter;
     bool lateFrameRan = false;
 };
 
-// Asks for another scene at once from its frame hook and notes which scene it still is in.
+// Asks for another scene from its frame hook, or from an operation a button click runs, and notes which
+// scene it still is in, reading its own object after the request.
 class Leaver : public Script {
     PIMO_COMPONENT(Leaver)
-    static void Declare(Declaration<Leaver>&) {}
+    static void Declare(Declaration<Leaver>& declaration) { declaration.Operation<&Leaver::Leave>("Leave"); }
+    bool onFrame = true;
 
 protected:
     void OnFrame() override {
-        GetRuntime().LoadSceneNow("Home");
-        GetRuntime().ClassWide<LeaveRecord>().sceneRightAfter = GetRuntime().ActiveSceneName();
+        if (onFrame) {
+            Leave();
+        }
     }
-    void OnLateFrame() override { GetRuntime().ClassWide<LeaveRecord>().lateFrameRan = true; }
+    void OnLateFrame() override { GetRuntime().PerRun<LeaveRecord>().lateFrameRan = true; }
+
+private:
+    void Leave() {
+        GetRuntime().LoadScene("Home");
+        GetRuntime().PerRun<LeaveRecord>().sceneRightAfter =
+            GetRuntime().ActiveSceneName() + "/" + Object().Name();
+    }
 };
 
-TEST(SceneLoadingFromAScriptTest, ALoadAskedForAtOnceInsideAFrameWaitsForTheFramesLoadStep) {
+TEST(SceneLoadingFromAScriptTest, ALoadAskedForInsideAFrameWaitsForTheFramesLoadStep) {
     testing::SceneHarness harness;
     Runtime& runtime = harness.runtime();
     runtime.AddScene("Park", [](Runtime& r) { r.CreateObject("Gate").AddComponent<Leaver>(); });
     runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
-    runtime.LoadSceneNow("Park");
+    harness.LoadSceneNow("Park");
     harness.Frames(1);
-    const LeaveRecord& record = runtime.ClassWide<LeaveRecord>();
-    EXPECT_EQ(record.sceneRightAfter, "Park");
+    const LeaveRecord& record = runtime.PerRun<LeaveRecord>();
+    EXPECT_EQ(record.sceneRightAfter, "Park/Gate");
     EXPECT_TRUE(record.lateFrameRan) << "the rest of the frame ran in the old scene";
     EXPECT_EQ(runtime.ActiveSceneName(), "Home");
     EXPECT_NE(runtime.FindObject("Sofa"), nullptr);
+    EXPECT_EQ(runtime.FindObject("Gate"), nullptr);
+}
+
+// A replay's click comes between frames: the script that asks for a scene runs on in its own scene, which
+// is replaced at the next frame's load step.
+TEST(SceneLoadingFromAScriptTest, ALoadAskedForByAnOperationBetweenFramesWaitsForTheNextLoadStep) {
+    testing::SceneHarness harness;
+    Runtime& runtime = harness.runtime();
+    runtime.AddScene("Park",
+                     [](Runtime& r) { r.CreateObject("Gate").AddComponent<Leaver>().onFrame = false; });
+    runtime.AddScene("Home", [](Runtime& r) { r.CreateObject("Sofa"); });
+    harness.LoadSceneNow("Park");
+    harness.Frames(1);
+    runtime.SendMessage(*runtime.FindObject("Gate"), "Leave");
+    EXPECT_EQ(runtime.PerRun<LeaveRecord>().sceneRightAfter, "Park/Gate");
+    EXPECT_EQ(runtime.ActiveSceneName(), "Park");
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Home");
     EXPECT_EQ(runtime.FindObject("Gate"), nullptr);
 }
 
@@ -196,7 +224,7 @@ TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLo
     });
     runtime.AddScene("Beyond", [](Runtime& r) { r.CreateObject("Arrived"); });
 
-    runtime.LoadSceneNow("Gate");
+    harness.LoadSceneNow("Gate");
     EXPECT_EQ(runtime.ActiveSceneName(), "Gate");
     EXPECT_NE(runtime.FindObject("LateSibling"), nullptr);
     harness.Frames(1);

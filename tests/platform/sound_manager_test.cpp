@@ -94,7 +94,7 @@ TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothin
     const SoundHandle kept = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, true));
     const SoundHandle dropped = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, false));
     const SoundHandle effect = sounds.GetAudio(sounds.PlaySound(clip, 1.0f));
-    harness.runtime().LoadSceneNow("Menu");
+    harness.LoadSceneNow("Menu");
     EXPECT_TRUE(sounds.IsPlaying(kept));
     EXPECT_FALSE(sounds.IsPlaying(dropped));
     EXPECT_FALSE(sounds.IsPlaying(effect));

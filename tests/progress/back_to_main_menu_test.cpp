@@ -13,7 +13,7 @@ protected:
         harness.runtime().AddScene("Level1", [this](platform::Runtime& runtime) {
             button = &runtime.CreateObject("BackButton").AddComponent<BackToMainMenu>();
         });
-        harness.runtime().LoadSceneNow("Level1");
+        harness.LoadSceneNow("Level1");
         harness.Frames(1);
     }
 

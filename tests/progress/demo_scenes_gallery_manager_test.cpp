@@ -27,7 +27,7 @@ protected:
         });
         harness.runtime().AddScene("One", {});
         harness.runtime().AddScene("Two", {});
-        harness.runtime().LoadSceneNow("Gallery");
+        harness.LoadSceneNow("Gallery");
         harness.Frames(1);
     }
 

@@ -158,7 +158,7 @@ TEST_F(EasyMusicManagerTest, PersistentMusicOutlivesTheSceneAndMissingEntriesPla
     music.PlayMusic3();
     const SoundHandle persistent = Handle(0);
     const SoundHandle once = Handle(2);
-    harness.runtime().LoadSceneNow("Next");
+    harness.LoadSceneNow("Next");
     EXPECT_TRUE(Sounds().IsPlaying(persistent));
     EXPECT_FALSE(Sounds().IsPlaying(once));
 

@@ -42,7 +42,7 @@ TEST_F(MoveToNextLevelTest, RaisesTheStoredLevelToTheNextSceneAndNeverLowersIt) 
         } else {
             harness.runtime().GetSettings().DeleteKey("levelAt");
         }
-        ASSERT_TRUE(harness.runtime().LoadSceneNow("Scene5"));
+        ASSERT_TRUE(harness.LoadSceneNow("Scene5"));
         harness.Frames(1);
         EXPECT_EQ(level->nextSceneLoad, 6);
         level->OnNextSceneSave();
@@ -52,20 +52,20 @@ TEST_F(MoveToNextLevelTest, RaisesTheStoredLevelToTheNextSceneAndNeverLowersIt) 
 }
 
 TEST_F(MoveToNextLevelTest, TheRaisedLevelIsKeptForTheNextRunAndAnEarlierLevelLeavesIt) {
-    ASSERT_TRUE(harness.runtime().LoadSceneNow("Scene5"));
+    ASSERT_TRUE(harness.LoadSceneNow("Scene5"));
     harness.Frames(1);
     level->OnNextSceneSave();
 
     harness.Restart();
     AddScenes();
-    ASSERT_TRUE(harness.runtime().LoadSceneNow("Scene2"));
+    ASSERT_TRUE(harness.LoadSceneNow("Scene2"));
     harness.Frames(1);
     level->OnNextSceneSave();
     EXPECT_EQ(Stored(), 6);
 }
 
 TEST_F(MoveToNextLevelTest, BeforeItsFirstFrameItComparesTheSceneSetValueAndStoresNothing) {
-    ASSERT_TRUE(harness.runtime().LoadSceneNow("Scene5"));
+    ASSERT_TRUE(harness.LoadSceneNow("Scene5"));
     level->OnNextSceneSave();  // nextSceneLoad is still the scene's 0
     EXPECT_EQ(Stored(), std::nullopt);
 }

@@ -42,6 +42,10 @@ void SceneHarness::Frames(int count) {
     }
 }
 
+bool SceneHarness::LoadSceneNow(std::string_view name) {
+    return RuntimeHost(*runtime_).LoadSceneNow(name);
+}
+
 void SceneHarness::RunFor(float seconds) {
     const double end = runtime_->GetTime().UnscaledElapsed() + seconds - 1e-6;
     while (runtime_->GetTime().UnscaledElapsed() < end) {

@@ -7,6 +7,7 @@
 
 #include "platform/devices/headless/headless_device.h"
 #include "platform/runtime.h"
+#include "platform/runtime_host.h"
 
 namespace platform::testing {
 
@@ -28,6 +29,8 @@ public:
     // Objects made so far join the game (OnCreate, OnActivate) without running a frame.
     void Awaken() { runtime_->Awaken(); }
     void Frames(int count);
+    // Loads the scene at once, as the runner starts a run; a script would ask with Runtime::LoadScene.
+    bool LoadSceneNow(std::string_view name);
     // Runs whole frames until at least `seconds` of real time have passed.
     void RunFor(float seconds);
 

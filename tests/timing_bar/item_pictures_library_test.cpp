@@ -28,7 +28,7 @@ TEST(ItemPicturesLibraryTest, PublishesItsOwnArrayAtItsFirstFrameAndKeepsItAcros
     EXPECT_EQ(ItemPicturesLibrary::SpriteAt(runtime, 2), nullptr) << "past the end reads as no picture";
 
     runtime.AddScene("Elsewhere", nullptr);
-    runtime.LoadSceneNow("Elsewhere");
+    platform::RuntimeHost(runtime).LoadSceneNow("Elsewhere");
     harness.Frames(1);
     EXPECT_EQ(ItemPicturesLibrary::Sprites(runtime), published) << "the same array, outliving its library";
     EXPECT_EQ(ItemPicturesLibrary::SpriteAt(runtime, 0), ore);

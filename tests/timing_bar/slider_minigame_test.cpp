@@ -447,7 +447,7 @@ TEST(SliderMinigameClassWideTest, ClassWideStateIsFreshInEveryRunAndKeptAcrossSc
     SharedRewardList list = OneRewardList();
     harness.runtime().AddScene("Next", nullptr);
     SliderMinigame::G_Begin(harness.runtime(), list);
-    harness.runtime().LoadSceneNow("Next");
+    harness.LoadSceneNow("Next");
     EXPECT_EQ(SliderMinigame::PossibleRewards(harness.runtime()), list);
     harness.Restart();
     EXPECT_NE(SliderMinigame::PossibleRewards(harness.runtime()), list);

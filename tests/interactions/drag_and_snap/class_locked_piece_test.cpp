@@ -80,7 +80,7 @@ TEST(ClassLockedPieceTest, ALockEndsWithTheSceneWhosePieceSetItSoAReloadedPuzzle
         piece->A1Place = &loading.CreateObject("place");
         piece->A1Place->SetPosition({2, 2, 0});
     });
-    runtime.LoadSceneNow("Puzzle");
+    platform::RuntimeHost(runtime).LoadSceneNow("Puzzle");
     scene.harness.Frames(1);
     scene.Drag({0, 0}, {2, 2});
     ASSERT_TRUE(Drag1::IsLocked(runtime));

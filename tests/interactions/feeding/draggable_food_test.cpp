@@ -162,7 +162,7 @@ TEST(DraggableFoodTest, WithoutAMouthOrStateMachineTheFeedingDegradesQuietly) {
 TEST(DraggableFoodTest, SelectedInTheEditorItShowsTheDropZonesReachInGreen) {
     FoodScene scene;
     scene.food->dropDistance = 2.5f;
-    auto& guides = scene.harness.runtime().Service<platform::EditorGuides>();
+    auto& guides = scene.harness.runtime().PerRun<platform::EditorGuides>();
     scene.harness.runtime().DrawSelectedGuides(scene.food->Object());
     EXPECT_EQ(guides.WireSpheres(),
               (std::vector<platform::WireSphereGuide>{{{2, 0, 0}, 2.5f, {0, 1, 0, 1}}}));

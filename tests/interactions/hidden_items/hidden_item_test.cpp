@@ -128,7 +128,7 @@ TEST(HiddenItemTest, TheCameraOfItsOwnSceneServesEvenWhenBuiltAfterItButALaterOn
                 loading.CreateObject("Main Camera").AddComponent<platform::Camera>();
             }
         });
-        runtime.LoadSceneNow("Find");
+        platform::RuntimeHost(runtime).LoadSceneNow("Find");
         harness.Frames(1);
         if (!cameraInTheSameScene) {
             harness.Object("Main Camera").AddComponent<platform::Camera>();

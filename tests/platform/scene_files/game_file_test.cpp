@@ -70,7 +70,7 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
     EXPECT_FLOAT_EQ(harness.runtime().GetAssets().FindSoundClip("Song")->lengthSeconds, 2.5f);
     EXPECT_NE(harness.runtime().GetShaders().Find("Custom/Tint"), nullptr);
 
-    ASSERT_TRUE(harness.runtime().LoadSceneNow("Menu"));
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));
     GameObject* title = harness.runtime().FindObject("Title");
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->GetComponent<TextLabel>()->Text(), "Hello");

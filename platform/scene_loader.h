@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Log;
+class Runtime;
+class SceneGraph;
+class SoundManager;
+
+// Builds one scene's objects into the runtime.
+using SceneBuilder = std::function<void(Runtime&)>;
+
+struct SceneInfo {
+    std::string name;
+    int32_t index = 0;
+};
+
+// The game's scenes in order, the one in play, and the load asked for.
+class SceneLoader {
+public:
+    SceneLoader(Log& log, SceneGraph& graph, SoundManager& sounds)
+        : log_(log), graph_(graph), sounds_(sounds) {}
+
+    // A scene's index is its place in this list.
+    void AddScene(std::string name, SceneBuilder builder);
+    std::vector<SceneInfo> Scenes() const;
+    // Asks for the scene to replace the current one at the next load step. A name that is not in the
+    // scene list asks for nothing (a warning says so) and gives false.
+    bool Request(std::string_view name);
+    bool IsLoading() const { return loading_; }
+    // Replaces the scene with the one asked for, if any: every object that does not survive scene loads
+    // goes at once, the new scene is built, and it joins the game as one.
+    void RunLoad(Runtime& runtime);
+
+    const std::string& ActiveName() const { return activeName_; }
+    int32_t ActiveIndex() const { return activeIndex_; }
+
+private:
+    struct Scene {
+        SceneInfo info;
+        SceneBuilder builder;
+    };
+
+    Log& log_;
+    SceneGraph& graph_;
+    SoundManager& sounds_;
+    std::vector<Scene> scenes_;
+    std::optional<size_t> pending_;
+    std::string activeName_;
+    int32_t activeIndex_ = -1;
+    bool loading_ = false;
+};
+
+}  // namespace platform

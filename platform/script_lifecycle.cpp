@@ -1,0 +1,138 @@
+#include "platform/script_lifecycle.h"
+
+#include "platform/game_object.h"
+#include "platform/routine_scheduler.h"
+
+namespace platform {
+
+void ScriptLifecycle::RefreshTree(GameObject& object) {
+    const bool active = object.activeSelf_ && !object.pendingDestroyNow_ &&
+                        (object.parent_ == nullptr || object.parent_->activeInHierarchy_);
+    if (active == object.activeInHierarchy_) {
+        return;
+    }
+    object.activeInHierarchy_ = active;
+    if (object.inPlay_) {
+        // By index: a hook may add components to the object it runs on.
+        for (size_t index = 0; index < object.components_.size(); ++index) {
+            Component& component = *object.components_[index];
+            if (auto* script = dynamic_cast<Script*>(&component)) {
+                Refresh(*script);
+            } else {
+                component.OnObjectActiveChanged();
+            }
+        }
+    }
+    for (size_t index = 0; index < object.children_.size(); ++index) {
+        RefreshTree(*object.children_[index]);
+    }
+}
+
+void ScriptLifecycle::Refresh(Script& script) {
+    GameObject& object = script.Object();
+    // While a scene is edited only the kinds that ask for it run at all.
+    if (!object.inPlay_ || (!IsPlaying() && !script.Type().RunsWhileEditing())) {
+        return;
+    }
+    // The state moves before each hook runs, so a hook that switches its own object finds it current.
+    if (script.state_ == ScriptState::Unborn && object.activeInHierarchy_) {
+        script.state_ = ScriptState::Asleep;
+        script.OnCreate();
+    }
+    const bool live = object.activeInHierarchy_ && script.Enabled() && script.state_ != ScriptState::Unborn;
+    if (live != IsLive(script.state_)) {
+        if (live) {
+            script.state_ = HasStarted(script.state_) ? ScriptState::Awake : ScriptState::Newcomer;
+            script.OnActivate();
+            if (IsLive(script.state_)) {
+                Enlist(script);
+            }
+            return;
+        }
+        script.state_ = HasStarted(script.state_) ? ScriptState::Resting : ScriptState::Asleep;
+        Delist(script);
+        script.OnDeactivate();
+    }
+    if (!object.activeInHierarchy_) {
+        // Routines end with their object's activity, even those of a script already switched off;
+        // switching only the script off leaves them running.
+        routines_.StopAll(script);
+    }
+}
+
+void ScriptLifecycle::Forget(Script& script) {
+    Delist(script);
+}
+
+void ScriptLifecycle::Enlist(Script& script) {
+    if (script.state_ == ScriptState::Newcomer) {
+        newcomers_.Add(script);
+        return;
+    }
+    if (!(script.unusedHooks_ & Script::kFrameHook)) {
+        frameScripts_.Add(script);
+    }
+    if (!(script.unusedHooks_ & Script::kLateFrameHook)) {
+        lateFrameScripts_.Add(script);
+    }
+    if (!(script.unusedHooks_ & Script::kOverlayHook)) {
+        overlayScripts_.Add(script);
+    }
+}
+
+void ScriptLifecycle::Delist(Script& script) {
+    newcomers_.Remove(script);
+    frameScripts_.Remove(script);
+    lateFrameScripts_.Remove(script);
+    overlayScripts_.Remove(script);
+}
+
+void ScriptLifecycle::RunFirstFrames() {
+    // Scripts that join during this pass (made by a newcomer's OnFirstFrame) have theirs next frame.
+    newcomers_.Walk(WalkReach::ListAtStart, [&](Script& script) {
+        newcomers_.Remove(script);
+        if (script.state_ != ScriptState::Newcomer) {
+            return;
+        }
+        script.state_ = ScriptState::Awake;
+        script.OnFirstFrame();
+        if (script.state_ == ScriptState::Awake) {
+            Enlist(script);
+        }
+    });
+}
+
+template <typename Call>
+void ScriptLifecycle::RunHook(ScriptList& list, uint8_t hook, Call&& call) {
+    // The walk reaches scripts listed while it runs, so one switched on (or off and on again) during the
+    // pass still has its turn in it.
+    list.Walk(WalkReach::ListAsItGrows, [&](Script& script) {
+        if (script.state_ != ScriptState::Awake) {
+            return;
+        }
+        call(script);
+        if (script.unusedHooks_ & hook) {
+            list.Remove(script);
+        }
+    });
+}
+
+void ScriptLifecycle::RunFrame() {
+    RunHook(frameScripts_, Script::kFrameHook, [](Script& script) { script.OnFrame(); });
+}
+
+void ScriptLifecycle::RunLateFrame() {
+    // No OnLateFrame without that frame's OnFrame: a script switched on after the OnFrame pass (by a
+    // routine, a delayed call or another OnLateFrame) begins with the next frame.
+    RunHook(lateFrameScripts_, Script::kLateFrameHook, [&](Script& script) {
+        if ((script.unusedHooks_ & Script::kFrameHook) || frameScripts_.VisitedInLatestWalk(script)) {
+            script.OnLateFrame();
+        }
+    });
+}
+
+void ScriptLifecycle::RunOverlay() {
+    RunHook(overlayScripts_, Script::kOverlayHook, [](Script& script) { script.OnOverlayDraw(); });
+}
+
+}  // namespace platform

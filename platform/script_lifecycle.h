@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/run_mode.h"
+#include "platform/script.h"
+#include "platform/script_list.h"
+
+namespace platform {
+
+class GameObject;
+class RoutineScheduler;
+
+// Moves every script through its life (see ScriptState) as its object joins the game, goes active or
+// inactive, and as the script is switched; and runs the per-frame hooks from one list per hook.
+class ScriptLifecycle {
+public:
+    ScriptLifecycle(RunMode mode, RoutineScheduler& routines) : mode_(mode), routines_(routines) {}
+    ScriptLifecycle(const ScriptLifecycle&) = delete;
+    ScriptLifecycle& operator=(const ScriptLifecycle&) = delete;
+
+    bool IsPlaying() const { return mode_ == RunMode::Playing; }
+
+    // After the object's own flag, its parent or its being torn down changed: every script of the tree
+    // follows, and the built-in components hear of their object's new activity.
+    void RefreshTree(GameObject& object);
+    // Brings one script of an object in play in line with its object and its own switch: OnCreate the
+    // first time its object is active, then OnActivate or OnDeactivate as it goes live or not.
+    void Refresh(Script& script);
+    // The script is being destroyed: it leaves every hook list.
+    void Forget(Script& script);
+
+    // The frame's hook passes, in the order the runtime's frame calls them.
+    void RunFirstFrames();
+    void RunFrame();
+    void RunLateFrame();
+    void RunOverlay();
+
+private:
+    void Enlist(Script& script);
+    void Delist(Script& script);
+    // The one walk of the per-frame passes: each script that is past its first frame and live at its turn
+    // gets the call; one whose kind leaves the hook to its default drops out of the list after that.
+    template <typename Call>
+    void RunHook(ScriptList& list, uint8_t hook, Call&& call);
+
+    RunMode mode_;
+    RoutineScheduler& routines_;
+    ScriptList newcomers_{&Script::newcomerSlot_};
+    ScriptList frameScripts_{&Script::frameSlot_};
+    ScriptList lateFrameScripts_{&Script::lateFrameSlot_};
+    ScriptList overlayScripts_{&Script::overlaySlot_};
+};
+
+}  // namespace platform

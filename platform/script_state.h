@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+// Where a script is in its life. It moves forward from Unborn and never back there:
+//   Unborn   --OnCreate-->            Asleep (object inactive or script off) or Newcomer (via OnActivate)
+//   Newcomer --OnFirstFrame-->        Awake
+//   Newcomer/Awake --OnDeactivate-->  Asleep (before its first frame) or Resting (after it)
+//   Asleep --OnActivate--> Newcomer;  Resting --OnActivate--> Awake
+enum class ScriptState : uint8_t {
+    Unborn,    // OnCreate has not run
+    Asleep,    // created, not live, and it has never had a first frame
+    Newcomer,  // live, waiting for its OnFirstFrame
+    Awake,     // live, past its first frame: it gets the per-frame hooks
+    Resting,   // not live, past its first frame
+};
+
+constexpr bool IsLive(ScriptState state) {
+    return state == ScriptState::Newcomer || state == ScriptState::Awake;
+}
+constexpr bool HasStarted(ScriptState state) {
+    return state == ScriptState::Awake || state == ScriptState::Resting;
+}
+
+// A script's place in one hook list, and the last walk of that list that reached it.
+struct HookSlot {
+    int32_t index = -1;  // -1 when not listed
+    uint64_t lastTurn = 0;
+};
+
+}  // namespace platform
