@@ -48,6 +48,7 @@ public:
 protected:
     Script() = default;
 
+    // Its object has joined the game: what else is in place by then is written at SceneGraph.
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnDeactivate() {}
