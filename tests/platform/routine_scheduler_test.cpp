@@ -206,6 +206,19 @@ TEST_F(RoutineTest, DelayedCallsRunOnScaledTimeAndEndWithTheObjectNotItsActivity
     EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
 }
 
+TEST_F(RoutineTest, CancellingADelayedCallDropsOnlyThatOperationOfThatScript) {
+    Waiter& other = harness.Object("other").AddComponent<Waiter>();
+    waiter.Invoke("Stamp", 0.1f);
+    other.Invoke("Stamp", 0.1f);
+    waiter.CancelInvoke("Stamp");
+    waiter.CancelInvoke("Nothing");  // nothing of that name is pending: nothing else goes
+    EXPECT_FALSE(waiter.IsInvoking("Stamp"));
+    EXPECT_TRUE(other.IsInvoking("Stamp"));
+    harness.Frames(3);
+    EXPECT_EQ(harness.Infos().size(), 1u);
+    EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
+}
+
 TEST_F(RoutineTest, DelayedCallOfAnUnknownOperationWarnsAndDoesNothing) {
     waiter.Invoke("Nothing", 0.0f);
     harness.Frames(2);
