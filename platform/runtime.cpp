@@ -587,6 +587,7 @@ void Runtime::RunSceneLoad() {
     const Scene& scene = scenes_[sceneIndex];
     activeSceneName_ = scene.info.name;
     activeSceneIndex_ = scene.info.index;
+    ++sceneLoadCount_;
     if (scene.builder) {
         scene.builder(*this);
     }

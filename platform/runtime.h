@@ -117,6 +117,8 @@ public:
     bool LoadSceneNow(std::string_view name);
     const std::string& ActiveSceneName() const { return activeSceneName_; }
     int32_t ActiveSceneIndex() const { return activeSceneIndex_; }
+    // How many scene loads this run has made: it names the active scene, a reload of the same one included.
+    uint64_t SceneLoadCount() const { return sceneLoadCount_; }
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void OpenLink(std::string_view link);
@@ -236,6 +238,7 @@ private:
     std::optional<size_t> pendingScene_;
     std::string activeSceneName_;
     int32_t activeSceneIndex_ = -1;
+    uint64_t sceneLoadCount_ = 0;
     bool quitRequested_ = false;
     int messageDepth_ = 0;
     bool messageOverflow_ = false;
