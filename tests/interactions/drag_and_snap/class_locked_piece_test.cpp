@@ -42,6 +42,15 @@ TEST(ClassLockedPieceTest, TheFirstSnapOfAClassFreezesItsOtherPiecesButNotTheOth
     EXPECT_EQ(At(second.Object()), (Vector2{0, 0}));
 }
 
+TEST(ClassLockedPieceTest, APieceGrabbedOffItsCentreKeepsItsOffsetToTheFingerAndGoesToDepthZero) {
+    PointerScene scene;
+    Drag2& piece = scene.Piece("piece", {0, 0, 3}).AddComponent<Drag2>();
+    scene.harness.Frames(1);
+    scene.Press({0.25f, -0.25f});
+    scene.MoveTo({2.25f, 1.75f});
+    EXPECT_EQ(piece.Object().Position(), (Vector3{2, 2, 0}));
+}
+
 TEST(ClassLockedPieceTest, TheLockHoldsForTheWholeSceneAfterEverySnappedPieceIsDestroyed) {
     PointerScene scene;
     platform::Runtime& runtime = scene.harness.runtime();
