@@ -6,8 +6,8 @@
 namespace interactions {
 
 // A lock shared by every piece of one class (kept in the run's class-wide state, one kind per class). It
-// holds only while the piece that set it exists: when that piece's scene is left or reloaded, the lock goes
-// with it, instead of freezing every piece of the class in later scenes for the rest of the run.
+// holds only while the piece that set it exists, so a lock whose piece is gone (with its scene, say) can
+// never freeze the class for the rest of the run.
 class ClassWideLock {
 public:
     bool IsSet() const { return set_ && owner_; }

@@ -106,6 +106,8 @@ public:
     bool LoadScene(std::string_view name) { return scenes_.Request(name); }
     const std::string& ActiveSceneName() const { return scenes_.ActiveName(); }
     int32_t ActiveSceneIndex() const { return scenes_.ActiveIndex(); }
+    // How many scene loads this run has made: it names the active scene, a reload of the same one included.
+    uint64_t SceneLoadCount() const { return scenes_.LoadCount(); }
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void OpenLink(std::string_view link);

@@ -50,6 +50,7 @@ void SceneLoader::RunLoad(Runtime& runtime) {
     const Scene& scene = scenes_[sceneIndex];
     activeName_ = scene.info.name;
     activeIndex_ = scene.info.index;
+    ++loadCount_;
     if (scene.builder) {
         scene.builder(runtime);
     }

@@ -41,6 +41,7 @@ public:
 
     const std::string& ActiveName() const { return activeName_; }
     int32_t ActiveIndex() const { return activeIndex_; }
+    uint64_t LoadCount() const { return loadCount_; }
 
 private:
     struct Scene {
@@ -55,6 +56,7 @@ private:
     std::optional<size_t> pending_;
     std::string activeName_;
     int32_t activeIndex_ = -1;
+    uint64_t loadCount_ = 0;
     bool loading_ = false;
 };
 

@@ -5,13 +5,13 @@ void ClassLockedPiece::OnFirstFrame() {
 }
 
 void ClassLockedPiece::OnPointerPress() {
-    if (!Lock().IsSet()) {
+    if (!ClassLocked()) {
         drag_.Grab(Object());
     }
 }
 
 void ClassLockedPiece::OnPointerDrag() {
-    if (!Lock().IsSet()) {
+    if (!ClassLocked()) {
         drag_.Follow(Object());
     }
 }
@@ -21,7 +21,7 @@ void ClassLockedPiece::OnPointerRelease() {
         const platform::Vector2 target = interactions::PlanarPosition(*place);
         if (interactions::WithinSquare(interactions::PlanarPosition(Object()), target, kSnapTolerance)) {
             Object().SetPosition({target.x, target.y, 0.0f});
-            Lock().Set(*this);
+            Lock().Set(GetRuntime());
             return;
         }
     }

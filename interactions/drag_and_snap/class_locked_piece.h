@@ -1,14 +1,12 @@
 #pragma once
 
-#include "interactions/class_wide_lock.h"
+#include "interactions/drag_and_snap/scene_wide_lock.h"
 #include "interactions/pointer_drag.h"
 #include "platform/script.h"
 
 // What Drag1 and Drag2 share: a drag-and-snap piece with the fixed tolerance of 0.5 world units per axis and
 // a lock shared by its whole class. The first piece of a class that snaps freezes every piece of that class
-// (presses and drags ignored; releases still snap or return their unmoved piece), for as long as the piece
-// that snapped last exists: a frozen piece that a release snaps takes the lock over. Any snapped piece of the
-// scene will do as its holder, since the lock is only meant to end with that scene.
+// (presses and drags ignored; releases still snap or return their unmoved piece) for the rest of that scene.
 class ClassLockedPiece : public platform::Script {
 public:
     static constexpr float kSnapTolerance = 0.5f;
@@ -16,8 +14,10 @@ public:
 protected:
     ClassLockedPiece() = default;
 
+    bool ClassLocked() { return Lock().IsSet(GetRuntime()); }
+
     virtual const platform::GameObject* Place() const = 0;
-    virtual interactions::ClassWideLock& Lock() = 0;
+    virtual interactions::SceneWideLock& Lock() = 0;
 
     void OnFirstFrame() override;
     void OnPointerPress() override;

@@ -14,12 +14,12 @@ class Drag1 final : public ClassLockedPiece {
     platform::Ref<platform::GameObject> A1Place;
 
     // The class-wide `locked` of Drag1 in this run (class-level, hence the runtime).
-    static bool IsLocked(platform::Runtime& runtime) { return runtime.PerRun<Lock1>().IsSet(); }
+    static bool IsLocked(platform::Runtime& runtime) { return runtime.PerRun<Lock1>().IsSet(runtime); }
 
 protected:
     const platform::GameObject* Place() const override { return A1Place.Get(); }
-    interactions::ClassWideLock& Lock() override { return GetRuntime().PerRun<Lock1>(); }
+    interactions::SceneWideLock& Lock() override { return GetRuntime().PerRun<Lock1>(); }
 
 private:
-    struct Lock1 : interactions::ClassWideLock {};
+    struct Lock1 : interactions::SceneWideLock {};
 };

@@ -14,12 +14,12 @@ class Drag2 final : public ClassLockedPiece {
     platform::Ref<platform::GameObject> B1Place;
 
     // The class-wide `locked` of Drag2 in this run (class-level, hence the runtime).
-    static bool IsLocked(platform::Runtime& runtime) { return runtime.PerRun<Lock2>().IsSet(); }
+    static bool IsLocked(platform::Runtime& runtime) { return runtime.PerRun<Lock2>().IsSet(runtime); }
 
 protected:
     const platform::GameObject* Place() const override { return B1Place.Get(); }
-    interactions::ClassWideLock& Lock() override { return GetRuntime().PerRun<Lock2>(); }
+    interactions::SceneWideLock& Lock() override { return GetRuntime().PerRun<Lock2>(); }
 
 private:
-    struct Lock2 : interactions::ClassWideLock {};
+    struct Lock2 : interactions::SceneWideLock {};
 };

@@ -1,20 +1,24 @@
 #include "platform/media/material.h"
 
-#include <algorithm>
+#include "platform/recent.h"
 
 namespace platform {
 
 void Material::SetInt(std::string_view name, int32_t value) {
-    writes_.push_back({std::string(name), value});
+    if (auto found = ints_.find(name); found != ints_.end()) {
+        found->second = value;
+    } else {
+        ints_.emplace(std::string(name), value);
+    }
+    AppendRecent(writes_, IntWrite{std::string(name), value}, kKeptRecords);
 }
 
 std::optional<int32_t> Material::GetInt(std::string_view name) const {
-    auto found =
-        std::find_if(writes_.rbegin(), writes_.rend(), [&](const IntWrite& w) { return w.name == name; });
-    if (found == writes_.rend()) {
+    auto found = ints_.find(name);
+    if (found == ints_.end()) {
         return std::nullopt;
     }
-    return found->value;
+    return found->second;
 }
 
 }  // namespace platform

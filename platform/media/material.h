@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,8 +25,8 @@ public:
     // Nothing when the property was never set on this material: the shader's own default applies.
     std::optional<int32_t> GetInt(std::string_view name) const;
 
-    // Every property write asked of this material, oldest first, so that a caller's pattern of writes
-    // (which, in what order, how often) can be seen.
+    // The property writes asked of this material, oldest first, so that a caller's pattern of writes
+    // (which, in what order, how often) can be seen: all of them, or at least the last kKeptRecords.
     struct IntWrite {
         std::string name;
         int32_t value;
@@ -34,6 +36,7 @@ public:
 
 private:
     const Shader* shader_;
+    std::map<std::string, int32_t, std::less<>> ints_;
     std::vector<IntWrite> writes_;
 };
 

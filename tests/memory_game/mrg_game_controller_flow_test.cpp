@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "memory_game/mrg_game_controller.h"
+#include "memory_game/mrg_select_button.h"
 #include "tests/memory_game/memory_game_scene.h"
 
 namespace MemoryRepeatGame {
@@ -116,6 +117,27 @@ TEST(MRGGameControllerFlowTest, PauseHoldsPlaybackAndTimerAndUnpauseGivesBackThe
     scene.Frames(3);
     scene.harness.device().TapKey(KeyCode::Escape);
     scene.Frames(1);
+    EXPECT_EQ(scene.Selected(), &scene.pads[2]->Object());
+}
+
+// A pause screen whose own script takes the focus as it is switched on: the pad button that had the focus
+// was noted before the screen came up, so the unpause gives it back.
+TEST(MRGGameControllerFlowTest, APauseScreenThatTakesTheFocusGivesItBackToThePadButton) {
+    MemoryGameScene scene;
+    platform::GameObject& resume = scene.harness.Object("Resume", scene.pauseScreen);
+    scene.pauseScreen->AddComponent<MRGSelectButton>().selectedButton = &resume;
+    scene.Start();
+    scene.RunUntilPadOpens();
+    platform::EventSystem& events = scene.harness.runtime().GetEventSystem();
+    events.SetSelectedObject(&scene.pads[2]->Object());
+
+    scene.harness.device().TapKey(KeyCode::Escape);
+    scene.Frames(1);
+    ASSERT_TRUE(scene.pauseScreen->ActiveSelf());
+    EXPECT_EQ(scene.Selected(), &resume) << "the screen took the focus";
+    scene.harness.device().TapKey(KeyCode::Escape);
+    scene.Frames(1);
+    EXPECT_FALSE(scene.pauseScreen->ActiveSelf());
     EXPECT_EQ(scene.Selected(), &scene.pads[2]->Object());
 }
 

@@ -233,6 +233,49 @@ TEST(MRGGameControllerTest, APadOfOneButtonDrawsOnlyThatButton) {
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "correct"), 3);
 }
 
+TEST(MRGGameControllerTest, FromRoundTwoOnThePadClosesWhenTheNotesBegin) {
+    MemoryGameScene scene;
+    scene.Start();
+    scene.RunUntilPadOpens();
+    scene.PressSequence();  // round 1 complete: round 2's start delay begins with the pad still open
+    const size_t before = scene.Sounds().size();
+    int frames = 0;
+    while (scene.Sounds().size() == before && frames < 50) {
+        ASSERT_TRUE(scene.pads[0]->IsInteractable()) << "open until the notes begin, frame " << frames;
+        scene.Frames(1);
+        ++frames;
+    }
+    ASSERT_GT(scene.Sounds().size(), before) << "round 2's first note";
+    for (const platform::UiButton* pad : scene.pads) {
+        EXPECT_FALSE(pad->IsInteractable());
+    }
+    scene.RunUntilPadOpens();
+    EXPECT_TRUE(scene.pads[0]->IsInteractable());
+}
+
+// Each round draws one note from the whole pad: over enough rounds every button comes up, and no draw
+// names a button past the last (checked before the playback would reach it).
+TEST(MRGGameControllerTest, TheRandomDrawReachesEveryPadButtonAndNothingPastIt) {
+    MemoryGameScene scene;
+    scene.controller->rounds = 24;
+    scene.controller->enableTimer = false;
+    scene.Start();
+    std::vector<int32_t> notes;
+    for (int round = 1; round <= 24; ++round) {
+        SCOPED_TRACE(round);
+        notes = scene.Sequence();
+        ASSERT_EQ(notes.size(), static_cast<size_t>(round));
+        ASSERT_GE(notes.back(), 0);
+        ASSERT_LT(notes.back(), static_cast<int32_t>(scene.pads.size()));
+        scene.RunUntilPadOpens();
+        scene.PressSequence();
+    }
+    EXPECT_TRUE(scene.IsGameOver()) << "won";
+    for (int32_t pad = 0; pad < static_cast<int32_t>(scene.pads.size()); ++pad) {
+        EXPECT_NE(std::find(notes.begin(), notes.end(), pad), notes.end()) << "pad " << pad << " never drawn";
+    }
+}
+
 TEST(MRGGameControllerTest, WithoutStateMachinesTheButtonsPlayTheirButtonPressState) {
     MemoryGameScene scene;
     scene.controller->useStateMachineForAnimation = false;

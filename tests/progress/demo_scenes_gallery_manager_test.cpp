@@ -27,8 +27,14 @@ protected:
         });
         harness.runtime().AddScene("One", {});
         harness.runtime().AddScene("Two", {});
-        harness.LoadSceneNow("Gallery");
-        harness.Frames(1);
+    }
+    // Fatal here ends the test before its body reads a gallery or item that was never built.
+    void SetUp() override {
+        ASSERT_TRUE(harness.runtime().LoadScene("Gallery"));
+        harness.Frames(2);  // the load, then the gallery's first frame
+        ASSERT_NE(gallery, nullptr);
+        ASSERT_EQ(views.size(), 3u);
+        ASSERT_EQ(gallery->items.size(), 3u);
     }
 
     platform::testing::SceneHarness harness;
@@ -45,7 +51,8 @@ TEST_F(DemoScenesGalleryManagerTest, ASideClickOnlyScrollsThenTheCentredItemOpen
     EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
 
     views[1]->Click();
-    EXPECT_EQ(clicks.back(), (std::pair<int32_t, bool>{1, true})) << "the gallery's own handling runs first";
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[1], (std::pair<int32_t, bool>{1, true})) << "the gallery's own handling runs first";
     harness.Frames(1);
     EXPECT_EQ(harness.runtime().ActiveSceneName(), "Two");
 }

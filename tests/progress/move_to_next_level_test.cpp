@@ -51,6 +51,15 @@ TEST_F(MoveToNextLevelTest, RaisesTheStoredLevelToTheNextSceneAndNeverLowersIt) 
     }
 }
 
+// With nothing stored the comparison is against 0, so even the first scene's level 1 is stored.
+TEST_F(MoveToNextLevelTest, WithNothingStoredTheFirstSceneStoresItsNextLevel) {
+    ASSERT_TRUE(harness.LoadSceneNow("Scene0"));
+    harness.Frames(1);
+    ASSERT_EQ(level->nextSceneLoad, 1);
+    level->OnNextSceneSave();
+    EXPECT_EQ(Stored(), 1);
+}
+
 TEST_F(MoveToNextLevelTest, TheRaisedLevelIsKeptForTheNextRunAndAnEarlierLevelLeavesIt) {
     ASSERT_TRUE(harness.LoadSceneNow("Scene5"));
     harness.Frames(1);

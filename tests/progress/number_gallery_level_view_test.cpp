@@ -83,6 +83,7 @@ TEST(NumberGalleryLevelViewTest, TitlesItselfOnItsFirstFrame) {
 }
 
 TEST(NumberGalleryLevelViewTest, EveryNumberFromZeroToOneHundredAndOneGetsItsWords) {
+    ASSERT_EQ(kNames.size(), 102u);
     platform::testing::SceneHarness harness;
     std::vector<Item> items;
     for (int n = 0; n <= 101; ++n) {

@@ -110,7 +110,9 @@ TEST_F(CameraFadeTest, AFadeCutOffWhileTheScriptWasAlreadyOffDoesNotLockTheStart
     fade.FadeOut();
     fade.SetEnabled(false);  // the fade goes on; the object going inactive then ends it unheard
     fade.Object().SetActive(false);
+    EXPECT_FALSE(fade.IsFading()) << "its routine ended, though nothing told the script";
     fade.Object().SetActive(true);
+    EXPECT_FALSE(fade.IsFading()) << "still switched off, so nothing has cleared its flag";
     fade.SetEnabled(true);
     ExpectNow({0.125f, false}, "stopped after its first step");
     fade.FadeIn();

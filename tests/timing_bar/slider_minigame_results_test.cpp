@@ -97,6 +97,8 @@ const AmountCase kAmountCases[] = {
     {0.5f, 1, 1, true, 0},
     {0.5f, 1, 3, true, 2},
     {0.5f, 1, 5, true, 2},
+    // Formed in 32-bit float: 0.7f x 5 is exactly 3.5 there (just below it in double), and 3.5 rounds to 4.
+    {0.7f, 1, 5, true, 4},
     {-1, 1, 2, true, -2},
     // Beyond the range of a whole amount: its nearest limit; no amount at all: none.
     {3e9f, 1, 1, true, std::numeric_limits<int32_t>::max()},
@@ -266,6 +268,16 @@ TEST_F(ResultsTest, TheWinLimitEndsPlayOnlyWithTheCounterOn) {
     }
 }
 
+TEST_F(ResultsTest, MoreHitsThanMaxWinsShowTheAnyWinsText) {
+    // Without the counter the limit does not end play, so the hits can pass it.
+    SetField(panel.minigame, "maxWins", 2);
+    Subscribe();
+    Start(Rewards({{"A", 1, 1}}));
+    Play(3);
+    EXPECT_EQ(panel.resultText.Text(), "Well done");
+    EXPECT_EQ(panel.scoreText.Text(), "3 / 2");
+}
+
 TEST_F(ResultsTest, ReachingMaxWinsShowsTheMaxWinsText) {
     SetField(panel.minigame, "HaveWinCounter", true);
     SetField(panel.minigame, "maxWins", 4);
@@ -318,6 +330,19 @@ TEST_F(ResultsTest, EachReArmSpeedsTheMarkerUpToTheCap) {
             EXPECT_FLOAT_EQ(seen[index], given.speeds[index]) << "after hit " << index + 1;
         }
     }
+}
+
+TEST_F(ResultsTest, ASecondStartSweepsAtSpeedAgain) {
+    Subscribe();
+    Start(Rewards({{"A", 1, 1}}));
+    Play(2);  // sped up to the cap of 120
+    panel.minigame.CloseMiniGame();
+    harness.Frames(1);
+    ASSERT_FALSE(ReadState<bool>(panel.minigame, "isMinigameRunning"));
+    Start(Rewards({{"A", 1, 1}}));
+    panel.bar.SetValue(0.0f);
+    panel.Frames(1, 0.1f);
+    EXPECT_FLOAT_EQ(panel.bar.Value(), 9.0f) << "90 per second, the setting's speed";
 }
 
 TEST_F(ResultsTest, ReArmPutsTheMarkerBackOnlyWhenAskedAndPlaysOnWithoutANewDelay) {
@@ -546,6 +571,16 @@ TEST_F(ResultsTest, ClassWideSubscribersComeFirstAndEveryoneGetsTheSameList) {
     EXPECT_EQ(order, (Strings{"class", "instance"}));
     ASSERT_EQ(lists.size(), 2u);
     EXPECT_EQ(lists[0], lists[1]);
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
+TEST_F(ResultsTest, AClassWideSubscriberAloneIsAReceiver) {
+    int calls = 0;
+    SliderMinigame::OnAnyMinigameItemsWin(harness.runtime())
+        .Subscribe({this, 1}, [&](const SharedWonRewards&) { ++calls; });
+    Start(Rewards({{"A", 1, 1}}));
+    Play(1);
+    EXPECT_EQ(calls, 1);
     EXPECT_TRUE(harness.Warnings().empty());
 }
 

@@ -479,6 +479,21 @@ TEST_F(SliderMinigameTest, EnterSoundPlaysOncePerPressAndCarriesItsFlagIntoTheNe
     EXPECT_EQ(panel.enterSound.Plays().size(), 3u);
 }
 
+// The enter sound is judged before the press of the same frame, so the press clears the flag that the sound
+// has just set and the next entry into the zone sounds again.
+TEST_F(SliderMinigameTest, EnterSoundIsJudgedBeforeThePressOfTheSameFrame) {
+    SetField(panel.minigame, "PlaySuccessAreaEnterSfx", true);
+    SetField(panel.minigame, "onSuccessHitAction", SliderMinigame::SuccessHitAction::IncreaseSpeedAndReset);
+    Start();
+    panel.StillFrame(5.0f);
+    panel.PressAt(50.0f);  // enters the zone in the frame of the press
+    EXPECT_EQ(ReadState<int32_t>(panel.minigame, "successHits"), 1);
+    EXPECT_EQ(panel.enterSound.Plays().size(), 1u);
+    panel.StillFrame(5.0f);
+    panel.StillFrame(50.0f);
+    EXPECT_EQ(panel.enterSound.Plays().size(), 2u) << "the press cleared the flag after the sound";
+}
+
 TEST_F(SliderMinigameTest, MissingEnterSoundWarnsOnceBetweenPressesAndPlayGoesOn) {
     SetField(panel.minigame, "PlaySuccessAreaEnterSfx", true);
     SetField(panel.minigame, "SuccessAreaEnterSfx", static_cast<platform::SoundSource*>(nullptr));

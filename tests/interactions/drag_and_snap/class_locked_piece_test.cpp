@@ -42,7 +42,16 @@ TEST(ClassLockedPieceTest, TheFirstSnapOfAClassFreezesItsOtherPiecesButNotTheOth
     EXPECT_EQ(At(second.Object()), (Vector2{0, 0}));
 }
 
-TEST(ClassLockedPieceTest, WithinASceneTheLockLastsAsLongAsThePieceThatSnappedLast) {
+TEST(ClassLockedPieceTest, APieceGrabbedOffItsCentreKeepsItsOffsetToTheFingerAndGoesToDepthZero) {
+    PointerScene scene;
+    Drag2& piece = scene.Piece("piece", {0, 0, 3}).AddComponent<Drag2>();
+    scene.harness.Frames(1);
+    scene.Press({0.25f, -0.25f});
+    scene.MoveTo({2.25f, 1.75f});
+    EXPECT_EQ(piece.Object().Position(), (Vector3{2, 2, 0}));
+}
+
+TEST(ClassLockedPieceTest, TheLockHoldsForTheWholeSceneAfterEverySnappedPieceIsDestroyed) {
     PointerScene scene;
     platform::Runtime& runtime = scene.harness.runtime();
     Drag1& first = scene.Piece("first", {-3, 0, 0}).AddComponent<Drag1>();
@@ -54,16 +63,16 @@ TEST(ClassLockedPieceTest, WithinASceneTheLockLastsAsLongAsThePieceThatSnappedLa
     scene.harness.Frames(1);
 
     scene.Drag({-3, 0}, {-3, 3});
-    scene.Drag({0, 0}, {4, -4});  // frozen, but its release snaps it near its place and sets the lock again
-    runtime.Destroy(first.Object());
-    scene.harness.Frames(1);
-    EXPECT_TRUE(Drag1::IsLocked(runtime)) << "the second piece snapped after the first";
+    scene.Drag({0, 0}, {4, -4});  // frozen, but its release snaps it near its place
     runtime.Destroy(second.Object());
     scene.harness.Frames(1);
-    EXPECT_FALSE(Drag1::IsLocked(runtime));
+    EXPECT_TRUE(Drag1::IsLocked(runtime)) << "the first snapped piece still lies in the scene";
+    runtime.Destroy(first.Object());
+    scene.harness.Frames(1);
+    EXPECT_TRUE(Drag1::IsLocked(runtime)) << "the lock was set in this scene";
     scene.Press({3, 0});
     scene.MoveTo({2, -1});
-    EXPECT_EQ(At(third.Object()), (Vector2{2, -1}));
+    EXPECT_EQ(At(third.Object()), (Vector2{3, 0}));
 }
 
 TEST(ClassLockedPieceTest, ALockEndsWithTheSceneWhosePieceSetItSoAReloadedPuzzlePlaysAgain) {
