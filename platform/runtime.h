@@ -98,6 +98,16 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Active objects in play that have no parent, in the order they were made: where the UI's draw order
+    // starts. The visit must not create or destroy objects.
+    template <typename Visit>
+    void ForEachActiveRoot(Visit&& visit) const {
+        for (const auto& object : objects_) {
+            if (object->Parent() == nullptr && IsFindable(*object)) {
+                visit(*object);
+            }
+        }
+    }
 
     // --- Messages and named reads ---------------------------------------------------------------------
     // Every component of `target` that declares an operation `message` runs it, before this returns.
