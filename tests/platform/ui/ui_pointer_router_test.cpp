@@ -159,7 +159,9 @@ TEST_F(UiPointerRouterTest, OnlyAReleaseOverThePressedButtonClicksIt) {
     harness.device().MovePointer(Screen(-300, 0));
     harness.device().PressPointer();
     harness.Frames(1);
-    EXPECT_EQ(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton()->Object().Name(), "a");
+    const UiPointerRouter& ui = PointerDispatcher::Of(harness.runtime()).Ui();
+    EXPECT_TRUE(ui.HoldsPress());
+    EXPECT_EQ(ui.PressedButton()->Object().Name(), "a");
     harness.device().MovePointer(Screen(0, 400));
     harness.Frames(1);
     harness.device().MovePointer(Screen(-250, 10));
@@ -168,7 +170,8 @@ TEST_F(UiPointerRouterTest, OnlyAReleaseOverThePressedButtonClicksIt) {
     harness.device().ReleasePointer();
     harness.Frames(1);
     EXPECT_EQ(journal, (Journal{"a:click"}));
-    EXPECT_EQ(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton(), nullptr);
+    EXPECT_FALSE(ui.HoldsPress());
+    EXPECT_EQ(ui.PressedButton(), nullptr);
 }
 
 TEST_F(UiPointerRouterTest, TheSelectionFollowsPressesOnButtonsThatCanBeUsed) {
