@@ -41,7 +41,12 @@ struct Replay {
 //   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   this frame's one touch
 //                           (until the next touch entry the finger then rests there, or is gone once it
 //                           ended)
-//   "click": "Canvas/Start" a click on the UI button of the active object at that path
+//   "click": "Canvas/Start" a click on the UI button of the active object at that path, wherever it is and
+//                           whatever lies over it
+// Screen pixels are the game screen's, from its bottom-left corner, y up. The pointer and touch entries go
+// where a player's finger goes: to the UI first, where the topmost element under the pointer takes the
+// press and a release over the same button clicks it ("tap": [240, 960] presses a button whose rectangle
+// holds that point), and to the scene's colliders only when no UI element took the press.
 // `frameSeconds` turns times into frames.
 struct ReplayResult {
     std::optional<Replay> replay;

@@ -19,7 +19,10 @@ void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {
     }
     const InputState& input = runtime.GetInput();
     if (input.PointerButtonDown(0)) {
-        Press(runtime, deliver);
+        pressed_ = nullptr;
+        if (!ui_.Press(runtime, input.PointerPosition())) {
+            Press(runtime, deliver);
+        }
     } else if (input.PointerButtonHeld(0)) {
         GameObject* pressed = pressed_.Get();
         if (pressed != nullptr && input.PointerPosition() != lastPosition_) {
@@ -29,6 +32,7 @@ void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {
     }
     // A tap shorter than a frame reads down and up at once: its press above, its release here.
     if (input.PointerButtonUp(0)) {
+        ui_.Release(runtime, input.PointerPosition());
         Ref<GameObject> released = pressed_;
         pressed_ = nullptr;
         if (GameObject* object = released.Get()) {

@@ -85,6 +85,12 @@ public:
         return graph_.FindComponent<T>();
     }
     size_t ObjectCount() const { return graph_.ObjectCount(); }
+    // Active objects in play that have no parent, in the order they were made: where the UI's draw order
+    // starts. The visit must not create or destroy objects.
+    template <typename Visit>
+    void ForEachActiveRoot(Visit&& visit) const {
+        graph_.ForEachActiveRoot(visit);
+    }
 
     // --- Messages and named reads ---------------------------------------------------------------------
     // Every component of `target` that declares an operation `message` runs it, before this returns.

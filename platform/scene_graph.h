@@ -67,6 +67,14 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    template <typename Visit>
+    void ForEachActiveRoot(Visit&& visit) const {
+        for (const auto& object : objects_) {
+            if (object->parent_ == nullptr && IsFindable(*object)) {
+                visit(*object);
+            }
+        }
+    }
 
     // A component joins its object: it gets a slot, and a script on an object in play is brought to life.
     void OnComponentAttached(GameObject& object, Component& component);

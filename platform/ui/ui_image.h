@@ -16,6 +16,7 @@ class UiImage final : public Component {
         declaration.Field("color", &UiImage::color_);
         declaration.Field("fillAmount", &UiImage::fillAmount_).Range(0.0f, 1.0f);
         declaration.Field("materialColor", &UiImage::materialColor_);
+        declaration.Field("pointerTarget", &UiImage::pointerTarget_);
         declaration.Operation<&UiImage::SetFillAmount>("SetFillAmount");
     }
 
@@ -33,11 +34,17 @@ class UiImage final : public Component {
     Color MaterialColor() const { return materialColor_; }
     void SetMaterialColor(Color color) { materialColor_ = color; }
 
+    // Whether the image stops pointer presses from reaching what lies beneath (a panel, a background);
+    // off for a decoration that must not swallow taps, such as a focus marker drawn over a button.
+    bool IsPointerTarget() const { return pointerTarget_; }
+    void SetPointerTarget(bool target) { pointerTarget_ = target; }
+
 private:
     const Sprite* sprite_ = nullptr;
     Color color_ = Color::White();
     float fillAmount_ = 1.0f;
     Color materialColor_ = Color::White();
+    bool pointerTarget_ = true;
 };
 
 }  // namespace platform

@@ -222,6 +222,68 @@ TEST(RunGameTest, APointerMovedWhileHeldDragsWhatItPressed) {
     }
 }
 
+TEST(RunGameTest, ATapAtAButtonsPlaceDoesWhatAClickByItsPathDoes) {
+    // The demo's button scene: Red, Green and Blue, 240 pixels square, at x -300, 0 and 300 of the
+    // screen's centre row. A tap at (240, 960) is on Red; one at (390, 960) falls between Red and Green.
+    const auto run = [](const std::string& replay) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "replay.json", replay);
+        RunOptions options;
+        options.gameFile = kPimo / "game.json";
+        options.scene = "ButtonPress";
+        options.replayFile = folder.Path() / "replay.json";
+        options.frames = 12;
+        std::string kept;
+        std::istringstream lines(RunToText(options));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find("input: ") == std::string::npos) {
+                kept += line + "\n";
+            }
+        }
+        return kept;
+    };
+    const std::string byPath = run(R"({"input": [
+        {"frame": 2, "click": "Canvas/Red"}, {"frame": 4, "click": "Canvas/Blue"},
+        {"frame": 6, "click": "Canvas/Green"}]})");
+    const std::string byPlace = run(R"({"input": [
+        {"frame": 2, "tap": [240, 960]}, {"frame": 3, "tap": [390, 960]}, {"frame": 4, "tap": [910, 1010]},
+        {"frame": 5, "tap": [540, 1200]}, {"frame": 6, "tap": [540, 960]}]})");
+    EXPECT_NE(byPath.find("Button 2 pressed! Total: 3/5"), std::string::npos) << byPath;
+    EXPECT_EQ(byPlace, byPath);
+}
+
+TEST(RunGameTest, InTheMemoryGameThePauseScreenBlocksThePadThatATapOtherwiseReaches) {
+    // Screen pixels of the demo's memory game: Play and Go on at (540, 760), pad buttons 0 and 3 at
+    // (340, 1060) and (740, 660). Round 1 asks for button 0; its pad opens at 2 s.
+    const struct {
+        const char* what;
+        const char* middle;
+        bool wrongPress;
+    } cases[] = {
+        {"pad open", R"({"at": 2.4, "tap": [740, 660]},)", true},
+        {"paused over it",
+         R"({"at": 2.2, "button": "Cancel"}, {"at": 2.4, "tap": [740, 660]}, {"at": 2.6, "tap": [540, 760]},)",
+         false},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "replay.json",
+                  std::string(R"({"input": [{"at": 0.5, "tap": [540, 760]}, )") + c.middle +
+                      R"( {"at": 3.0, "tap": [340, 1060]}]})");
+        RunOptions options = MemoryGame("MemoryRepeatGame.json");
+        options.replayFile = folder.Path() / "replay.json";
+        options.seconds = 3.5;
+        const std::string transcript = RunToText(options);
+        EXPECT_EQ(transcript.find("\"MemoryWrong\" played") != std::string::npos, c.wrongPress)
+            << c.what << "\n"
+            << transcript;
+        EXPECT_EQ(transcript.find("frame 180 (3.000 s): sound \"MemoryCorrect\" played") != std::string::npos,
+                  !c.wrongPress)
+            << c.what << "\n"
+            << transcript;
+    }
+}
+
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);

@@ -78,6 +78,7 @@ const CopyCase kCopyCases[] = {
          image.SetColor(kRed);
          image.SetFillAmount(0.25f);
          image.SetMaterialColor(kDim);
+         image.SetPointerTarget(false);
      },
      [](const GameObject& c, const Context& context) {
          const auto& image = *c.GetComponent<UiImage>();
@@ -85,6 +86,7 @@ const CopyCase kCopyCases[] = {
          EXPECT_EQ(image.GetColor(), kRed);
          EXPECT_EQ(image.FillAmount(), 0.25f);
          EXPECT_EQ(image.MaterialColor(), kDim);
+         EXPECT_FALSE(image.IsPointerTarget());
      }},
     {"TextLabel",
      [](GameObject& o, const Context&) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/entity.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_layout.h"
+#include "platform/vector.h"
+
+namespace platform {
+
+class GameObject;
+class Runtime;
+
+// Takes the pointer's presses for the UI, for every device alike: the pointer dispatcher asks it first, and
+// hands a press to the scene's colliders only when the UI did not take it.
+//
+// A press lands on the topmost UI element under the pointer that takes presses (see TakesPresses); it
+// blocks everything beneath, UI or scene, whether or not it reacts itself. Its button is the first enabled
+// UiButton on that element or up its ancestors, so a hint image or a label over a button presses the
+// button. The release clicks that button when the pointer is still over it (a press on one button and a
+// release on another click nothing); the button itself decides whether it is usable by then.
+//
+// The event system's selection follows presses: a press on an interactable button selects it; any other
+// press, on the UI or not, leaves the selection as it was.
+class UiPointerRouter {
+public:
+    // Whether the object's UI stops a press: an enabled button or slider, or an enabled image that is a
+    // pointer target and not wholly transparent (a faded-out fade image lets presses through).
+    static bool TakesPresses(const GameObject& object);
+
+    // A press of the pointer's button 0, at a position in game-screen pixels from the bottom-left corner.
+    // Returns whether the UI took it.
+    bool Press(Runtime& runtime, Vector2 screenPosition);
+    // The release of any press; only one the UI took does anything.
+    void Release(Runtime& runtime, Vector2 screenPosition);
+
+    // Whether the press under way is the UI's.
+    bool HoldsPress() const { return holdsPress_; }
+    // The button the UI's press under way would click; null when none (or it is gone).
+    UiButton* PressedButton() const { return pressedButton_.Get(); }
+
+private:
+    // The topmost element that takes presses under the screen position; null when none.
+    GameObject* TargetAt(Runtime& runtime, Vector2 screenPosition);
+    static UiButton* ButtonOf(GameObject& target);
+
+    UiLayout layout_;
+    Ref<UiButton> pressedButton_;
+    bool holdsPress_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#include "platform/ui/ui_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/media/sprite_renderer.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rectangle.h"
+#include "tests/support/scene_harness.h"
+
+namespace platform {
+namespace {
+
+TEST(UiLayoutTest, ScreenPixelsFromTheBottomLeftAreDesignPixelsFromTheCentre) {
+    const Vector2 screen{1080, 1920};
+    EXPECT_EQ(ScreenToDesign({0, 0}, screen), (Vector2{-540, -960}));
+    EXPECT_EQ(ScreenToDesign({540, 1200}, screen), (Vector2{0, 240}));
+    EXPECT_EQ(DesignToScreen({-300, 100}, screen), (Vector2{240, 1060}));
+}
+
+TEST(UiLayoutTest, ARectangleHoldsItsEdgesAndANegativeOrNanSizeHoldsNothing) {
+    const UiRect rect{{10, 20}, {100, 40}};
+    EXPECT_TRUE(rect.Contains({-40, 0}));  // bottom-left corner
+    EXPECT_TRUE(rect.Contains({60, 40}));  // top-right corner
+    EXPECT_FALSE(rect.Contains({60.5f, 20}));
+    EXPECT_FALSE(rect.Contains({10, -0.5f}));
+    EXPECT_FALSE((UiRect{{0, 0}, {-10, 10}}).Contains({0, 0}));
+    EXPECT_FALSE((UiRect{{0, 0}, {NAN, 10}}).Contains({0, 0}));
+}
+
+class UiLayoutSceneTest : public ::testing::Test {
+protected:
+    UiLayoutSceneTest() { harness.device().SetScreenSize({1080, 1920}); }
+
+    GameObject& Element(std::string name, Vector3 local, GameObject* parent, Vector2 size) {
+        GameObject& object = harness.Object(std::move(name), parent);
+        object.SetLocalPosition(local);
+        object.AddComponent<UiRectangle>().SetSize(size);
+        object.AddComponent<UiImage>();
+        return object;
+    }
+
+    std::vector<std::string> Names(const UiLayout& layout) {
+        std::vector<std::string> names;
+        for (const UiElement& element : layout.DrawOrder()) {
+            names.push_back(element.object->Name());
+        }
+        return names;
+    }
+
+    testing::SceneHarness harness;
+};
+
+TEST_F(UiLayoutSceneTest, DrawOrderIsRootsInTheirOrderThenEachParentBeforeItsChildren) {
+    GameObject& canvas = harness.Object("Canvas");  // no UI of its own: not listed, its children are
+    GameObject& pad = Element("Pad", {0, -100, 0}, &canvas, {760, 760});
+    Element("A", {-200, 200, 0}, &pad, {320, 320});
+    Element("B", {200, 200, 0}, &pad, {320, 320});
+    harness.Object("Title", &canvas).AddComponent<TextLabel>();
+    GameObject& world = harness.Object("World");
+    world.AddComponent<SpriteRenderer>();
+    Element("Pause", {0, 0, 0}, nullptr, {1080, 1920});
+    Element("Hidden", {0, 0, 0}, nullptr, {10, 10}).SetActive(false);
+    harness.Frames(1);
+
+    UiLayout layout;
+    layout.Build(harness.runtime());
+    EXPECT_EQ(Names(layout), (std::vector<std::string>{"Pad", "A", "B", "Title", "Pause"}));
+    std::vector<std::string> topFirst;
+    for (const UiElement& element : layout.TopToBottom()) {
+        topFirst.push_back(element.object->Name());
+    }
+    EXPECT_EQ(topFirst, (std::vector<std::string>{"Pause", "Title", "B", "A", "Pad"}));
+
+    // Positions add up through the parents; the rectangle is centred there with its own size.
+    const UiRect b = layout.DrawOrder()[2].rect;
+    EXPECT_EQ(b.centre, (Vector2{200, 100}));
+    EXPECT_EQ(b.size, (Vector2{320, 320}));
+
+    // Laid out again after a change, the list is rebuilt rather than added to.
+    pad.SetActive(false);
+    layout.Build(harness.runtime());
+    EXPECT_EQ(Names(layout), (std::vector<std::string>{"Title", "Pause"}));
+}
+
+TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleTakesItsNearestAncestorsSizeOrTheScreens) {
+    GameObject& background = harness.Object("Background");
+    background.AddComponent<UiImage>();
+    GameObject& holder = harness.Object("Holder", &background);  // no UI: passes the size on unchanged
+    GameObject& pad = Element("Pad", {100, 50, 0}, &holder, {320, 200});
+    GameObject& hint = harness.Object("Hint", &pad);
+    hint.AddComponent<UiImage>();
+    hint.SetLocalPosition({5, 0, 0});
+    harness.Frames(1);
+
+    UiLayout layout;
+    layout.Build(harness.runtime());
+    ASSERT_EQ(layout.DrawOrder().size(), 3u);
+    const Vector2 screen = harness.runtime().ScreenSize();
+    for (const UiElement& element : layout.DrawOrder()) {
+        // The one-object function and the whole-scene pass agree.
+        const UiRect alone = UiElementRect(*element.object, screen);
+        EXPECT_EQ(alone.centre, element.rect.centre) << element.object->Name();
+        EXPECT_EQ(alone.size, element.rect.size) << element.object->Name();
+    }
+    EXPECT_EQ(layout.DrawOrder()[0].rect.size, (Vector2{1080, 1920}));
+    EXPECT_EQ(layout.DrawOrder()[2].rect.centre, (Vector2{105, 50}));
+    EXPECT_EQ(layout.DrawOrder()[2].rect.size, (Vector2{320, 200}));
+}
+
+}  // namespace
+}  // namespace platform
