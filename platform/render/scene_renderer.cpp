@@ -23,6 +23,7 @@ namespace {
 // A button's look in each of its states, multiplied into its image.
 constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
 constexpr Color kNotInteractableTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr Color kButtonPlate{0.96f, 0.55f, 0.33f, 1.0f};
 // A slider's handle: a light bar across its track, framed dark so it shows on any picture.
 constexpr float kHandleWidth = 18.0f;
 constexpr float kHandleFrame = 5.0f;
@@ -314,6 +315,15 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             } else if (over && input.PointerButtonHeld(0)) {
                 tint = kPressedTint;
             }
+        }
+        if (element.object->GetComponent<UiImage>() == nullptr &&
+            element.object->GetComponent<UiButton>() != nullptr &&
+            element.object->GetComponent<UiRectangle>() != nullptr) {
+            // A button with no picture still shows a plate to press, in its state's tint.
+            batch_->SetState(textures_->White(), BlendState::Alpha());
+            batch_->Add({element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
+                         element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f},
+                        Multiply(kButtonPlate, tint));
         }
         DrawImage(element, tint);
         DrawSlider(element);

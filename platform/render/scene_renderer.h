@@ -24,7 +24,7 @@ class TextLabel;
 struct RendererSettings {
     std::unordered_map<std::string, SpriteImage> images;  // by sprite id
     std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    Color background{0.62f, 0.80f, 0.93f, 1.0f};  // behind everything the game draws: a soft sky
+    Color background{0.31f, 0.53f, 0.78f, 1.0f};  // behind everything the game draws: a sky blue
     Color bars = Color::Black();                  // the letterbox's bars
 };
 

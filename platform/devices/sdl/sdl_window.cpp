@@ -23,12 +23,28 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
         error = "the design size must be at least 1 x 1 pixels";
         return nullptr;
     }
+    // Without a display server to ask, SDL's probing only prints its own complaints; say it once instead.
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        error = "no display to open a window on (set DISPLAY, or run under xvfb-run)";
+        return nullptr;
+    }
     // Touches and mouse are handled as two streams: SDL must not make one out of the other, or a finger
     // would press the mouse as well.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    // SDL falls back to drawing off screen when no display answers; a player would see nothing, so that
+    // counts as no display unless it was asked for by name (SDL_VIDEODRIVER).
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        SDL_Quit();
+        error = "no display to open a window on (set DISPLAY, or run under xvfb-run)";
         return nullptr;
     }
     std::unique_ptr<SdlWindow> window(new SdlWindow());
