@@ -28,7 +28,9 @@ TextAtlas::TextAtlas(Log& log, const std::filesystem::path& fontFile) : log_(log
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+    // TTF_Init counts its callers, so every atlas that initialised it quits it once.
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) {
         log_.Warning(std::string("[Renderer] text cannot be drawn (") + TTF_GetError() +
                      "); labels show as boxes");
     } else {
@@ -48,7 +50,7 @@ TextAtlas::~TextAtlas() {
     if (font_ != nullptr) {
         TTF_CloseFont(font_);
     }
-    if (TTF_WasInit() != 0) {
+    if (ttfStarted_) {
         TTF_Quit();
     }
     glDeleteTextures(1, &texture_);

@@ -64,6 +64,7 @@ private:
     int32_t lineHeight_ = kFontPixels;
     int32_t shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool fullTold_ = false;
+    bool ttfStarted_ = false;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph box_;
 };

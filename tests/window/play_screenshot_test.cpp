@@ -13,10 +13,10 @@
 namespace pimo {
 namespace {
 
-const std::filesystem::path kGames = std::filesystem::path(std::getenv("PIMO_SOURCE_DIR") != nullptr
-                                                               ? std::getenv("PIMO_SOURCE_DIR")
-                                                               : PIMO_SOURCE_FALLBACK) /
-                                     "games";
+const std::filesystem::path kGames =
+    std::filesystem::path(std::getenv("PIMO_SOURCE_DIR") != nullptr ? std::getenv("PIMO_SOURCE_DIR")
+                                                                    : PIMO_SOURCE_FALLBACK) /
+    "games";
 
 struct Png {
     int width = 0;
@@ -47,9 +47,9 @@ Png ReadPng(const std::filesystem::path& file) {
 TEST(PlayScreenshotTest, EveryDemoSceneGivesTheSamePictureTwiceAndItShowsSomething) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pimo-play-shots";
     std::filesystem::create_directories(folder);
-    const char* scenes[] = {"PimoStartMenu",    "MiningMinigame", "FishingMinigame", "CookingMinigame",
-                            "MochiPounding",    "MemoryRepeatGame", "DragAndSnap",   "Feeding",
-                            "HiddenItems",      "ButtonPress"};
+    const char* scenes[] = {"PimoStartMenu", "MiningMinigame",   "FishingMinigame", "CookingMinigame",
+                            "MochiPounding", "MemoryRepeatGame", "DragAndSnap",     "Feeding",
+                            "HiddenItems",   "ButtonPress"};
     for (const char* scene : scenes) {
         SCOPED_TRACE(scene);
         std::vector<Png> shots;
