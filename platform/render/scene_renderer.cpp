@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/pointer_dispatcher.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -41,11 +42,6 @@ Color FromRgba(uint32_t rgba) {
     return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f,
             static_cast<float>((rgba >> 16) & 0xFF) / 255.0f, static_cast<float>((rgba >> 8) & 0xFF) / 255.0f,
             static_cast<float>(rgba & 0xFF) / 255.0f};
-}
-
-bool HasDrawnUi(const GameObject& object) {
-    return object.GetComponent<UiImage>() != nullptr || object.GetComponent<TextLabel>() != nullptr ||
-           object.GetComponent<UiSlider>() != nullptr || object.GetComponent<UiRectangle>() != nullptr;
 }
 
 }  // namespace
@@ -101,30 +97,15 @@ BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
     return state;
 }
 
-void SceneRenderer::Collect(const GameObject& object, const UiElement* parent, Vector2 design) {
+void SceneRenderer::CollectSprites(const GameObject& object) {
     if (const auto* renderer = object.GetComponent<SpriteRenderer>();
         renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Vector3 position = object.Position();
         sprites_.push_back({renderer, position.x, position.y, static_cast<uint32_t>(sprites_.size())});
     }
-    const UiElement* self = parent;
-    if (HasDrawnUi(object)) {
-        // The element is centred at its object's position, read as design pixels from the canvas's centre.
-        // Without a rectangle of its own it takes its parent element's size, or the whole canvas.
-        const Vector3 position = object.Position();
-        Vector2 size = parent != nullptr ? Vector2{parent->width, parent->height} : design;
-        if (const auto* rectangle = object.GetComponent<UiRectangle>();
-            rectangle != nullptr && rectangle->Enabled()) {
-            size = {rectangle->Width(), rectangle->Height()};
-        }
-        ui_.push_back({&object, position.x, position.y, size.x, size.y});
-        self = &ui_.back();
-    }
-    // ui_ may grow below; children read their parent element by value through this copy.
-    const UiElement here = self != nullptr ? *self : UiElement{};
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
-            Collect(*child, self != nullptr ? &here : nullptr, design);
+            CollectSprites(*child);
         }
     }
 }
@@ -155,7 +136,13 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
 
     sprites_.clear();
     ui_.clear();
-    runtime.ForEachActiveRoot([&](const GameObject& root) { Collect(root, nullptr, design); });
+    runtime.ForEachActiveRoot([&](const GameObject& root) { CollectSprites(root); });
+    // The UI is laid out as the pointer router sees it, so what is drawn is what a tap reaches.
+    layout_.Build(runtime);
+    for (const UiElement& element : layout_.DrawOrder()) {
+        ui_.push_back({element.object, element.rect.centre.x, element.rect.centre.y, element.rect.size.x,
+                       element.rect.size.y});
+    }
     DrawWorld(runtime, design);
     DrawUi(runtime, design);
     DrawOverlay(runtime, design);
@@ -213,7 +200,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
     }
 }
 
-void SceneRenderer::DrawImage(const UiElement& element, Color tint) {
+void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     const auto* image = element.object->GetComponent<UiImage>();
     if (image == nullptr || !image->Enabled()) {
         return;
@@ -244,7 +231,7 @@ void SceneRenderer::DrawImage(const UiElement& element, Color tint) {
     batch_->Add(quad, color);
 }
 
-void SceneRenderer::DrawSlider(const UiElement& element) {
+void SceneRenderer::DrawSlider(const DrawnElement& element) {
     const auto* slider = element.object->GetComponent<UiSlider>();
     if (slider == nullptr || !slider->Enabled()) {
         return;
@@ -263,7 +250,7 @@ void SceneRenderer::DrawSlider(const UiElement& element) {
                 kHandleColor);
 }
 
-void SceneRenderer::DrawLabel(const TextLabel& label, const UiElement& element, uint64_t frame) {
+void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame) {
     CachedLabel& cached = labels_[&label];
     if (cached.seenFrame == 0 || cached.text != label.Text()) {
         cached.text = label.Text();  // laid out again only when the text changed
@@ -304,7 +291,8 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
     const InputState& input = runtime.GetInput();
     const Vector2 pointer = input.PointerPosition() - design * 0.5f;
     const uint64_t frame = runtime.GetTime().FrameCount() + 1;  // never 0: 0 marks a label not yet laid out
-    for (const UiElement& element : ui_) {
+    const UiButton* pressed = PointerDispatcher::Of(runtime).Ui().PressedButton();
+    for (const DrawnElement& element : ui_) {
         Color tint = Color::White();
         if (const auto* button = element.object->GetComponent<UiButton>();
             button != nullptr && button->Enabled()) {
@@ -312,7 +300,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
                               std::abs(pointer.y - element.centreY) <= element.height * 0.5f;
             if (!button->IsInteractable()) {
                 tint = kNotInteractableTint;
-            } else if (over && input.PointerButtonHeld(0)) {
+            } else if (over && button == pressed) {
                 tint = kPressedTint;
             }
         }

@@ -12,6 +12,7 @@
 #include "platform/render/sprite_program.h"
 #include "platform/render/text_atlas.h"
 #include "platform/render/texture_store.h"
+#include "platform/ui/ui_layout.h"
 
 namespace platform {
 
@@ -51,7 +52,7 @@ private:
         float x, y;
         uint32_t sequence;  // walk order, so equal layers and orders draw the same way every frame
     };
-    struct UiElement {
+    struct DrawnElement {
         const GameObject* object;
         float centreX, centreY, width, height;
     };
@@ -63,13 +64,13 @@ private:
 
     SceneRenderer(Log& log) : log_(log) {}
 
-    void Collect(const GameObject& object, const UiElement* parent, Vector2 design);
+    void CollectSprites(const GameObject& object);
     void DrawWorld(Runtime& runtime, Vector2 design);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);
-    void DrawImage(const UiElement& element, Color tint);
-    void DrawSlider(const UiElement& element);
-    void DrawLabel(const TextLabel& label, const UiElement& element, uint64_t frame);
+    void DrawImage(const DrawnElement& element, Color tint);
+    void DrawSlider(const DrawnElement& element);
+    void DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame);
     BlendState Checked(BlendState state, bool invalid);
 
     Log& log_;
@@ -80,7 +81,8 @@ private:
     std::unique_ptr<TextAtlas> text_;
     RendererSettings settings_;
     std::vector<WorldSprite> sprites_;
-    std::vector<UiElement> ui_;
+    UiLayout layout_;
+    std::vector<DrawnElement> ui_;
     std::unordered_map<const TextLabel*, CachedLabel> labels_;
     bool toldInvalidBlend_ = false;
     bool toldNoAdvanced_ = false;

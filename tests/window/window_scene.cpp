@@ -8,7 +8,7 @@
 
 namespace platform::testing {
 
-WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight)
+WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, InputFrom input)
     : folder_(std::filesystem::temp_directory_path() / ("pimo-window-" + std::to_string(getpid()))),
       device_(1.0f / 60.0f, designSize) {
     std::filesystem::create_directories(folder_);
@@ -30,6 +30,13 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight)
 
     Devices devices = device_.AsDevices();
     devices.window = window_.get();
+    if (input == InputFrom::Sdl) {
+        input_ = std::make_unique<SdlInput>(*window_);
+        devices.input = input_.get();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+        }
+    }
     RuntimeOptions runtimeOptions;
     runtimeOptions.settingsFile = folder_ / "settings.json";
     runtime_ = std::make_unique<Runtime>(devices, runtimeOptions);
@@ -44,6 +51,7 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight)
 WindowScene::~WindowScene() {
     renderer_.reset();
     runtime_.reset();
+    input_.reset();
     window_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/devices/headless/headless_device.h"
+#include "platform/devices/sdl/sdl_input.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
@@ -17,7 +18,9 @@ namespace platform::testing {
 // world unit across, so a sprite's colour is what it draws.
 class WindowScene {
 public:
-    WindowScene(Vector2 designSize, int windowWidth, int windowHeight);
+    // Where the run's input comes from: the headless device's script, or SDL's event queue.
+    enum class InputFrom { Headless, Sdl };
+    WindowScene(Vector2 designSize, int windowWidth, int windowHeight, InputFrom input = InputFrom::Headless);
     ~WindowScene();
 
     bool Ready() const { return renderer_ != nullptr; }
@@ -37,6 +40,7 @@ private:
     std::filesystem::path folder_;
     HeadlessDevice device_;
     std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<SdlInput> input_;
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SceneRenderer> renderer_;
     const Sprite* white_ = nullptr;
