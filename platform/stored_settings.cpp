@@ -314,7 +314,7 @@ void StoredSettings::SetInt(std::string_view key, int32_t value) {
     if (const auto other = floats_.find(key); other != floats_.end()) {
         floats_.erase(other);
     }
-    Save();
+    SaveUnlessUnwritable(key);
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
@@ -332,7 +332,7 @@ void StoredSettings::SetFloat(std::string_view key, float value) {
     if (const auto other = ints_.find(key); other != ints_.end()) {
         ints_.erase(other);
     }
-    Save();
+    SaveUnlessUnwritable(key);
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
@@ -348,6 +348,21 @@ void StoredSettings::DeleteKey(std::string_view key) {
     if (removed || unsaved_) {
         Save();
     }
+}
+
+bool StoredSettings::IsWritable(std::string_view key) {
+    return IsValidUtf8(key);
+}
+
+void StoredSettings::SaveUnlessUnwritable(std::string_view key) {
+    if (IsWritable(key)) {
+        Save();
+        return;
+    }
+    Warn(
+        FormatText("Stored setting \"{0}\" is not saved: its key is not valid UTF-8. The value lasts for "
+                   "this run only.",
+                   EscapeControlCharacters(key)));
 }
 
 void StoredSettings::Load() {
@@ -413,11 +428,18 @@ void StoredSettings::Save() {
     try {
         Document document = {{intsSection, Document::object()}, {floatsSection, Document::object()}};
         Document& ints = document[intsSection];
+        // Keys that JSON cannot hold stay out of the file: any stand-in for them could meet another
+        // key's name, and a file with a name twice would be refused as damaged at the next start.
         for (const auto& [key, value] : ints_) {
-            ints[key] = value;
+            if (IsWritable(key)) {
+                ints[key] = value;
+            }
         }
         Document& floats = document[floatsSection];
         for (const auto& [key, value] : floats_) {
+            if (!IsWritable(key)) {
+                continue;
+            }
             if (std::isnan(value)) {
                 floats[key] = notANumberText;
             } else if (std::isinf(value)) {
@@ -426,17 +448,7 @@ void StoredSettings::Save() {
                 floats[key] = value;
             }
         }
-        std::string text;
-        try {
-            text = document.dump(2);
-        } catch (const Document::type_error&) {
-            // Only a key that is not valid UTF-8 gets here. Saving the rest matters more than that key.
-            Warn(
-                FormatText("Stored settings \"{0}\": a key is not valid UTF-8; it is saved with replacement "
-                           "characters and will read back under a different name.",
-                           file_.string()));
-            text = document.dump(2, ' ', false, Document::error_handler_t::replace);
-        }
+        std::string text = document.dump(2);
         text += '\n';
         const std::string problem = ReplaceFile(file_, text);
         if (!problem.empty()) {

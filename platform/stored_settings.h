@@ -18,6 +18,9 @@ class Log;
 // A key holds one type at a time: setting it as an int drops its float value and the reverse, and
 // reading it as the other type gives the default, as for a missing key.
 //
+// A key must be valid UTF-8 to be saved; any other key works for the run but is never written, so that
+// no key can make the file unreadable.
+//
 // Nothing here throws or stops the game: a store that cannot be read starts empty, and a change that
 // cannot be saved stays in memory for this run; both write one warning to the log.
 class StoredSettings {
@@ -54,8 +57,12 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
 private:
+    // Whether the key can be written to the file: JSON keys are UTF-8 text.
+    static bool IsWritable(std::string_view key);
     void Load();
     void Save();
+    // After a change of `key`: saves, or warns that a key the file cannot hold lasts for this run only.
+    void SaveUnlessUnwritable(std::string_view key);
     void Warn(std::string message) const;
 
     std::filesystem::path file_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/text_format.h"
 
 namespace platform {
 namespace {
@@ -283,6 +284,36 @@ TEST_F(StoredSettingsTest, SaveIntoAnImpossibleFolderWarnsAndDoesNotThrow) {
     StoredSettings quiet(file);
     quiet.SetInt("levelAt", 3);
     EXPECT_EQ(quiet.GetInt("levelAt"), 3);
+}
+
+// The file is JSON, whose keys are UTF-8 text; a key that is not cannot be written as itself, and any
+// stand-in could meet another key's name.
+TEST_F(StoredSettingsTest, KeysThatAreNotUtf8LastForTheRunAndNeverSpoilTheFile) {
+    StoredSettings settings(File(), &log_);
+    settings.SetInt("levelAt", 5);
+    settings.SetInt("a\xff", 1);
+    settings.SetFloat("a\xfe", 2.0f);  // the same name but for one invalid byte, and another type
+    settings.SetInt("b\xc0\xaf", 3);   // an overlong '/'
+    EXPECT_EQ(settings.GetInt("a\xff"), 1);
+    EXPECT_EQ(settings.GetFloat("a\xfe"), 2.0f);
+    EXPECT_EQ(settings.GetInt("b\xc0\xaf"), 3);
+    settings.SetInt("levelAt", 6);  // saved with those keys in memory
+
+    const std::vector<std::string> warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("\"a\\xff\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"a\\xfe\""), std::string::npos) << warnings[1];
+    for (const std::string& warning : warnings) {
+        EXPECT_TRUE(IsValidUtf8(warning)) << warning;
+    }
+
+    StoredSettings next(File(), &log_);
+    EXPECT_EQ(next.GetInt("levelAt"), 6);
+    EXPECT_FALSE(next.HasKey("a\xff"));
+    EXPECT_FALSE(next.HasKey("a\xfe"));
+    EXPECT_FALSE(next.HasKey("b\xc0\xaf"));
+    EXPECT_EQ(Warnings().size(), 3u);
+    EXPECT_TRUE(OtherFiles().empty());
 }
 
 // Restores one environment variable when the test ends, so tests stay independent.
