@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "app/commands.h"
+#include "platform/text_format.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks and plays Pimo games headless."};
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return result;
     } catch (const std::exception& error) {
-        std::cerr << "pimo: " << error.what() << "\n";
+        std::cerr << "pimo: " << platform::EscapeControlCharacters(error.what()) << "\n";
         return 3;
     }
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/recent.h"
+#include "platform/text_format.h"
 
 namespace platform {
 
@@ -65,7 +66,8 @@ ConsoleLogSink::ConsoleLogSink(std::ostream& infoStream, std::ostream& problemSt
 
 void ConsoleLogSink::Write(const LogLine& line) {
     std::ostream& stream = line.level == LogLevel::Info ? *infoStream_ : *problemStream_;
-    stream << '[' << LogLevelName(line.level) << "] " << line.text << '\n';
+    // Lines quote names from files and scenes; one line each, and nothing in them steers the terminal.
+    stream << '[' << LogLevelName(line.level) << "] " << EscapeControlCharacters(line.text) << '\n';
     if (line.level != LogLevel::Info) {
         // A warning just before a crash should still reach the terminal.
         stream.flush();

@@ -106,8 +106,13 @@ TEST(ConsoleLogSinkTest, WritesTaggedLinesKeepingOrderOnOneStream) {
     log.Warning("b");
     log.Error("c");
     log.Info("");
+    // A line quoting a file's bytes stays one line and steers nothing.
+    log.Warning(
+        "d\n\x9b"
+        "2J \xc2\x9b \xff");
 
-    EXPECT_EQ(out.str(), "[info] a\n[warning] b\n[error] c\n[info] \n");
+    EXPECT_EQ(out.str(),
+              "[info] a\n[warning] b\n[error] c\n[info] \n[warning] d\\x0a\\x9b2J \\u009b \\xff\n");
 }
 
 TEST(ConsoleLogSinkTest, SplitsProblemsToTheirOwnStream) {
