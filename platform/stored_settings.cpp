@@ -1,6 +1,7 @@
 #include "platform/stored_settings.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/json_text.h"
 #include "platform/text_format.h"
 
 namespace platform {
@@ -57,8 +60,11 @@ std::optional<std::filesystem::path> FromVariable(const char* name) {
 
 enum class ReadOutcome { Read, Missing, Failed };
 
-ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the whole file, but no more than `mostBytes` and one: a file past the limit is reported, not held.
+ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
+                          std::string& problem) {
+    // Without waiting: a pipe planted where the file should be must not stall the start.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         // ENOTDIR: a folder on the way is a plain file, so there is no store here to recover either.
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -67,12 +73,23 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& text, 
         problem = FormatText("could not be opened ({0})", ErrorText(errno));
         return ReadOutcome::Failed;
     }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        problem = "is not a plain file";
+        return ReadOutcome::Failed;
+    }
     char buffer[4096];
     ReadOutcome outcome = ReadOutcome::Read;
     while (true) {
         const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
         if (count > 0) {
             text.append(buffer, static_cast<size_t>(count));
+            if (text.size() > mostBytes) {
+                problem = FormatText("is larger than the {0} bytes a store may take", mostBytes);
+                outcome = ReadOutcome::Failed;
+                break;
+            }
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -368,11 +385,13 @@ void StoredSettings::SaveUnlessUnwritable(std::string_view key) {
 void StoredSettings::Load() {
     std::string text;
     std::string problem;
-    const ReadOutcome outcome = ReadWholeFile(file_, text, problem);
+    const ReadOutcome outcome = ReadWholeFile(file_, kMostFileBytes, text, problem);
     if (outcome == ReadOutcome::Missing) {
         return;
     }
-    if (outcome == ReadOutcome::Read) {
+    if (outcome == ReadOutcome::Read && JsonNestingDepth(text) > kMaxJsonDepth) {
+        problem = FormatText("nests arrays and objects more than {0} deep", kMaxJsonDepth);
+    } else if (outcome == ReadOutcome::Read) {
         try {
             problem = ReadDocument(Document::parse(text), ints_, floats_);
         } catch (const Document::parse_error& error) {
@@ -450,6 +469,14 @@ void StoredSettings::Save() {
         }
         std::string text = document.dump(2);
         text += '\n';
+        // A file over the limit would be set aside as damaged at the next start, the other keys with it.
+        if (text.size() > kMostFileBytes) {
+            Warn(FormatText(
+                "Stored settings not saved to \"{0}\": they would take {1} bytes, more than the {2} "
+                "a store may take. The change lasts for this run only.",
+                file_.string(), text.size(), kMostFileBytes));
+            return;
+        }
         const std::string problem = ReplaceFile(file_, text);
         if (!problem.empty()) {
             Warn(FormatText(

@@ -1,6 +1,7 @@
 #include "platform/stored_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -182,6 +183,10 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         {"float beyond float range", R"({"floats": {"volume": 1e39}})"},
         {"float as an object", R"({"floats": {"volume": {"value": 1}}})"},
         {"key in both sections", R"({"ints": {"levelAt": 4}, "floats": {"levelAt": 4.0}})"},
+        // Past the limits the file is not read whole, let alone parsed.
+        {"larger than a store may take",
+         R"({"ints": {"levelAt": 4}})" + std::string(StoredSettings::kMostFileBytes, ' ')},
+        {"nested too deep", R"({"ints": {"levelAt": )" + std::string(10000, '[')},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -234,6 +239,34 @@ TEST_F(StoredSettingsTest, UnreadableFileIsMovedAsideWithOneWarning) {
     EXPECT_TRUE(fs::is_directory(folder_ / "settings.json.corrupt-1" / "inside"));
     settings.SetInt("levelAt", 3);
     EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 3);
+    EXPECT_EQ(Warnings().size(), 1u);
+}
+
+TEST_F(StoredSettingsTest, APipeWhereTheFileShouldBeIsMovedAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    StoredSettings settings(File(), &log_);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("not a plain file"), std::string::npos) << Warnings()[0];
+    EXPECT_TRUE(fs::is_fifo(folder_ / "settings.json.corrupt-1"));
+    settings.SetInt("levelAt", 3);
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 3);
+}
+
+// Whatever is set, the file stays one the next start reads: a save past the size limit is refused.
+TEST_F(StoredSettingsTest, ASaveTooLargeToReadBackIsRefusedAndTheFileKept) {
+    StoredSettings settings(File(), &log_);
+    settings.SetInt("levelAt", 3);
+    const std::string savedBytes = ReadBytes(File());
+    const std::string hugeKey(StoredSettings::kMostFileBytes, 'k');
+    settings.SetInt(hugeKey, 1);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("more than the 1048576"), std::string::npos) << Warnings()[0];
+    EXPECT_EQ(settings.GetInt(hugeKey), 1) << "kept for the run";
+    EXPECT_EQ(ReadBytes(File()), savedBytes);
+
+    StoredSettings next(File(), &log_);
+    EXPECT_EQ(next.GetInt("levelAt"), 3);
+    EXPECT_FALSE(next.HasKey(hugeKey));
     EXPECT_EQ(Warnings().size(), 1u);
 }
 
