@@ -130,7 +130,12 @@ std::string ReplaceFile(const std::filesystem::path& file, std::string_view text
         return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
     }
     const std::filesystem::path temporary = WithSuffix(file, ".tmp");
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Made afresh, never opened through whatever is there: a symbolic link planted under the temporary
+    // name would otherwise have the settings written into the file it points at. unlink takes a
+    // leftover file or link, not a folder, and O_EXCL refuses anything still there.
+    ::unlink(temporary.c_str());
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0) {
         return FormatText("the temporary file \"{0}\" could not be created ({1})", temporary.string(),
                           ErrorText(errno));
@@ -145,6 +150,8 @@ std::string ReplaceFile(const std::filesystem::path& file, std::string_view text
     if (::close(descriptor) != 0 && problem.empty()) {
         problem = FormatText("closing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
     }
+    // Deliberately, a store that is a symbolic link is replaced by a plain file here, not written
+    // through: a link planted in the player's data folder is never followed to write elsewhere.
     if (problem.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
         problem = FormatText("renaming \"{0}\" over it failed ({1})", temporary.string(), ErrorText(errno));
     }

@@ -270,6 +270,26 @@ TEST_F(StoredSettingsTest, ASaveTooLargeToReadBackIsRefusedAndTheFileKept) {
     EXPECT_EQ(Warnings().size(), 1u);
 }
 
+// A link planted where the store or its temporary file lives must not turn a save into a write elsewhere.
+TEST_F(StoredSettingsTest, ASaveNeverWritesThroughASymbolicLink) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    WriteBytes(elsewhere, R"({"ints": {"levelAt": 4}})");
+    fs::create_symlink(elsewhere, File());
+    StoredSettings settings(File(), &log_);
+    EXPECT_EQ(settings.GetInt("levelAt"), 4) << "read through the link";
+    settings.SetInt("levelAt", 5);
+    EXPECT_FALSE(fs::is_symlink(File())) << "replaced by a plain file";
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 5);
+    EXPECT_EQ(ReadBytes(elsewhere), R"({"ints": {"levelAt": 4}})");
+
+    fs::create_symlink(elsewhere, folder_ / "settings.json.tmp");
+    settings.SetInt("levelAt", 6);
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 6);
+    EXPECT_EQ(ReadBytes(elsewhere), R"({"ints": {"levelAt": 4}})");
+    EXPECT_TRUE(Warnings().empty());
+}
+
 TEST_F(StoredSettingsTest, LeftoverOfAnInterruptedSaveDoesNotDisturb) {
     StoredSettings(File(), &log_).SetInt("levelAt", 4);
     // What a crash in the middle of writing the temporary file leaves behind.
