@@ -503,7 +503,8 @@ void StoredSettings::Save() {
 
 void StoredSettings::Warn(std::string message) const {
     if (log_ != nullptr) {
-        log_->Warning(std::move(message));
+        // Messages quote the file's path and the names found in it, which may hold anything.
+        log_->Warning(EscapeControlCharacters(message));
     }
 }
 

@@ -173,6 +173,7 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         {"top level is a number", "42"},
         {"section is an array", R"({"ints": [4], "floats": {}})"},
         {"unknown section", R"({"ints": {"levelAt": 4}, "strings": {"name": "x"}})"},
+        {"unknown section with control characters", "{\"ints\": {}, \"fl\x7f\x1b[2J\": {}}"},
         {"int as a string", R"({"ints": {"levelAt": "4"}})"},
         {"int as a fraction", R"({"ints": {"levelAt": 4.5}})"},
         {"int out of range", R"({"ints": {"levelAt": 2147483648}})"},
@@ -205,6 +206,7 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(File().string()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("settings.json.corrupt-1"), std::string::npos) << warnings[0];
+        EXPECT_EQ(EscapeControlCharacters(warnings[0]), warnings[0]) << "names from the file come escaped";
 
         // The damaged bytes are kept, untouched, for someone to recover by hand.
         EXPECT_FALSE(fs::exists(File()));
