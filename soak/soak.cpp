@@ -26,7 +26,8 @@
 #define PIMO_SOAK_ASAN 1
 #endif
 #ifdef PIMO_SOAK_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of bytes the program holds (its header is not always installed with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
