@@ -138,10 +138,10 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
     if (!result.Ok()) {
         out << platform::FormatProblems(result.problems);
         out << result.problems.size() << (result.problems.size() == 1 ? " problem" : " problems") << " in "
-            << gameFile.generic_string() << "\n";
+            << platform::EscapeControlCharacters(gameFile.generic_string()) << "\n";
         return 1;
     }
-    out << gameFile.generic_string() << ": " << result.game->scenes.size()
+    out << platform::EscapeControlCharacters(gameFile.generic_string()) << ": " << result.game->scenes.size()
         << " scenes checked, no problems\n";
     WarnAboutPictures(*result.game, out);
     return 0;

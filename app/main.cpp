@@ -9,6 +9,7 @@
 
 #include "app/commands.h"
 #include "app/play/play_command.h"
+#include "platform/text_format.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks Pimo games and plays them, in a window or headless."};
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
         std::cout.flush();
         return result;
     } catch (const std::exception& error) {
-        std::cerr << "pimo: " << error.what() << "\n";
+        std::cerr << "pimo: " << platform::EscapeControlCharacters(error.what()) << "\n";
         return 3;
     }
 }

@@ -3,6 +3,7 @@
 #include "platform/media/sound_source.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"
+#include "platform/web_link.h"
 
 namespace MemoryRepeatGame {
 
@@ -55,7 +56,8 @@ void MRGLoadLevel::Request(platform::Name operation) {
 }
 
 void MRGLoadLevel::ExecuteLoadURL() {
-    if (!urlName.empty()) {
+    // An empty name is no link at all; anything else but a web page or mail link is refused, warned.
+    if (!urlName.empty() && platform::MayOpenLink(urlName, GetRuntime().GetLog())) {
         GetRuntime().OpenLink(urlName);
     }
 }

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/recent.h"
+#include "platform/text_format.h"
 
 namespace platform {
 
@@ -24,6 +25,10 @@ void Log::Write(LogLevel level, std::string message) {
     // Copies of the line and of the sink list: a sink may log, or add or remove sinks (itself too),
     // from inside Write; this line still goes to exactly the sinks there were when it was written.
     const LogLine line = lines_.back();
+    if (sinks_.empty()) {
+        AppendRecent(unheard_, line, kKeptUnheardLines);
+        return;
+    }
     const std::vector<LogSink*> sinks = sinks_;
     for (LogSink* sink : sinks) {
         sink->Write(line);
@@ -35,6 +40,19 @@ void Log::AddSink(LogSink* sink) {
         return;
     }
     sinks_.push_back(sink);
+    if (sinks_.size() == 1 && !unheard_.empty()) {
+        // Taken first: the sink may log, and those lines must come after these.
+        std::vector<LogLine> unheard = std::move(unheard_);
+        unheard_.clear();
+        const size_t first = unheard.size() > kKeptUnheardLines ? unheard.size() - kKeptUnheardLines : 0;
+        for (size_t index = first; index < unheard.size(); ++index) {
+            // A sink that removed itself while writing hears no more.
+            if (std::find(sinks_.begin(), sinks_.end(), sink) == sinks_.end()) {
+                break;
+            }
+            sink->Write(unheard[index]);
+        }
+    }
 }
 
 void Log::RemoveSink(LogSink* sink) {
@@ -65,7 +83,8 @@ ConsoleLogSink::ConsoleLogSink(std::ostream& infoStream, std::ostream& problemSt
 
 void ConsoleLogSink::Write(const LogLine& line) {
     std::ostream& stream = line.level == LogLevel::Info ? *infoStream_ : *problemStream_;
-    stream << '[' << LogLevelName(line.level) << "] " << line.text << '\n';
+    // Lines quote names from files and scenes; one line each, and nothing in them steers the terminal.
+    stream << '[' << LogLevelName(line.level) << "] " << EscapeControlCharacters(line.text) << '\n';
     if (line.level != LogLevel::Info) {
         // A warning just before a crash should still reach the terminal.
         stream.flush();

@@ -37,7 +37,11 @@ public:
 
     // Sinks are not owned and must outlive the log or be removed first. Adding a sink that is already
     // there does nothing, so a line never reaches the same sink twice.
+    // Lines written while no sink listens (the last kKeptUnheardLines of them) go to the next sink added,
+    // before any later line: what is reported while the runtime is still being built, such as a damaged
+    // settings file set aside, reaches the transcript or console attached once it exists.
     void AddSink(LogSink* sink);
+    static constexpr size_t kKeptUnheardLines = 256;
     void RemoveSink(LogSink* sink);
 
     const std::vector<LogLine>& Lines() const { return lines_; }
@@ -51,6 +55,7 @@ public:
 
 private:
     std::vector<LogLine> lines_;
+    std::vector<LogLine> unheard_;  // written while there was no sink
     std::vector<LogSink*> sinks_;
 };
 

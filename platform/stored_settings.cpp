@@ -1,13 +1,8 @@
 #include "platform/stored_settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -17,7 +12,10 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/json_text.h"
 #include "platform/text_format.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -37,10 +35,6 @@ constexpr const char* negativeInfinityText = "-Infinity";
 // Far more damaged copies than anyone would keep; past this we give up rather than loop on.
 constexpr int mostDamagedCopies = 10000;
 
-std::string ErrorText(int error) {
-    return std::error_code(error, std::generic_category()).message();
-}
-
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     std::filesystem::path result = file;
     result += std::string(suffix);
@@ -53,98 +47,6 @@ std::optional<std::filesystem::path> FromVariable(const char* name) {
         return std::nullopt;
     }
     return std::filesystem::path(value);
-}
-
-enum class ReadOutcome { Read, Missing, Failed };
-
-ReadOutcome ReadWholeFile(const std::filesystem::path& file, std::string& text, std::string& problem) {
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        // ENOTDIR: a folder on the way is a plain file, so there is no store here to recover either.
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return ReadOutcome::Missing;
-        }
-        problem = FormatText("could not be opened ({0})", ErrorText(errno));
-        return ReadOutcome::Failed;
-    }
-    char buffer[4096];
-    ReadOutcome outcome = ReadOutcome::Read;
-    while (true) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<size_t>(count));
-        } else if (count == 0) {
-            break;
-        } else if (errno != EINTR) {
-            problem = FormatText("could not be read ({0})", ErrorText(errno));
-            outcome = ReadOutcome::Failed;
-            break;
-        }
-    }
-    ::close(descriptor);
-    return outcome;
-}
-
-bool WriteAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t count = ::write(descriptor, text.data(), text.size());
-        if (count < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        text.remove_prefix(static_cast<size_t>(count));
-    }
-    return true;
-}
-
-// Replaces `file` with `text` so that, whatever happens midway, the file holds either its old or its
-// new contents: the text goes to a temporary file in the same folder (rename is only atomic within
-// one file system), is flushed to the device, and is then renamed over the old file; flushing the
-// folder afterwards makes the rename itself survive a power cut. A fixed temporary name means that
-// the leftover of an interrupted save is simply overwritten by the next one.
-// Returns an empty text on success, else what went wrong.
-std::string ReplaceFile(const std::filesystem::path& file, std::string_view text) {
-    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
-    }
-    const std::filesystem::path temporary = WithSuffix(file, ".tmp");
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (descriptor < 0) {
-        return FormatText("the temporary file \"{0}\" could not be created ({1})", temporary.string(),
-                          ErrorText(errno));
-    }
-    std::string problem;
-    if (!WriteAll(descriptor, text)) {
-        problem = FormatText("writing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
-    } else if (::fsync(descriptor) != 0) {
-        problem = FormatText("flushing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
-    }
-    // close can report a write error that the file system delayed.
-    if (::close(descriptor) != 0 && problem.empty()) {
-        problem = FormatText("closing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
-    }
-    if (problem.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
-        problem = FormatText("renaming \"{0}\" over it failed ({1})", temporary.string(), ErrorText(errno));
-    }
-    if (!problem.empty()) {
-        ::unlink(temporary.c_str());
-        return problem;
-    }
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0) {
-        return FormatText("the folder \"{0}\" could not be opened to flush it ({1})", folder.string(),
-                          ErrorText(errno));
-    }
-    if (::fsync(folderDescriptor) != 0) {
-        problem = FormatText("flushing the folder \"{0}\" failed ({1})", folder.string(), ErrorText(errno));
-    }
-    ::close(folderDescriptor);
-    return problem;
 }
 
 std::optional<float> FloatFromDocument(const Document& value) {
@@ -314,7 +216,7 @@ void StoredSettings::SetInt(std::string_view key, int32_t value) {
     if (const auto other = floats_.find(key); other != floats_.end()) {
         floats_.erase(other);
     }
-    Save();
+    SaveUnlessUnwritable(key);
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
@@ -332,7 +234,7 @@ void StoredSettings::SetFloat(std::string_view key, float value) {
     if (const auto other = ints_.find(key); other != ints_.end()) {
         ints_.erase(other);
     }
-    Save();
+    SaveUnlessUnwritable(key);
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
@@ -350,14 +252,31 @@ void StoredSettings::DeleteKey(std::string_view key) {
     }
 }
 
+bool StoredSettings::IsWritable(std::string_view key) {
+    return IsValidUtf8(key);
+}
+
+void StoredSettings::SaveUnlessUnwritable(std::string_view key) {
+    if (IsWritable(key)) {
+        Save();
+        return;
+    }
+    Warn(
+        FormatText("Stored setting \"{0}\" is not saved: its key is not valid UTF-8. The value lasts for "
+                   "this run only.",
+                   EscapeControlCharacters(key)));
+}
+
 void StoredSettings::Load() {
     std::string text;
     std::string problem;
-    const ReadOutcome outcome = ReadWholeFile(file_, text, problem);
+    const ReadOutcome outcome = ReadWholeFile(file_, kMostFileBytes, text, problem);
     if (outcome == ReadOutcome::Missing) {
         return;
     }
-    if (outcome == ReadOutcome::Read) {
+    if (outcome == ReadOutcome::Read && JsonNestingDepth(text) > kMaxJsonDepth) {
+        problem = FormatText("nests arrays and objects more than {0} deep", kMaxJsonDepth);
+    } else if (outcome == ReadOutcome::Read) {
         try {
             problem = ReadDocument(Document::parse(text), ints_, floats_);
         } catch (const Document::parse_error& error) {
@@ -413,11 +332,18 @@ void StoredSettings::Save() {
     try {
         Document document = {{intsSection, Document::object()}, {floatsSection, Document::object()}};
         Document& ints = document[intsSection];
+        // Keys that JSON cannot hold stay out of the file: any stand-in for them could meet another
+        // key's name, and a file with a name twice would be refused as damaged at the next start.
         for (const auto& [key, value] : ints_) {
-            ints[key] = value;
+            if (IsWritable(key)) {
+                ints[key] = value;
+            }
         }
         Document& floats = document[floatsSection];
         for (const auto& [key, value] : floats_) {
+            if (!IsWritable(key)) {
+                continue;
+            }
             if (std::isnan(value)) {
                 floats[key] = notANumberText;
             } else if (std::isinf(value)) {
@@ -426,18 +352,16 @@ void StoredSettings::Save() {
                 floats[key] = value;
             }
         }
-        std::string text;
-        try {
-            text = document.dump(2);
-        } catch (const Document::type_error&) {
-            // Only a key that is not valid UTF-8 gets here. Saving the rest matters more than that key.
-            Warn(
-                FormatText("Stored settings \"{0}\": a key is not valid UTF-8; it is saved with replacement "
-                           "characters and will read back under a different name.",
-                           file_.string()));
-            text = document.dump(2, ' ', false, Document::error_handler_t::replace);
-        }
+        std::string text = document.dump(2);
         text += '\n';
+        // A file over the limit would be set aside as damaged at the next start, the other keys with it.
+        if (text.size() > kMostFileBytes) {
+            Warn(FormatText(
+                "Stored settings not saved to \"{0}\": they would take {1} bytes, more than the {2} "
+                "a store may take. The change lasts for this run only.",
+                file_.string(), text.size(), kMostFileBytes));
+            return;
+        }
         const std::string problem = ReplaceFile(file_, text);
         if (!problem.empty()) {
             Warn(FormatText(
@@ -457,7 +381,8 @@ void StoredSettings::Save() {
 
 void StoredSettings::Warn(std::string message) const {
     if (log_ != nullptr) {
-        log_->Warning(std::move(message));
+        // Messages quote the file's path and the names found in it, which may hold anything.
+        log_->Warning(EscapeControlCharacters(message));
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,15 +19,23 @@ class Log;
 // A key holds one type at a time: setting it as an int drops its float value and the reverse, and
 // reading it as the other type gives the default, as for a missing key.
 //
+// A key must be valid UTF-8 to be saved; any other key works for the run but is never written, so that
+// no key can make the file unreadable.
+//
 // Nothing here throws or stops the game: a store that cannot be read starts empty, and a change that
 // cannot be saved stays in memory for this run; both write one warning to the log.
 class StoredSettings {
 public:
-    // Reads the store at `file`. A missing file is an empty store. A file that cannot be read or holds
-    // something other than a store written here also gives an empty store, with one warning; the file is
+    // Reads the store at `file`. A missing file is an empty store. A file that cannot be read, is not a
+    // plain file, is past kMostFileBytes or nests deeper than the scene readers allow, or holds something
+    // other than a store written here also gives an empty store, with one warning; the file is
     // first renamed to "<file>.corrupt-<N>" (the lowest free N from 1) so that the player's data can
     // still be recovered by hand. `log` may be null, then problems go unreported; it must outlive this.
     explicit StoredSettings(std::filesystem::path file, Log* log = nullptr);
+
+    // A few dozen keys take a few hundred bytes; a file past this is not one this store wrote, and is
+    // treated as damaged rather than read whole. A save that would pass it is refused.
+    static constexpr size_t kMostFileBytes = 1u << 20;
 
     // Two objects on one file would overwrite each other's changes, so there is no copy.
     StoredSettings(const StoredSettings&) = delete;
@@ -54,8 +63,12 @@ public:
     const std::filesystem::path& File() const { return file_; }
 
 private:
+    // Whether the key can be written to the file: JSON keys are UTF-8 text.
+    static bool IsWritable(std::string_view key);
     void Load();
     void Save();
+    // After a change of `key`: saves, or warns that a key the file cannot hold lasts for this run only.
+    void SaveUnlessUnwritable(std::string_view key);
     void Warn(std::string message) const;
 
     std::filesystem::path file_;

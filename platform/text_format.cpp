@@ -198,26 +198,89 @@ int32_t RoundToEvenInt(float value) {
     return static_cast<int32_t>(rounded);
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts at `index`, or 0 when the byte there starts
+// none: a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF or a sequence cut
+// short.
+size_t Utf8SequenceLength(std::string_view text, size_t index) {
+    const auto at = [&](size_t offset) {
+        return index + offset < text.size() ? static_cast<unsigned char>(text[index + offset]) : 0;
+    };
+    const unsigned char lead = at(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    // The range the second byte must fall in depends on the lead; later bytes are plain continuations.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    size_t length = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (at(1) < low || at(1) > high) {
+        return 0;
+    }
+    for (size_t offset = 2; offset < length; ++offset) {
+        if (at(offset) < 0x80 || at(offset) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
+    for (size_t index = 0; index < text.size();) {
+        const size_t length = Utf8SequenceLength(text, index);
+        if (length == 0) {
+            return false;
+        }
+        index += length;
+    }
+    return true;
+}
+
 std::string EscapeControlCharacters(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
+    const auto appendByte = [&](std::string& escaped, unsigned char byte) {
+        escaped += "\\x";
+        escaped += kHex[byte >> 4];
+        escaped += kHex[byte & 0xF];
+    };
     std::string escaped;
     escaped.reserve(text.size());
-    for (size_t index = 0; index < text.size(); ++index) {
+    for (size_t index = 0; index < text.size();) {
         const auto byte = static_cast<unsigned char>(text[index]);
-        const auto next = index + 1 < text.size() ? static_cast<unsigned char>(text[index + 1]) : 0;
-        if (byte < 0x20 || byte == 0x7F) {
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xF];
-        } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+        const size_t length = Utf8SequenceLength(text, index);
+        if (length == 0 || byte < 0x20 || byte == 0x7F) {
+            // A lone byte of 0x80 to 0x9F is what an 8-bit terminal takes for a control code (0x9B opens a
+            // control sequence), so no byte outside well-formed UTF-8 is passed on either.
+            appendByte(escaped, byte);
+            ++index;
+            continue;
+        }
+        const auto next = static_cast<unsigned char>(length > 1 ? text[index + 1] : 0);
+        if (byte == 0xC2 && next <= 0x9F) {
             // U+0080 to U+009F in UTF-8: the second set of control codes, which some terminals obey.
             escaped += "\\u00";
             escaped += kHex[next >> 4];
             escaped += kHex[next & 0xF];
-            ++index;
         } else {
-            escaped += text[index];
+            escaped.append(text.substr(index, length));
         }
+        index += length;
     }
     return escaped;
 }

@@ -67,9 +67,13 @@ float RoundToEven(float value);
 // The same rounding as a 32-bit integer. Values beyond the int32 range give its nearest limit, NaN gives 0.
 int32_t RoundToEvenInt(float value);
 
-// The text with every control byte (below 0x20, and 0x7F) written as \xNN and every UTF-8 control
-// character U+0080 to U+009F as \u00NN, so that text from a file or a scene cannot break a line apart or
-// steer the terminal it is printed on.
+// Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
+bool IsValidUtf8(std::string_view text);
+
+// The text with every control byte (below 0x20, and 0x7F) and every byte that is not part of well-formed
+// UTF-8 written as \xNN, and every UTF-8 control character U+0080 to U+009F as \u00NN, so that text from a
+// file or a scene cannot break a line apart or steer the terminal it is printed on. The result is
+// well-formed UTF-8, and escaping it again changes nothing.
 std::string EscapeControlCharacters(std::string_view text);
 
 }  // namespace platform

@@ -11,7 +11,8 @@ class OpenURL final : public platform::Script {
 
     std::string WebsiteLink;
 
-    // The link goes to the system device as it is, as one argument; the device never runs it through a
-    // shell and refuses what its handler would take for an option.
+    // Only a web page or mail link is opened (else one warning): a file: link or a program's own scheme
+    // must not be a button away on a child's game. The link goes to the system device as it is, as one
+    // argument; the device never runs it through a shell.
     void URL_Open();
 };

@@ -149,13 +149,11 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
         if (colon != std::string::npos) {
             message = message.substr(colon + 2);
         }
-        std::string clean;
-        for (char character : message) {
-            const auto byte = static_cast<unsigned char>(character);
-            clean += byte < 0x20 || byte == 0x7F ? '?' : character;
-        }
-        if (clean.size() > 300) {
-            clean = clean.substr(0, 300) + "...";
+        // The library quotes the bytes it stopped at as they were, whatever they are.
+        constexpr size_t kLongest = 300;
+        std::string clean = EscapeControlCharacters(std::string_view(message).substr(0, kLongest));
+        if (message.size() > kLongest) {
+            clean += "...";
         }
         problems.push_back({document.file, position.line, position.column, {}, "malformed JSON: " + clean});
         return std::nullopt;

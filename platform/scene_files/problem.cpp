@@ -15,7 +15,9 @@ std::string FormatProblem(const Problem& problem) {
         text += std::to_string(problem.column);
     }
     text += ": ";
-    text += problem.message;
+    // Messages quote the file's text escaped already; escaping again leaves that as it is and catches
+    // any message that quoted raw bytes.
+    text += EscapeControlCharacters(problem.message);
     if (!problem.where.empty()) {
         text += " (at ";
         text += EscapeControlCharacters(problem.where);

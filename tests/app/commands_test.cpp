@@ -139,6 +139,25 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path) << text;
 }
 
+// The player's progress lost to a damaged file is news the transcript must carry, though the file is read
+// while the runtime is built, before the transcript listens.
+TEST(RunGameTest, ADamagedSettingsFileSetAsideAtTheStartIsReported) {
+    TemporaryFolder folder;
+    RunOptions options = Tour();
+    options.replayFile.clear();
+    options.scene = "Goodbye";
+    options.seconds.reset();
+    options.frames = 1;
+    options.settingsFile = folder.Path() / "settings.json";
+    WriteFile(options.settingsFile, "{\"ints\": {\"levelAt\": ");
+    const std::string transcript = RunToText(options);
+    const std::string aside = (folder.Path() / "settings.json.corrupt-1").string();
+    EXPECT_EQ(transcript.rfind("frame 0 (0.000 s): warning: Stored settings file \"", 0), 0u) << transcript;
+    EXPECT_NE(transcript.find("the original was moved to \"" + aside + "\""), std::string::npos)
+        << transcript;
+    EXPECT_TRUE(std::filesystem::exists(aside));
+}
+
 // Two hidden items, one over the other at the centre of the screen, each found by a finger coming down.
 RunOptions StackOfHiddenItems(const TemporaryFolder& folder, const std::string& replay) {
     WriteFile(folder.Path() / "game.json",

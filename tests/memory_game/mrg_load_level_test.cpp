@@ -152,6 +152,15 @@ TEST_F(MRGLoadLevelTest, LoadURLOpensTheLinkAfterTheDelayAndEmptyNamesDoNothing)
     EXPECT_TRUE(harness.Warnings().empty());
 }
 
+TEST_F(MRGLoadLevelTest, LoadURLRefusesALinkToAFileWithOneWarning) {
+    loader->urlName = "file:///home/kid/.bashrc";
+    loader->LoadURL();
+    harness.Frames(12);
+    EXPECT_TRUE(harness.device().OpenedLinks().empty());
+    EXPECT_EQ(harness.Warnings(), (Texts{"Link \"file:///home/kid/.bashrc\" not opened: only http, https and "
+                                         "mailto links are opened"}));
+}
+
 TEST_F(MRGLoadLevelTest, StartGameMessagesTheGameControllerObjectFoundOnTheFirstFrame) {
     loader->StartGame();  // nothing tagged "GameController" was there on the first frame
 

@@ -75,6 +75,35 @@ TEST(LogTest, SinksReceiveLinesInOrderUntilRemoved) {
     log.RemoveSink(&first);  // removing again is harmless
 }
 
+// The runtime reports while it is being built, before anyone could attach a sink to it.
+TEST(LogTest, LinesWrittenBeforeAnySinkListensGoToTheFirstSinkOnly) {
+    Log log;
+    log.Warning("settings set aside");
+    log.Info("second");
+    RecordingSink first;
+    RecordingSink second;
+    log.AddSink(&first);
+    log.AddSink(&second);
+    log.Info("third");
+    EXPECT_EQ(first.received,
+              (std::vector<std::string>{"warning:settings set aside", "info:second", "info:third"}));
+    EXPECT_EQ(second.received, (std::vector<std::string>{"info:third"}));
+
+    // Once heard, the early lines are not handed out again; a long silence keeps its last lines only.
+    log.RemoveSink(&first);
+    log.RemoveSink(&second);
+    const size_t written = 3 * Log::kKeptUnheardLines + 1;
+    for (size_t index = 0; index < written; ++index) {
+        log.Info(std::to_string(index));
+    }
+    RecordingSink late;
+    log.AddSink(&late);
+    ASSERT_EQ(late.received.size(), Log::kKeptUnheardLines);
+    EXPECT_EQ(late.received.front(), "info:" + std::to_string(written - Log::kKeptUnheardLines));
+    EXPECT_EQ(late.received.back(), "info:" + std::to_string(written - 1));
+    log.RemoveSink(&late);
+}
+
 TEST(LogTest, SinkMayLogAndRemoveItselfWhileWriting) {
     struct EchoOnce : LogSink {
         Log* log;
@@ -106,8 +135,13 @@ TEST(ConsoleLogSinkTest, WritesTaggedLinesKeepingOrderOnOneStream) {
     log.Warning("b");
     log.Error("c");
     log.Info("");
+    // A line quoting a file's bytes stays one line and steers nothing.
+    log.Warning(
+        "d\n\x9b"
+        "2J \xc2\x9b \xff");
 
-    EXPECT_EQ(out.str(), "[info] a\n[warning] b\n[error] c\n[info] \n");
+    EXPECT_EQ(out.str(),
+              "[info] a\n[warning] b\n[error] c\n[info] \n[warning] d\\x0a\\x9b2J \\u009b \\xff\n");
 }
 
 TEST(ConsoleLogSinkTest, SplitsProblemsToTheirOwnStream) {

@@ -1,6 +1,7 @@
 #include "platform/stored_settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/text_format.h"
 
 namespace platform {
 namespace {
@@ -171,6 +173,7 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         {"top level is a number", "42"},
         {"section is an array", R"({"ints": [4], "floats": {}})"},
         {"unknown section", R"({"ints": {"levelAt": 4}, "strings": {"name": "x"}})"},
+        {"unknown section with control characters", "{\"ints\": {}, \"fl\x7f\x1b[2J\": {}}"},
         {"int as a string", R"({"ints": {"levelAt": "4"}})"},
         {"int as a fraction", R"({"ints": {"levelAt": 4.5}})"},
         {"int out of range", R"({"ints": {"levelAt": 2147483648}})"},
@@ -181,6 +184,10 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         {"float beyond float range", R"({"floats": {"volume": 1e39}})"},
         {"float as an object", R"({"floats": {"volume": {"value": 1}}})"},
         {"key in both sections", R"({"ints": {"levelAt": 4}, "floats": {"levelAt": 4.0}})"},
+        // Past the limits the file is not read whole, let alone parsed.
+        {"larger than a store may take",
+         R"({"ints": {"levelAt": 4}})" + std::string(StoredSettings::kMostFileBytes, ' ')},
+        {"nested too deep", R"({"ints": {"levelAt": )" + std::string(10000, '[')},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -199,6 +206,7 @@ TEST_F(StoredSettingsTest, DamagedFileGivesDefaultsOneWarningAndIsKeptAside) {
         ASSERT_EQ(warnings.size(), 1u);
         EXPECT_NE(warnings[0].find(File().string()), std::string::npos) << warnings[0];
         EXPECT_NE(warnings[0].find("settings.json.corrupt-1"), std::string::npos) << warnings[0];
+        EXPECT_EQ(EscapeControlCharacters(warnings[0]), warnings[0]) << "names from the file come escaped";
 
         // The damaged bytes are kept, untouched, for someone to recover by hand.
         EXPECT_FALSE(fs::exists(File()));
@@ -234,6 +242,54 @@ TEST_F(StoredSettingsTest, UnreadableFileIsMovedAsideWithOneWarning) {
     settings.SetInt("levelAt", 3);
     EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 3);
     EXPECT_EQ(Warnings().size(), 1u);
+}
+
+TEST_F(StoredSettingsTest, APipeWhereTheFileShouldBeIsMovedAsideWithoutWaiting) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    StoredSettings settings(File(), &log_);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("not a plain file"), std::string::npos) << Warnings()[0];
+    EXPECT_TRUE(fs::is_fifo(folder_ / "settings.json.corrupt-1"));
+    settings.SetInt("levelAt", 3);
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 3);
+}
+
+// Whatever is set, the file stays one the next start reads: a save past the size limit is refused.
+TEST_F(StoredSettingsTest, ASaveTooLargeToReadBackIsRefusedAndTheFileKept) {
+    StoredSettings settings(File(), &log_);
+    settings.SetInt("levelAt", 3);
+    const std::string savedBytes = ReadBytes(File());
+    const std::string hugeKey(StoredSettings::kMostFileBytes, 'k');
+    settings.SetInt(hugeKey, 1);
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("more than the 1048576"), std::string::npos) << Warnings()[0];
+    EXPECT_EQ(settings.GetInt(hugeKey), 1) << "kept for the run";
+    EXPECT_EQ(ReadBytes(File()), savedBytes);
+
+    StoredSettings next(File(), &log_);
+    EXPECT_EQ(next.GetInt("levelAt"), 3);
+    EXPECT_FALSE(next.HasKey(hugeKey));
+    EXPECT_EQ(Warnings().size(), 1u);
+}
+
+// A link planted where the store or its temporary file lives must not turn a save into a write elsewhere.
+TEST_F(StoredSettingsTest, ASaveNeverWritesThroughASymbolicLink) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    WriteBytes(elsewhere, R"({"ints": {"levelAt": 4}})");
+    fs::create_symlink(elsewhere, File());
+    StoredSettings settings(File(), &log_);
+    EXPECT_EQ(settings.GetInt("levelAt"), 4) << "read through the link";
+    settings.SetInt("levelAt", 5);
+    EXPECT_FALSE(fs::is_symlink(File())) << "replaced by a plain file";
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 5);
+    EXPECT_EQ(ReadBytes(elsewhere), R"({"ints": {"levelAt": 4}})");
+
+    fs::create_symlink(elsewhere, folder_ / "settings.json.tmp");
+    settings.SetInt("levelAt", 6);
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 6);
+    EXPECT_EQ(ReadBytes(elsewhere), R"({"ints": {"levelAt": 4}})");
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(StoredSettingsTest, LeftoverOfAnInterruptedSaveDoesNotDisturb) {
@@ -283,6 +339,36 @@ TEST_F(StoredSettingsTest, SaveIntoAnImpossibleFolderWarnsAndDoesNotThrow) {
     StoredSettings quiet(file);
     quiet.SetInt("levelAt", 3);
     EXPECT_EQ(quiet.GetInt("levelAt"), 3);
+}
+
+// The file is JSON, whose keys are UTF-8 text; a key that is not cannot be written as itself, and any
+// stand-in could meet another key's name.
+TEST_F(StoredSettingsTest, KeysThatAreNotUtf8LastForTheRunAndNeverSpoilTheFile) {
+    StoredSettings settings(File(), &log_);
+    settings.SetInt("levelAt", 5);
+    settings.SetInt("a\xff", 1);
+    settings.SetFloat("a\xfe", 2.0f);  // the same name but for one invalid byte, and another type
+    settings.SetInt("b\xc0\xaf", 3);   // an overlong '/'
+    EXPECT_EQ(settings.GetInt("a\xff"), 1);
+    EXPECT_EQ(settings.GetFloat("a\xfe"), 2.0f);
+    EXPECT_EQ(settings.GetInt("b\xc0\xaf"), 3);
+    settings.SetInt("levelAt", 6);  // saved with those keys in memory
+
+    const std::vector<std::string> warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[0].find("\"a\\xff\""), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("\"a\\xfe\""), std::string::npos) << warnings[1];
+    for (const std::string& warning : warnings) {
+        EXPECT_TRUE(IsValidUtf8(warning)) << warning;
+    }
+
+    StoredSettings next(File(), &log_);
+    EXPECT_EQ(next.GetInt("levelAt"), 6);
+    EXPECT_FALSE(next.HasKey("a\xff"));
+    EXPECT_FALSE(next.HasKey("a\xfe"));
+    EXPECT_FALSE(next.HasKey("b\xc0\xaf"));
+    EXPECT_EQ(Warnings().size(), 3u);
+    EXPECT_TRUE(OtherFiles().empty());
 }
 
 // Restores one environment variable when the test ends, so tests stay independent.

@@ -166,14 +166,39 @@ TEST(TextFormatTest, FormatTextConvertsEachArgument) {
 }
 
 TEST(TextFormatTest, EscapeControlCharacters) {
-    EXPECT_EQ(EscapeControlCharacters("plain \"text\" \\ é"), "plain \"text\" \\ é");
-    EXPECT_EQ(EscapeControlCharacters("a\nb\tc"), "a\\x0ab\\x09c");
-    EXPECT_EQ(EscapeControlCharacters("\x1b[2J\x7f"), "\\x1b[2J\\x7f");
-    EXPECT_EQ(EscapeControlCharacters(std::string_view("\0x", 2)), "\\x00x");
-    EXPECT_EQ(EscapeControlCharacters("a\xc2\x9b"
-                                      "2J \xc2\xa0"),
-              "a\\u009b2J \xc2\xa0")
-        << "NBSP is text";
+    struct Case {
+        std::string_view text;
+        std::string_view escaped;
+        bool wellFormed;  // control codes are well-formed UTF-8, merely unprintable
+    };
+    const Case cases[] = {
+        {"plain \"text\" \\ é 日本 \xf0\x9f\x90\xb1", "plain \"text\" \\ é 日本 \xf0\x9f\x90\xb1", true},
+        {"a\nb\tc", "a\\x0ab\\x09c", true},
+        {"\x1b[2J\x7f", "\\x1b[2J\\x7f", true},
+        {std::string_view("\0x", 2), "\\x00x", true},
+        {"a\xc2\x9b"
+         "2J \xc2\xa0",
+         "a\\u009b2J \xc2\xa0", true},  // NBSP is text
+        // Bytes outside well-formed UTF-8: the 8-bit control sequence introducer alone, other stray
+        // continuation bytes, a cut-short sequence, overlong forms, a surrogate, a value past U+10FFFF.
+        {"\x9b"
+         "2J",
+         "\\x9b2J", false},
+        {"\x80\xbf\xff\xfe", "\\x80\\xbf\\xff\\xfe", false},
+        {"a\xe6\x97", "a\\xe6\\x97", false},
+        {"\xc0\xaf \xe0\x80\xaf \xc1\x9b", "\\xc0\\xaf \\xe0\\x80\\xaf \\xc1\\x9b", false},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},
+        {"\xc2\x9b\x9b", "\\u009b\\x9b", false},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(std::string(entry.escaped));
+        const std::string escaped = EscapeControlCharacters(entry.text);
+        EXPECT_EQ(escaped, entry.escaped);
+        EXPECT_TRUE(IsValidUtf8(escaped));
+        EXPECT_EQ(EscapeControlCharacters(escaped), escaped) << "escaping twice changes nothing";
+        EXPECT_EQ(IsValidUtf8(entry.text), entry.wellFormed);
+    }
 }
 
 TEST(TextFormatTest, RoundToEven) {

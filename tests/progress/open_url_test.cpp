@@ -18,6 +18,21 @@ TEST(OpenUrlTest, TheLinkReachesTheSystemHandlerExactlyAsSetAsOneArgument) {
     open.WebsiteLink = link;
     open.URL_Open();
     EXPECT_EQ(harness.device().OpenedLinks(), (std::vector<std::string>{link}));
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
+TEST(OpenUrlTest, ALinkToAFileOrAProgramIsRefusedWithOneWarning) {
+    platform::testing::SceneHarness harness;
+    auto& open = harness.Object("WebsiteButton").AddComponent<OpenURL>();
+    harness.Frames(1);
+    for (const char* link : {"file:///etc/passwd", "", "steam://run/1"}) {
+        open.WebsiteLink = link;
+        open.URL_Open();
+    }
+    EXPECT_TRUE(harness.device().OpenedLinks().empty());
+    ASSERT_EQ(harness.Warnings().size(), 3u);
+    EXPECT_EQ(harness.Warnings()[0],
+              "Link \"file:///etc/passwd\" not opened: only http, https and mailto links are opened");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/log.h"
 #include "platform/text_format.h"
+#include "platform/web_link.h"
 
 extern char** environ;
 
@@ -38,13 +39,9 @@ void DesktopSystem::Collect(bool wait) {
 
 void DesktopSystem::OpenLink(std::string_view link) {
     Collect(false);
-    if (link.empty()) {
-        log_.Warning("No link to open: the link is empty");
-        return;
-    }
-    // A link that starts with '-' would reach the handler as an option, not as something to open.
-    if (link.front() == '-') {
-        log_.Warning(FormatText("Link \"{0}\" not opened: it starts with '-'", link));
+    // The scripts ask first as well; this is the last gate for any other caller. A link that starts
+    // with a scheme never starts with '-', which the handler would take for an option.
+    if (!MayOpenLink(link, log_)) {
         return;
     }
     std::string program = handler_;

@@ -56,10 +56,11 @@ TEST_F(DesktopSystemTest, LinksThatCannotBeOpenedWarnAndNothingRuns) {
     DesktopSystem system(log, handler_.string());
     system.OpenLink("");
     system.OpenLink("--help");
+    system.OpenLink("file:///etc/passwd");
     EXPECT_FALSE(std::filesystem::exists(record_));
     DesktopSystem missing(log, (folder_ / "no-such-handler").string());
     missing.OpenLink("https://example.org");
-    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 3u);
+    EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 4u);
 }
 
 TEST_F(DesktopSystemTest, TheGameNeverWaitsForAHandlerAndHearsOfOneThatFailed) {

@@ -8,6 +8,7 @@
 #include "platform/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/scene_builder.h"
+#include "platform/text_format.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -259,6 +260,24 @@ TEST_F(SceneFileTest, AReportCarriesNoControlCharacterOfTheFile) {
     EXPECT_NE(report.find("(did you mean \"Pad\\x1b[2J\"?)"), std::string::npos) << report;
     for (char character : report) {
         EXPECT_TRUE(character == '\n' || static_cast<unsigned char>(character) >= 0x20) << report;
+    }
+    EXPECT_TRUE(IsValidUtf8(report)) << report;
+
+    // The parser quotes the bytes it stopped at; outside UTF-8 they come back escaped too. 0x9B alone is an
+    // 8-bit terminal's control sequence introducer.
+    const std::string malformed[] = {
+        "{\"objects\": [\x9b"
+        "2J]}",
+        "{\"objects\": [\"\x9b"
+        "2J\"]}",
+        "\x9b", "{\"objects\": [{\"name\": \"A\xff\x80\"}]}"};
+    for (const std::string& text : malformed) {
+        const std::string malformedReport = FormatProblems(Parse(text).problems);
+        EXPECT_NE(malformedReport.find("malformed JSON"), std::string::npos) << malformedReport;
+        EXPECT_TRUE(IsValidUtf8(malformedReport)) << malformedReport;
+        EXPECT_TRUE(malformedReport.find("\\x9b") != std::string::npos ||
+                    malformedReport.find("\\xff") != std::string::npos)
+            << malformedReport;
     }
 }
 

@@ -1,0 +1,132 @@
+#include "fuzz/fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "app/kinds.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/runtime.h"
+#include "platform/runtime_host.h"
+#include "platform/scene_files/scene_builder.h"
+#include "platform/text_format.h"
+
+namespace pimo::fuzz {
+
+const platform::KindRegistry& Kinds() {
+    static const platform::KindRegistry* kinds = [] {
+        auto* registry = new platform::KindRegistry;
+        RegisterGameKinds(*registry);
+        return registry;
+    }();
+    return *kinds;
+}
+
+std::filesystem::path SourceFolder() {
+    return PIMO_SOURCE_DIR;
+}
+
+const platform::GamePlan& DemoGame() {
+    static const platform::GamePlan* game = [] {
+        platform::GameFileResult result =
+            platform::ReadGameFile(SourceFolder() / "games/pimo/game.json", Kinds());
+        Require(result.Ok(), "the demo game reads clean");
+        return new platform::GamePlan(std::move(*result.game));
+    }();
+    return *game;
+}
+
+namespace {
+
+std::filesystem::path MakeScratchFolder() {
+    std::error_code error;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0
+            ? std::filesystem::path("/dev/shm")
+            : std::filesystem::temp_directory_path();
+    const std::filesystem::path folder = base / ("pimo-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = MakeScratchFolder();
+    static const int removed = std::atexit([] {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+    });
+    (void)removed;
+    return folder;
+}
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+}
+
+void Require(bool holds, std::string_view what) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
+        std::abort();
+    }
+}
+
+void RequirePrintable(std::string_view text, std::string_view what) {
+    Require(platform::IsValidUtf8(text), what);
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        Require(character == '\n' || (byte >= 0x20 && byte != 0x7F), what);
+    }
+    // Nor the second set of control codes, U+0080 to U+009F.
+    for (size_t at = text.find('\xc2'); at != std::string_view::npos; at = text.find('\xc2', at + 1)) {
+        Require(at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) > 0x9F, what);
+    }
+}
+
+void RequireProblemsPrintable(const std::vector<platform::Problem>& problems) {
+    RequirePrintable(platform::FormatProblems(problems), "problem reports are printable text");
+}
+
+void PlayScene(const platform::ScenePlan& plan, int frames) {
+    const std::filesystem::path settingsFile = ScratchFolder() / "scene-settings.json";
+    std::error_code error;
+    std::filesystem::remove(settingsFile, error);
+    platform::HeadlessDevice device(1.0f / 30.0f);
+    platform::RuntimeOptions options;
+    options.settingsFile = settingsFile;
+    platform::Runtime runtime(device.AsDevices(), options);
+    platform::InstallGame(DemoGame(), runtime);
+    auto shared = std::make_shared<const platform::ScenePlan>(plan);
+    runtime.AddScene("Fuzzed",
+                     [shared](platform::Runtime& target) { platform::BuildScene(*shared, target); });
+    platform::RuntimeHost(runtime).LoadSceneNow("Fuzzed");
+    const platform::Vector2 screen = device.ScreenSize();
+    for (int frame = 1; frame <= frames && !runtime.QuitRequested(); ++frame) {
+        // A tap in the middle, then a drag from a third of the way across to two thirds.
+        if (frame == 2) {
+            device.Tap({screen.x / 2.0f, screen.y / 2.0f});
+        } else if (frame == 4) {
+            device.MovePointer({screen.x / 3.0f, screen.y / 3.0f});
+            device.PressPointer();
+        } else if (frame > 4 && frame < 8) {
+            device.MovePointer({screen.x * static_cast<float>(frame - 2) / 9.0f, screen.y / 2.0f});
+        } else if (frame == 8) {
+            device.ReleasePointer();
+        }
+        runtime.Frame();
+    }
+}
+
+}  // namespace pimo::fuzz

@@ -1,0 +1,127 @@
+#include "platform/whole_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/text_format.h"
+
+namespace platform {
+
+namespace {
+
+std::string ErrorText(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor, text.data(), text.size());
+        if (count < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(count));
+    }
+    return true;
+}
+
+}  // namespace
+
+ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
+                          std::string& problem) {
+    // Without waiting: a pipe planted where the file should be must not stall the start.
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0) {
+        // ENOTDIR: a folder on the way is a plain file, so there is no store here to recover either.
+        if (errno == ENOENT || errno == ENOTDIR) {
+            return ReadOutcome::Missing;
+        }
+        problem = FormatText("could not be opened ({0})", ErrorText(errno));
+        return ReadOutcome::Failed;
+    }
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        problem = "is not a plain file";
+        return ReadOutcome::Failed;
+    }
+    char buffer[4096];
+    ReadOutcome outcome = ReadOutcome::Read;
+    while (true) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count > 0) {
+            text.append(buffer, static_cast<size_t>(count));
+            if (text.size() > mostBytes) {
+                problem = FormatText("is larger than the {0} bytes a store may take", mostBytes);
+                outcome = ReadOutcome::Failed;
+                break;
+            }
+        } else if (count == 0) {
+            break;
+        } else if (errno != EINTR) {
+            problem = FormatText("could not be read ({0})", ErrorText(errno));
+            outcome = ReadOutcome::Failed;
+            break;
+        }
+    }
+    ::close(descriptor);
+    return outcome;
+}
+
+std::string ReplaceFile(const std::filesystem::path& file, std::string_view text) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
+    }
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    // Made afresh, never opened through whatever is there: a symbolic link planted under the temporary
+    // name would otherwise have the settings written into the file it points at. unlink takes a
+    // leftover file or link, not a folder, and O_EXCL refuses anything still there.
+    ::unlink(temporary.c_str());
+    const int descriptor =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return FormatText("the temporary file \"{0}\" could not be created ({1})", temporary.string(),
+                          ErrorText(errno));
+    }
+    std::string problem;
+    if (!WriteAll(descriptor, text)) {
+        problem = FormatText("writing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    } else if (::fsync(descriptor) != 0) {
+        problem = FormatText("flushing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    // close can report a write error that the file system delayed.
+    if (::close(descriptor) != 0 && problem.empty()) {
+        problem = FormatText("closing \"{0}\" failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    // Deliberately, a store that is a symbolic link is replaced by a plain file here, not written
+    // through: a link planted in the player's data folder is never followed to write elsewhere.
+    if (problem.empty() && ::rename(temporary.c_str(), file.c_str()) != 0) {
+        problem = FormatText("renaming \"{0}\" over it failed ({1})", temporary.string(), ErrorText(errno));
+    }
+    if (!problem.empty()) {
+        ::unlink(temporary.c_str());
+        return problem;
+    }
+    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0) {
+        return FormatText("the folder \"{0}\" could not be opened to flush it ({1})", folder.string(),
+                          ErrorText(errno));
+    }
+    if (::fsync(folderDescriptor) != 0) {
+        problem = FormatText("flushing the folder \"{0}\" failed ({1})", folder.string(), ErrorText(errno));
+    }
+    ::close(folderDescriptor);
+    return problem;
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Reading and replacing a small file whole, for stores that must never be seen half written.
+
+enum class ReadOutcome { Read, Missing, Failed };
+
+// Reads the whole file into `text`, but no more than `mostBytes` and one: a file past the limit is
+// reported, not held. Missing when there is no file (or a plain file stands where a folder on the way
+// should be); Failed, with `problem` saying why ("could not be read (...)", "is not a plain file"), for
+// anything that is there but cannot be taken as the file's contents.
+ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
+                          std::string& problem);
+
+// Replaces `file` with `text` so that, whatever happens midway, the file holds either its old or its
+// new contents: the text goes to a temporary file ("<file>.tmp") in the same folder (rename is only
+// atomic within one file system), is flushed to the device, and is then renamed over the old file;
+// flushing the folder afterwards makes the rename itself survive a power cut. A fixed temporary name
+// means that the leftover of an interrupted save is simply replaced by the next one. The folder is made
+// when missing. Returns an empty text on success, else what went wrong.
+std::string ReplaceFile(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace platform
