@@ -27,6 +27,11 @@ struct SceneEntry {
     std::string file;
 };
 
+struct FolderFile {
+    std::filesystem::path full;
+    std::string shown;  // as problems name it
+};
+
 class GameChecker {
 public:
     GameChecker(const JsonDocument& document, std::vector<Problem>& problems, std::filesystem::path folder)
@@ -150,26 +155,12 @@ private:
                 if (item.is_string()) {
                     clip.id = item.get<std::string>();
                 } else if (item.is_object()) {
-                    CheckKeys(item, pointer, {"id", "seconds"}, "a sound clip", report_);
-                    auto id = item.find("id");
-                    if (id == item.end() || !id->is_string()) {
-                        report_.Add(pointer, "a sound clip needs an \"id\" text");
+                    if (!CheckClipObject(item, pointer, clip)) {
                         continue;
                     }
-                    clip.id = id->get<std::string>();
-                    if (auto seconds = item.find("seconds"); seconds != item.end()) {
-                        const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
-                        if (!(length >= 0.0 && length <= 86400.0)) {
-                            report_.Add(PointerChild(pointer, "seconds"),
-                                        "expected a length in seconds, 0 to 86400");
-                            continue;
-                        }
-                        clip.lengthSeconds = static_cast<float>(length);
-                    }
                 } else {
-                    report_.Add(pointer,
-                                "expected a sound clip id or {\"id\": ..., \"seconds\": ...}; found " +
-                                    JsonTypeName(item));
+                    report_.Add(pointer, "expected a sound clip id or {\"id\": ..., \"file\": ...}; found " +
+                                             JsonTypeName(item));
                     continue;
                 }
                 if (AddId(game.catalog.soundClips, clip.id, "sound clip", pointer)) {
@@ -177,6 +168,56 @@ private:
                 }
             }
         }
+    }
+
+    // {"id": ..., "file": ...} or {"id": ..., "seconds": ...}; false when the entry is no clip at all.
+    bool CheckClipObject(const Json& item, const std::string& pointer, GameSoundClip& clip) {
+        CheckKeys(item, pointer, {"id", "file", "seconds"}, "a sound clip", report_);
+        auto id = item.find("id");
+        if (id == item.end() || !id->is_string()) {
+            report_.Add(pointer, "a sound clip needs an \"id\" text");
+            return false;
+        }
+        clip.id = id->get<std::string>();
+        auto file = item.find("file");
+        auto seconds = item.find("seconds");
+        if (file != item.end()) {
+            if (seconds != item.end()) {
+                report_.Add(PointerChild(pointer, "seconds"),
+                            "a clip with a file takes its length from the file's samples; drop \"seconds\"");
+            }
+            if (!file->is_string()) {
+                report_.Add(PointerChild(pointer, "file"),
+                            "expected the path of a .wav or .ogg file inside the game's folder; found " +
+                                JsonTypeName(*file));
+                return true;
+            }
+            const std::string text = file->get<std::string>();
+            std::optional<FolderFile> path =
+                CheckPathInFolder(text, PointerChild(pointer, "file"), "sound file");
+            if (path && !IsSoundFileName(path->full)) {
+                report_.Add(PointerChild(pointer, "file"),
+                            "the sound file " + Quoted(text) + " is not a .wav or .ogg file");
+            } else if (path) {
+                clip.path = std::move(path->full);
+                clip.file = std::move(path->shown);
+            }
+        } else if (seconds != item.end()) {
+            const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
+            if (!(length >= 0.0 && length <= 86400.0)) {
+                report_.Add(PointerChild(pointer, "seconds"), "expected a length in seconds, 0 to 86400");
+                return false;
+            }
+            clip.lengthSeconds = static_cast<float>(length);
+        }
+        return true;
+    }
+
+    static bool IsSoundFileName(const std::filesystem::path& path) {
+        std::string extension = path.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+        return extension == ".wav" || extension == ".ogg";
     }
 
     // A list of names of one kind of asset, each given once.
@@ -269,32 +310,38 @@ private:
                 report_.Add(file == json.end() ? pointer : PointerChild(pointer, "file"),
                             "a scene needs a \"file\": the path of its scene file inside the game's folder");
             } else {
-                CheckScenePath(file->get<std::string>(), PointerChild(pointer, "file"), entry);
+                if (auto path = CheckPathInFolder(file->get<std::string>(), PointerChild(pointer, "file"),
+                                                  "scene file")) {
+                    entry.path = std::move(path->full);
+                    entry.file = std::move(path->shown);
+                }
             }
             entries.push_back(std::move(entry));
         }
         return entries;
     }
 
-    // The file of a scene stays inside the game's folder, whatever the game file says.
-    void CheckScenePath(const std::string& text, const std::string& pointer, SceneEntry& entry) {
+    // A file that the game file names stays inside the game's folder, whatever the game file says. `what`
+    // names it in problems: "scene file", "sound file".
+    std::optional<FolderFile> CheckPathInFolder(const std::string& text, const std::string& pointer,
+                                                const std::string& what) {
         for (char character : text) {
             if (static_cast<unsigned char>(character) < 0x20 || character == '\\') {
                 report_.Add(pointer,
-                            "a scene file path uses \"/\" between folders and no control characters");
-                return;
+                            "a " + what + " path uses \"/\" between folders and no control characters");
+                return std::nullopt;
             }
         }
         const std::filesystem::path relative(text);
         if (text.empty() || relative.is_absolute() || relative.has_root_path()) {
-            report_.Add(pointer, "the scene file path " + Quoted(text) +
+            report_.Add(pointer, "the " + what + " path " + Quoted(text) +
                                      " must be relative to the game's folder, not absolute");
-            return;
+            return std::nullopt;
         }
         const std::filesystem::path normal = relative.lexically_normal();
         if (normal.empty() || *normal.begin() == ".." || normal == ".") {
-            report_.Add(pointer, "the scene file path " + Quoted(text) + " leaves the game's folder");
-            return;
+            report_.Add(pointer, "the " + what + " path " + Quoted(text) + " leaves the game's folder");
+            return std::nullopt;
         }
         const std::filesystem::path full = folder_ / normal;
         std::error_code error;
@@ -304,13 +351,12 @@ private:
             const auto [folderEnd, fileAt] =
                 std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
             if (folderEnd != realFolder.end()) {
-                report_.Add(pointer, "the scene file path " + Quoted(text) +
+                report_.Add(pointer, "the " + what + " path " + Quoted(text) +
                                          " leads out of the game's folder (through a link)");
-                return;
+                return std::nullopt;
             }
         }
-        entry.path = full;
-        entry.file = (shownFolder_ / normal).generic_string();
+        return FolderFile{full, (shownFolder_ / normal).generic_string()};
     }
 
     const JsonDocument& document_;
