@@ -222,6 +222,39 @@ TEST(RunGameTest, APointerMovedWhileHeldDragsWhatItPressed) {
     }
 }
 
+TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf) {
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "game.json", R"({"scenes": [{"name": "Hush", "index": 0, "file": "hush.json"}],
+        "assets": {"soundClips": [{"id": "Gone", "file": "gone.wav"}, {"id": "Junk", "file": "sounds/junk.ogg"}]}})");
+    WriteFile(folder.Path() / "hush.json", R"({"objects": [{"name": "Speaker", "components": [
+        {"kind": "SoundSource", "settings": {"clip": "Junk"}}]}]})");
+    WriteFile(folder.Path() / "sounds" / "junk.ogg", "no sound in here");
+    const std::string gone = (folder.Path() / "gone.wav").generic_string();
+    const std::string junk = (folder.Path() / "sounds" / "junk.ogg").generic_string();
+
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
+              gone + ": sound clip \"Gone\": the file is missing; it plays silent\n");
+    EXPECT_NE(out.str().find(junk + ": sound clip \"Junk\": it cannot be decoded as WAV or OGG"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("2 problems in "), std::string::npos) << out.str();
+
+    RunOptions options;
+    options.gameFile = folder.Path() / "game.json";
+    options.frames = 2;
+    const std::string transcript = RunToText(options);
+    EXPECT_EQ(
+        transcript.substr(0, transcript.find("scene \"Hush\" loaded")),
+        "frame 0 (0.000 s): warning: " + gone +
+            ": sound clip \"Gone\": the file is missing; it plays "
+            "silent\nframe 0 (0.000 s): warning: " +
+            out.str().substr(out.str().find(junk), out.str().find("\n2 problems") - out.str().find(junk)) +
+            "\nframe 0 (0.000 s): ");
+    EXPECT_NE(transcript.find("end of the run in scene \"Hush\""), std::string::npos) << transcript;
+}
+
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
