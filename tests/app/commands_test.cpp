@@ -245,13 +245,12 @@ TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf)
     options.gameFile = folder.Path() / "game.json";
     options.frames = 2;
     const std::string transcript = RunToText(options);
+    const std::string warning = "frame 0 (0.000 s): warning: ";
     EXPECT_EQ(
-        transcript.substr(0, transcript.find("scene \"Hush\" loaded")),
-        "frame 0 (0.000 s): warning: " + gone +
-            ": sound clip \"Gone\": the file is missing; it plays "
-            "silent\nframe 0 (0.000 s): warning: " +
-            out.str().substr(out.str().find(junk), out.str().find("\n2 problems") - out.str().find(junk)) +
-            "\nframe 0 (0.000 s): ");
+        transcript.find(warning + gone + ": sound clip \"Gone\": the file is missing; it plays silent\n" +
+                        warning + junk + ": sound clip \"Junk\": it cannot be decoded"),
+        0u)
+        << transcript;
     EXPECT_NE(transcript.find("end of the run in scene \"Hush\""), std::string::npos) << transcript;
 }
 
