@@ -86,11 +86,20 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 std::vector<Problem> SdlAudioDevice::LoadClips(std::vector<GameSoundClip>& clips) {
+    // Samples about to be replaced may be in the mixer's hands.
+    Mix_HaltChannel(-1);
     return DecodeClipFiles(clips, *session_,
                            [&](const GameSoundClip& clip, std::unique_ptr<ClipSamples> samples) {
-                               auto& entry = clipsByName_[clip.id];
-                               entry = std::make_unique<Clip>();
-                               entry->name = clip.id;
+                               // The entry itself stays: assets already resolved to it keep pointing at it.
+                               std::unique_ptr<Clip>& entry = clipsByName_[clip.id];
+                               if (entry == nullptr) {
+                                   entry = std::make_unique<Clip>();
+                                   entry->name = clip.id;
+                               }
+                               for (const auto& made : entry->pitched) {
+                                   pitchedBytes_ -= made.second->Interleaved().size() * sizeof(MixSample);
+                               }
+                               entry->pitched.clear();
                                entry->samples = std::move(samples);
                            });
 }

@@ -32,7 +32,7 @@ public:
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 
     // Decodes each clip's file and sets the clip's length from its samples. A file that is missing or
-    // cannot be decoded is a problem, and its clip plays silent.
+    // cannot be decoded is a problem, and its clip plays silent. Whatever plays is stopped first.
     std::vector<Problem> LoadClips(std::vector<GameSoundClip>& clips);
 
     // AudioDevice. Volumes outside 0..1 (NaN included) are brought within; a pitch that is not above 0
@@ -49,7 +49,8 @@ public:
     void SetMasterVolume(float volume);
     void SetMuted(bool muted);
     // Holds every voice where it is (the window lost the focus or was minimised), and lets them go on.
-    // Voices started while paused wait too. Fades run on real time, so one under way when paused may end.
+    // Voices started while paused wait too; one stopped while paused ends at once, without its fade. Fades
+    // run on real time, so one under way when paused may have ended by the resume.
     void Pause();
     void Resume();
     bool Paused() const { return paused_; }
