@@ -4,11 +4,13 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/kinds.h"
 #include "app/replay.h"
+#include "app/replay_player.h"
 #include "app/temporary_folder.h"
 #include "app/transcript.h"
 #include "platform/devices/headless/headless_device.h"
@@ -31,109 +33,6 @@ constexpr uint64_t kMaxFrames = 10000000;
 
 std::string Quoted(std::string_view text) {
     return platform::Quoted(text);
-}
-
-std::string Position(platform::Vector2 position) {
-    return platform::FormatText("({0}, {1})", position.x, position.y);
-}
-
-std::string_view PhaseName(platform::TouchPhase phase) {
-    switch (phase) {
-        case platform::TouchPhase::Began:
-            return "Began";
-        case platform::TouchPhase::Moved:
-            return "Moved";
-        case platform::TouchPhase::Stationary:
-            return "Stationary";
-        case platform::TouchPhase::Ended:
-            return "Ended";
-        case platform::TouchPhase::Canceled:
-            return "Canceled";
-    }
-    return "";
-}
-
-// Hands one replay entry to the device (or, for a click, to the button), and says so in the transcript.
-void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, platform::Runtime& runtime,
-                Transcript& transcript) {
-    switch (input.kind) {
-        case ReplayInput::Kind::Tap:
-            device.Tap(input.position);
-            transcript.Line("input: tap at " + Position(input.position));
-            return;
-        case ReplayInput::Kind::Press:
-            device.MovePointer(input.position);
-            device.PressPointer(input.button);
-            transcript.Line(platform::FormatText("input: pointer button {0} pressed at {1}", input.button,
-                                                 Position(input.position)));
-            return;
-        case ReplayInput::Kind::Release:
-            device.MovePointer(input.position);
-            device.ReleasePointer(input.button);
-            transcript.Line(platform::FormatText("input: pointer button {0} released at {1}", input.button,
-                                                 Position(input.position)));
-            return;
-        case ReplayInput::Kind::Move:
-            device.MovePointer(input.position);
-            transcript.Line("input: pointer moved to " + Position(input.position));
-            return;
-        case ReplayInput::Kind::KeyTap:
-            device.TapKey(input.key);
-            transcript.Line(
-                "input: " +
-                std::string(input.name == "Submit" || input.name == "Cancel" ? "button " : "key ") +
-                input.name);
-            return;
-        case ReplayInput::Kind::KeyDown:
-            device.PressKey(input.key);
-            transcript.Line("input: key " + input.name + " down");
-            return;
-        case ReplayInput::Kind::KeyUp:
-            device.ReleaseKey(input.key);
-            transcript.Line("input: key " + input.name + " up");
-            return;
-        case ReplayInput::Kind::Touch:
-            device.SetTouches({input.touch});
-            transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
-                                                 PhaseName(input.touch.phase),
-                                                 Position(input.touch.position)));
-            return;
-        case ReplayInput::Kind::Click: {
-            platform::GameObject* object = runtime.FindObject(input.name);
-            platform::UiButton* button =
-                object != nullptr ? object->GetComponent<platform::UiButton>() : nullptr;
-            if (button == nullptr) {
-                transcript.Line("input: click on " + Quoted(input.name) +
-                                (object == nullptr ? ": no active object there" : ": it has no UiButton"));
-                return;
-            }
-            transcript.Line(
-                "input: click on " + Quoted(input.name) +
-                (button->IsInteractable() && button->Enabled() ? "" : ": the button is not interactable"));
-            button->Click();
-            return;
-        }
-    }
-}
-
-// A touch entry is the finger of its frame only. In the frames after it, until the next touch entry, the
-// finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a touch that
-// began would read as beginning again in every later frame, and one tap would act many times.
-void FollowUpTouch(std::optional<platform::Touch>& finger, platform::HeadlessDevice& device) {
-    switch (finger->phase) {
-        case platform::TouchPhase::Began:
-        case platform::TouchPhase::Moved:
-            finger->phase = platform::TouchPhase::Stationary;
-            device.SetTouches({*finger});
-            return;
-        case platform::TouchPhase::Ended:
-        case platform::TouchPhase::Canceled:
-            finger.reset();
-            device.SetTouches({});
-            return;
-        case platform::TouchPhase::Stationary:
-            return;
-    }
 }
 
 // Tells the transcript of each sound and each request to the system at the moment the game makes it, then
@@ -219,6 +118,32 @@ std::string MachineName(const platform::StateMachine& machine) {
     return Quoted(machine.Object().Name());
 }
 
+// Pictures are not needed to play (a sprite without one draws as a placeholder), so these are warnings,
+// not problems: the game still checks good.
+void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
+    std::set<std::string, std::less<>> pictured;
+    for (const platform::GameSpriteImage& image : game.spriteImages) {
+        pictured.insert(image.sprite);
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(image.file, error)) {
+            out << "warning: the picture of sprite " << Quoted(image.sprite) << ", "
+                << image.file.generic_string() << ", is not there; it draws as a placeholder\n";
+        }
+    }
+    std::string missing;
+    size_t count = 0;
+    for (const std::string& sprite : game.sprites) {
+        if (pictured.find(sprite) == pictured.end()) {
+            missing += (missing.empty() ? "" : ", ") + Quoted(sprite);
+            ++count;
+        }
+    }
+    if (count > 0) {
+        out << "warning: " << count << (count == 1 ? " sprite has" : " sprites have")
+            << " no picture and draw as placeholders: " << missing << "\n";
+    }
+}
+
 }  // namespace
 
 int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
@@ -237,6 +162,7 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
     }
     out << gameFile.generic_string() << ": " << result.game->scenes.size()
         << " scenes checked, no problems\n";
+    WarnAboutPictures(*result.game, out);
     return 0;
 }
 
@@ -293,7 +219,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         }
     }
 
-    platform::HeadlessDevice device(frameSeconds);
+    platform::HeadlessDevice device(frameSeconds, {game.game->designWidth, game.game->designHeight});
     Transcript transcript(out);
     TranscribedDevices devices(device, transcript, heard.get());
     platform::RuntimeOptions runtimeOptions;
@@ -336,9 +262,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
     }
     runtime.LoadSceneNow(start);
 
-    size_t nextInput = 0;
+    ReplayPlayer player(replay);
     uint64_t frame = 0;
-    std::optional<platform::Touch> finger;  // the replay's last touch, as the device reports it now
     const double soundStart = heard ? heard->OutputSeconds() : 0.0;
     while (frame < frameLimit && !runtime.QuitRequested()) {
         if (heard) {
@@ -347,24 +272,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         ++frame;
         // The stamp the runtime's clock will show during this frame.
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
-        bool touched = false;
-        while (nextInput < replay.inputs.size() && replay.inputs[nextInput].frame <= frame) {
-            const ReplayInput& input = replay.inputs[nextInput++];
-            if (input.kind == ReplayInput::Kind::Touch) {
-                touched = true;
-                finger = input.touch;
-            }
-            ApplyInput(input, device, runtime, transcript);
-        }
-        if (!touched && finger) {
-            FollowUpTouch(finger, device);
-        }
+        player.Feed(frame, device, runtime, transcript);
         runtime.Frame();
     }
-    if (nextInput < replay.inputs.size()) {
-        transcript.Line(platform::FormatText("{0} replay entries come after the end and were not played",
-                                             static_cast<int32_t>(replay.inputs.size() - nextInput)));
-    }
+    player.TellUnplayed(transcript);
     transcript.Line(platform::FormatText("end of the run in scene {0}", Quoted(runtime.ActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     return 0;

@@ -4,11 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
+#include <sstream>
+#include <string>
 
 #include "app/commands.h"
+#include "app/play/play_command.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Checks and plays Pimo games headless."};
+    CLI::App app{"Checks Pimo games and plays them, in a window or headless."};
     app.require_subcommand(1);
 
     std::filesystem::path checkFile;
@@ -55,10 +58,70 @@ int main(int argc, char** argv) {
                          "Also plays the sounds on the sound output, at the pace they are heard: the run "
                          "then takes as long as its seconds.");
 
+    pimo::PlayOptions play;
+    std::string windowSize;
+    uint64_t playFrames = 0;
+    CLI::App* playCommand = app.add_subcommand(
+        "play",
+        "Plays the game in a window that keeps the game's shape (bars fill the rest), with mouse, touch and "
+        "keys: Return submits, Escape cancels, the arrows steer. Closing the window ends the run. Needs a "
+        "display; `pimo run` plays without one.");
+    playCommand->add_option("GAME", play.gameFile, "The game file (game.json).")->required();
+    playCommand->add_option("--scene", play.scene,
+                            "The scene to start in, by name (default: the scene of index 0).");
+    playCommand->add_option("--seed", play.seed, "The seed of the game's random numbers (default 24301).");
+    playCommand
+        ->add_option("--window", windowSize,
+                     "The window's size in points, WxH, e.g. 540x960 (default: as large as fits the screen).")
+        ->check([](const std::string& text) {
+            int width = 0;
+            int height = 0;
+            char x = 0;
+            std::istringstream in(text);
+            return (in >> width >> x >> height) && x == 'x' && in.eof() && width > 0 && height > 0 &&
+                           width <= 16384 && height <= 16384
+                       ? std::string()
+                       : std::string("expected WxH, e.g. 540x960");
+        });
+    playCommand->add_flag("--fullscreen", play.fullscreen, "Fills the screen.");
+    playCommand->add_option(
+        "--input", play.replayFile,
+        "A replay file (JSON, as for `run`) played into the window at the fixed frame time.");
+    playCommand
+        ->add_option("--frames", playFrames,
+                     "Stops after this many frames, stepped at the fixed frame time of `run` (1/60 s).")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{10000000}));
+    CLI::Option* screenshotOption =
+        playCommand->add_option("--screenshot", play.screenshot,
+                                "With --frames: writes the last frame, at the window's size, to this PNG "
+                                "file and exits. The same run "
+                                "gives the same picture every time; the player's own input is left out.");
+    playCommand->add_flag(
+        "--fast", play.fast,
+        "With --input or --frames: steps as fast as the device draws, not paced to real time.");
+    playCommand->add_option("--settings", play.settingsFile,
+                            "The stored-settings file (default: the player's own, where progress is kept).");
+
     CLI11_PARSE(app, argc, argv);
     try {
         if (check->parsed()) {
             return pimo::CheckGame(checkFile, std::cout);
+        }
+        if (playCommand->parsed()) {
+            if (!windowSize.empty()) {
+                char x = 0;
+                std::istringstream(windowSize) >> play.windowWidth >> x >> play.windowHeight;
+            }
+            if (playCommand->count("--frames") > 0) {
+                play.frames = playFrames;
+            }
+            if (screenshotOption->count() > 0 && !play.frames) {
+                std::cerr << "pimo: --screenshot needs --frames N, the frame to take\n";
+                return 2;
+            }
+            const int result = pimo::PlayGame(play, std::cout, std::cerr);
+            std::cout.flush();
+            return result;
         }
         if (runCommand->count("--seconds") > 0) {
             run.seconds = seconds;

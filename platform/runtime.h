@@ -98,6 +98,15 @@ public:
         return nullptr;
     }
     size_t ObjectCount() const { return objects_.size(); }
+    // Every root object in play and active, in creation order: where a device that draws the scene starts.
+    template <typename Visit>
+    void ForEachActiveRoot(Visit&& visit) const {
+        for (const auto& object : objects_) {
+            if (object->Parent() == nullptr && IsFindable(*object)) {
+                visit(*object);
+            }
+        }
+    }
 
     // --- Messages and named reads ---------------------------------------------------------------------
     // Every component of `target` that declares an operation `message` runs it, before this returns.

@@ -1,5 +1,6 @@
 #include "platform/scene_files/game_file.h"
 
+#include <cmath>
 #include <map>
 #include <system_error>
 
@@ -27,11 +28,6 @@ struct SceneEntry {
     std::string file;
 };
 
-struct FolderFile {
-    std::filesystem::path full;
-    std::string shown;  // as problems name it
-};
-
 class GameChecker {
 public:
     GameChecker(const JsonDocument& document, std::vector<Problem>& problems, std::filesystem::path folder)
@@ -49,9 +45,12 @@ public:
             report_.Finish();
             return std::nullopt;
         }
-        CheckKeys(root, "", {"scenes", "assets"}, "a game", report_);
+        CheckKeys(root, "", {"scenes", "assets", "designSize"}, "a game", report_);
         GamePlan game;
         game.file = document_.file;
+        if (auto design = root.find("designSize"); design != root.end()) {
+            CheckDesignSize(*design, game);
+        }
         if (auto assets = root.find("assets"); assets != root.end()) {
             CheckAssets(*assets, game);
         }
@@ -139,7 +138,7 @@ private:
             return;
         }
         CheckKeys(assets, "/assets", {"sprites", "soundClips", "shaders"}, "the assets", report_);
-        CheckNames(assets, "sprites", "sprite", game.catalog.sprites, game.sprites);
+        CheckSprites(assets, game);
         std::set<std::string, std::less<>> shaderNames;
         CheckNames(assets, "shaders", "shader", shaderNames, game.shaders);
         if (auto clips = assets.find("soundClips"); clips != assets.end()) {
@@ -193,14 +192,14 @@ private:
                 return true;
             }
             const std::string text = file->get<std::string>();
-            std::optional<FolderFile> path =
-                CheckPathInFolder(text, PointerChild(pointer, "file"), "sound file");
-            if (path && !IsSoundFileName(path->full)) {
+            std::optional<std::filesystem::path> normal =
+                InsideFolder(text, PointerChild(pointer, "file"), "sound file");
+            if (normal && !IsSoundFileName(*normal)) {
                 report_.Add(PointerChild(pointer, "file"),
                             "the sound file " + Quoted(text) + " is not a .wav or .ogg file");
-            } else if (path) {
-                clip.path = std::move(path->full);
-                clip.file = std::move(path->shown);
+            } else if (normal) {
+                clip.path = folder_ / *normal;
+                clip.file = (shownFolder_ / *normal).generic_string();
             }
         } else if (seconds != item.end()) {
             const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
@@ -310,21 +309,25 @@ private:
                 report_.Add(file == json.end() ? pointer : PointerChild(pointer, "file"),
                             "a scene needs a \"file\": the path of its scene file inside the game's folder");
             } else {
-                if (auto path = CheckPathInFolder(file->get<std::string>(), PointerChild(pointer, "file"),
-                                                  "scene file")) {
-                    entry.path = std::move(path->full);
-                    entry.file = std::move(path->shown);
-                }
+                CheckScenePath(file->get<std::string>(), PointerChild(pointer, "file"), entry);
             }
             entries.push_back(std::move(entry));
         }
         return entries;
     }
 
-    // A file that the game file names stays inside the game's folder, whatever the game file says. `what`
-    // names it in problems: "scene file", "sound file".
-    std::optional<FolderFile> CheckPathInFolder(const std::string& text, const std::string& pointer,
-                                                const std::string& what) {
+    // The file of a scene stays inside the game's folder, whatever the game file says.
+    void CheckScenePath(const std::string& text, const std::string& pointer, SceneEntry& entry) {
+        if (std::optional<std::filesystem::path> normal = InsideFolder(text, pointer, "scene file")) {
+            entry.path = folder_ / *normal;
+            entry.file = (shownFolder_ / *normal).generic_string();
+        }
+    }
+
+    // A path the game file names, relative to the game's folder and inside it (no "..", no link leading
+    // out); nothing, with a problem, otherwise.
+    std::optional<std::filesystem::path> InsideFolder(const std::string& text, const std::string& pointer,
+                                                      const std::string& what) {
         for (char character : text) {
             if (static_cast<unsigned char>(character) < 0x20 || character == '\\') {
                 report_.Add(pointer,
@@ -356,7 +359,95 @@ private:
                 return std::nullopt;
             }
         }
-        return FolderFile{full, (shownFolder_ / normal).generic_string()};
+        return normal;
+    }
+
+    void CheckDesignSize(const Json& design, GamePlan& game) {
+        constexpr double kMaxSide = 16384.0;
+        if (!design.is_array() || design.size() != 2 || !design[0].is_number() || !design[1].is_number() ||
+            !(design[0].get<double>() >= 1.0 && design[0].get<double>() <= kMaxSide) ||
+            !(design[1].get<double>() >= 1.0 && design[1].get<double>() <= kMaxSide)) {
+            report_.Add("/designSize", "expected [width, height] in pixels, each from 1 to 16384");
+            return;
+        }
+        game.designWidth = design[0].get<float>();
+        game.designHeight = design[1].get<float>();
+    }
+
+    // Sprites by id, or {"id", "image", "pivot", "pixelsPerUnit"} for one with a picture.
+    void CheckSprites(const Json& assets, GamePlan& game) {
+        auto list = assets.find("sprites");
+        if (list == assets.end()) {
+            return;
+        }
+        if (!list->is_array()) {
+            report_.Add("/assets/sprites", "expected a list of sprites; found " + JsonTypeName(*list));
+            return;
+        }
+        for (size_t index = 0; index < list->size(); ++index) {
+            const std::string pointer = PointerChild("/assets/sprites", index);
+            const Json& item = (*list)[index];
+            if (item.is_string()) {
+                if (AddId(game.catalog.sprites, item.get<std::string>(), "sprite", pointer)) {
+                    game.sprites.push_back(item.get<std::string>());
+                }
+                continue;
+            }
+            if (!item.is_object()) {
+                report_.Add(pointer, "expected a sprite id or {\"id\": ..., \"image\": ...}; found " +
+                                         JsonTypeName(item));
+                continue;
+            }
+            CheckKeys(item, pointer, {"id", "image", "pivot", "pixelsPerUnit"}, "a sprite", report_);
+            auto id = item.find("id");
+            if (id == item.end() || !id->is_string()) {
+                report_.Add(pointer, "a sprite needs an \"id\" text");
+                continue;
+            }
+            GameSpriteImage image;
+            image.sprite = id->get<std::string>();
+            bool good = true;
+            if (auto file = item.find("image"); file != item.end()) {
+                if (!file->is_string()) {
+                    report_.Add(PointerChild(pointer, "image"),
+                                "expected the path of a PNG in the game's folder");
+                    good = false;
+                } else if (auto normal = InsideFolder(file->get<std::string>(),
+                                                      PointerChild(pointer, "image"), "sprite image")) {
+                    image.file = folder_ / *normal;
+                } else {
+                    good = false;
+                }
+            }
+            if (auto pivot = item.find("pivot"); pivot != item.end()) {
+                if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
+                    !(*pivot)[1].is_number() || !std::isfinite((*pivot)[0].get<double>()) ||
+                    !std::isfinite((*pivot)[1].get<double>())) {
+                    report_.Add(PointerChild(pointer, "pivot"),
+                                "expected [x, y], 0 to 1 from the bottom left");
+                    good = false;
+                } else {
+                    image.pivotX = (*pivot)[0].get<float>();
+                    image.pivotY = (*pivot)[1].get<float>();
+                }
+            }
+            if (auto scale = item.find("pixelsPerUnit"); scale != item.end()) {
+                const double value = scale->is_number() ? scale->get<double>() : -1.0;
+                if (!(value >= 0.001 && value <= 100000.0)) {
+                    report_.Add(PointerChild(pointer, "pixelsPerUnit"),
+                                "expected the picture's pixels per world unit, above 0");
+                    good = false;
+                } else {
+                    image.pixelsPerUnit = static_cast<float>(value);
+                }
+            }
+            if (good && AddId(game.catalog.sprites, image.sprite, "sprite", pointer)) {
+                game.sprites.push_back(image.sprite);
+                if (!image.file.empty()) {
+                    game.spriteImages.push_back(std::move(image));
+                }
+            }
+        }
     }
 
     const JsonDocument& document_;

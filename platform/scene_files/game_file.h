@@ -24,6 +24,16 @@ struct GameScene {
     std::shared_ptr<const ScenePlan> plan;
 };
 
+// A sprite's picture: a PNG inside the game's folder, the point of it that sits on its object's position
+// (0 to 1 from the bottom left) and its pixels per world unit.
+struct GameSpriteImage {
+    std::string sprite;
+    std::filesystem::path file;  // inside the game's folder, checked
+    float pivotX = 0.5f;
+    float pivotY = 0.5f;
+    float pixelsPerUnit = 100.0f;
+};
+
 struct GameSoundClip {
     std::string id;
     // As the game file gives it, or measured from the clip's file once that is decoded; 0 when unknown.
@@ -37,6 +47,10 @@ struct GamePlan {
     std::string file;
     std::vector<GameScene> scenes;  // by index, from 0
     std::vector<std::string> sprites;
+    std::vector<GameSpriteImage> spriteImages;  // the sprites that have a picture
+    // The game's own screen in pixels, portrait by default: what scripts, the UI and the overlay see.
+    float designWidth = 1080.0f;
+    float designHeight = 1920.0f;
     std::vector<GameSoundClip> soundClips;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     AssetCatalog catalog;
@@ -51,9 +65,16 @@ struct GameFileResult {
 // A game file is JSON:
 //
 //   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}, ...],
-//    "assets": {"sprites": ["Star"],
+//    "assets": {"sprites": ["Star", {"id": "Sun", "image": "images/sun.png", "pivot": [0.5, 0],
+//                                    "pixelsPerUnit": 100}],
 //               "soundClips": [{"id": "Pop", "file": "sounds/pop.wav"}, {"id": "Song", "seconds": 12.5},
-//               "Hum"], "shaders": ["Custom/2D_Sprite_Shader"]}}
+//                              "Hum"],
+//               "shaders": ["Custom/2D_Sprite_Shader"]},
+//    "designSize": [1080, 1920]}
+//
+// A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
+// path, like a scene's file, stays inside the game's folder. "pivot" defaults to the picture's centre,
+// "pixelsPerUnit" to 100 and "designSize", the game's screen in pixels, to 1080 x 1920.
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the

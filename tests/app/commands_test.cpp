@@ -257,7 +257,49 @@ TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf)
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
-    EXPECT_EQ(out.str(), (kTour / "game.json").generic_string() + ": 3 scenes checked, no problems\n");
+    // Its sprites have no pictures yet: a warning, not a problem.
+    EXPECT_EQ(out.str(),
+              (kTour / "game.json").generic_string() +
+                  ": 3 scenes checked, no problems\n"
+                  "warning: 3 sprites have no picture and draw as placeholders: \"Sun\", \"Flower\", "
+                  "\"Bee\"\n");
+}
+
+TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
+    TemporaryFolder folder;
+    const std::filesystem::path game = folder.Path() / "game.json";
+    const auto write = [](const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write(folder.Path() / "scenes/a.json", R"({"objects": []})");
+    write(folder.Path() / "images/sun.png", "not really a png, but there");
+    const std::string scenes = R"("scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}])";
+    struct Case {
+        std::string sprites;
+        int result;
+        std::string expected;  // a piece of the report
+    };
+    const Case cases[] = {
+        {R"({"id": "Sun", "image": "images/sun.png", "pivot": [0.5, 0], "pixelsPerUnit": 64})", 0,
+         "no problems\n"},
+        {R"({"id": "Moon", "image": "images/moon.png"})", 0, "warning: the picture of sprite \"Moon\", "},
+        {R"("Star")", 0, "warning: 1 sprite has no picture and draw as placeholders: \"Star\""},
+        {R"({"id": "Out", "image": "../outside.png"})", 1, "leaves the game's folder"},
+        {R"({"id": "Abs", "image": "/etc/passwd"})", 1, "must be relative to the game's folder"},
+        {R"({"id": "Bad", "image": "images/sun.png", "pixelsPerUnit": 0})", 1, "pixels per world unit"},
+        {R"({"id": "Bad", "image": "images/sun.png", "pivot": "middle"})", 1, "expected [x, y]"},
+    };
+    for (const Case& test : cases) {
+        write(game, "{" + scenes + R"(, "assets": {"sprites": [)" + test.sprites + "]}}");
+        std::ostringstream out;
+        EXPECT_EQ(CheckGame(game, out), test.result) << test.sprites << "\n" << out.str();
+        EXPECT_NE(out.str().find(test.expected), std::string::npos) << test.sprites << "\n" << out.str();
+    }
+    write(game, "{" + scenes + R"(, "designSize": [0, 100]})");
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(game, out), 1);
+    EXPECT_NE(out.str().find("expected [width, height] in pixels"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -1,0 +1,201 @@
+#include "app/play/play_command.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <ostream>
+
+#include "app/kinds.h"
+#include "app/replay.h"
+#include "app/replay_player.h"
+#include "app/transcript.h"
+#include "platform/devices/desktop/desktop_system.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/devices/sdl/sdl_clock.h"
+#include "platform/devices/sdl/sdl_input.h"
+#include "platform/devices/sdl/sdl_window.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/runtime.h"
+#include "platform/scene_files/game_file.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/kind_registry.h"
+#include "platform/text_format.h"
+
+namespace pimo {
+
+namespace {
+
+// Input for a replayed run: the window's own events (closing, resizing) and, unless the run must come out
+// the same every time, the player's; then the replay's, through the headless device.
+class ReplayedInput final : public platform::InputDevice {
+public:
+    ReplayedInput(platform::SdlInput& live, platform::SdlWindow& window, platform::HeadlessDevice& replay,
+                  bool takeLiveInput)
+        : live_(live), window_(window), replay_(replay), takeLiveInput_(takeLiveInput) {}
+
+    void PollInput(platform::InputState& input) override {
+        if (takeLiveInput_) {
+            live_.PollInput(input);
+        } else {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                window_.HandleEvent(event);
+            }
+        }
+        replay_.PollInput(input);
+    }
+
+private:
+    platform::SdlInput& live_;
+    platform::SdlWindow& window_;
+    platform::HeadlessDevice& replay_;
+    bool takeLiveInput_;
+};
+
+// Links and quitting: a real run opens links with the desktop's handler; a run for a screenshot only
+// tells of them, so a test never starts a browser.
+class PlaySystem final : public platform::SystemDevice {
+public:
+    PlaySystem(platform::Log& log, Transcript& transcript, bool openLinks)
+        : desktop_(log), transcript_(transcript), openLinks_(openLinks) {}
+    void OpenLink(std::string_view link) override {
+        transcript_.Line("link opened: " + platform::Quoted(link));
+        if (openLinks_) {
+            desktop_.OpenLink(link);
+        }
+    }
+    void Quit() override {
+        transcript_.Line("the game quits");
+        desktop_.Quit();
+    }
+
+private:
+    platform::DesktopSystem desktop_;
+    Transcript& transcript_;
+    bool openLinks_;
+};
+
+}  // namespace
+
+int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
+    platform::KindRegistry kinds;
+    RegisterGameKinds(kinds);
+    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    if (!game.Ok()) {
+        problems << platform::FormatProblems(game.problems);
+        return 1;
+    }
+    const auto frameSeconds = static_cast<float>(options.frameSeconds);
+    const bool fixedSteps = !options.replayFile.empty() || options.frames.has_value();
+    Replay replay;
+    if (!options.replayFile.empty()) {
+        ReplayResult read = ReadReplayFile(options.replayFile, frameSeconds);
+        if (!read.replay) {
+            problems << platform::FormatProblems(read.problems);
+            return 1;
+        }
+        replay = std::move(*read.replay);
+    }
+    std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+    bool known = false;
+    for (const platform::GameScene& scene : game.game->scenes) {
+        known = known || scene.name == start;
+    }
+    if (!known) {
+        problems << "pimo: the game has no scene " << platform::Quoted(start) << "\n";
+        return 2;
+    }
+
+    platform::WindowOptions windowOptions;
+    windowOptions.title = "Pimo - " + start;
+    windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    windowOptions.fullscreen = options.fullscreen;
+    windowOptions.vsync = !options.fast;
+    std::string error;
+    std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, error);
+    if (!window) {
+        problems << "pimo: " << error << "; `pimo run` plays the game without a window\n";
+        return 4;
+    }
+
+    Transcript transcript(out);
+    platform::Log bootLog;  // the desktop system reports failed link handlers through a log of its own
+    PlaySystem system(bootLog, transcript, options.screenshot.empty());
+    platform::SdlInput live(*window);
+    platform::HeadlessDevice replayed(frameSeconds, window->ScreenSize());
+    ReplayedInput replayInput(live, *window, replayed, options.screenshot.empty());
+    platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast);
+
+    platform::Devices devices = replayed.AsDevices();
+    devices.clock = &clock;
+    devices.window = window.get();
+    devices.input = fixedSteps ? static_cast<platform::InputDevice*>(&replayInput) : &live;
+    devices.system = &system;
+    platform::RuntimeOptions runtimeOptions;
+    runtimeOptions.randomSeed = options.seed;
+    runtimeOptions.settingsFile = options.settingsFile;
+    platform::Runtime runtime(devices, runtimeOptions);
+    runtime.GetLog().AddSink(&transcript);
+    bootLog.AddSink(&transcript);
+
+    platform::RendererSettings settings;
+    for (const platform::GameSpriteImage& image : game.game->spriteImages) {
+        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+    }
+    std::unique_ptr<platform::SceneRenderer> renderer =
+        platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
+    if (!renderer) {
+        problems << "pimo: " << error << "\n";
+        runtime.GetLog().RemoveSink(&transcript);
+        return 4;
+    }
+    platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+        transcript.Line(
+            platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
+    });
+    runtime.LoadSceneNow(start);
+
+    ReplayPlayer player(replay);
+    uint64_t frame = 0;
+    int result = 0;
+    while (!runtime.QuitRequested() && !window->CloseRequested() &&
+           (!options.frames || frame < *options.frames)) {
+        ++frame;
+        transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
+        player.Feed(frame, replayed, runtime, transcript);
+        runtime.Frame();
+        if (window->Hidden()) {
+            continue;  // minimised: the game goes on, with nothing to draw into
+        }
+        const platform::Vector2 pixels = window->PixelSize();
+        renderer->Draw(runtime, pixels, window->PixelLetterbox());
+        const bool last = options.frames && frame == *options.frames;
+        if (last && !options.screenshot.empty()) {
+            const platform::FramePixels shot =
+                platform::ReadFramePixels(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
+            if (!platform::SavePng(shot, options.screenshot, error)) {
+                problems << "pimo: the screenshot was not saved: " << error << "\n";
+                result = 1;
+            }
+        }
+        window->Present();
+    }
+    if (window->CloseRequested()) {
+        transcript.Line("the window was closed");
+    }
+    if (!options.screenshot.empty() && options.frames && frame < *options.frames) {
+        problems << "pimo: the run ended at frame " << frame << ", before the screenshot's frame\n";
+        result = 1;
+    }
+    player.TellUnplayed(transcript);
+    transcript.Line(
+        platform::FormatText("end of the run in scene {0}", platform::Quoted(runtime.ActiveSceneName())));
+    runtime.GetLog().RemoveSink(&transcript);
+    bootLog.RemoveSink(&transcript);
+    return result;
+}
+
+}  // namespace pimo

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace pimo {
+
+struct PlayOptions {
+    std::filesystem::path gameFile;
+    std::string scene;  // empty: the game's first scene
+    uint64_t seed = 0x5EED;
+    int windowWidth = 0;  // 0: a size of the game's aspect that fits the screen
+    int windowHeight = 0;
+    bool fullscreen = false;
+    std::filesystem::path replayFile;    // empty: no replay
+    std::optional<uint64_t> frames;      // stop after this many
+    std::filesystem::path screenshot;    // with frames: the last frame as a PNG
+    bool fast = false;                   // fixed steps not paced to real time
+    std::filesystem::path settingsFile;  // empty: the user's stored settings
+    double frameSeconds = 1.0 / 60.0;    // the fixed step of a replayed or counted run
+};
+
+// Plays the game in a window. With a replay or a frame count it steps at the fixed frame time, so the
+// same run gives the same pictures; otherwise it runs on the real clock and the player's input. 0 when
+// the run ended by itself, by the window closing or the game quitting; 4 when no window could be opened.
+int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems);
+
+}  // namespace pimo

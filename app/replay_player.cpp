@@ -1,0 +1,147 @@
+#include "app/replay_player.h"
+
+#include <string>
+
+#include "platform/devices/headless/headless_device.h"
+#include "platform/runtime.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/text_format.h"
+#include "platform/ui/ui_button.h"
+
+namespace pimo {
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    return platform::Quoted(text);
+}
+
+std::string Position(platform::Vector2 position) {
+    return platform::FormatText("({0}, {1})", position.x, position.y);
+}
+
+std::string_view PhaseName(platform::TouchPhase phase) {
+    switch (phase) {
+        case platform::TouchPhase::Began:
+            return "Began";
+        case platform::TouchPhase::Moved:
+            return "Moved";
+        case platform::TouchPhase::Stationary:
+            return "Stationary";
+        case platform::TouchPhase::Ended:
+            return "Ended";
+        case platform::TouchPhase::Canceled:
+            return "Canceled";
+    }
+    return "";
+}
+
+// Hands one replay entry to the device (or, for a click, to the button), and says so in the transcript.
+void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, platform::Runtime& runtime,
+                Transcript& transcript) {
+    switch (input.kind) {
+        case ReplayInput::Kind::Tap:
+            device.Tap(input.position);
+            transcript.Line("input: tap at " + Position(input.position));
+            return;
+        case ReplayInput::Kind::Press:
+            device.MovePointer(input.position);
+            device.PressPointer(input.button);
+            transcript.Line(platform::FormatText("input: pointer button {0} pressed at {1}", input.button,
+                                                 Position(input.position)));
+            return;
+        case ReplayInput::Kind::Release:
+            device.MovePointer(input.position);
+            device.ReleasePointer(input.button);
+            transcript.Line(platform::FormatText("input: pointer button {0} released at {1}", input.button,
+                                                 Position(input.position)));
+            return;
+        case ReplayInput::Kind::Move:
+            device.MovePointer(input.position);
+            transcript.Line("input: pointer moved to " + Position(input.position));
+            return;
+        case ReplayInput::Kind::KeyTap:
+            device.TapKey(input.key);
+            transcript.Line(
+                "input: " +
+                std::string(input.name == "Submit" || input.name == "Cancel" ? "button " : "key ") +
+                input.name);
+            return;
+        case ReplayInput::Kind::KeyDown:
+            device.PressKey(input.key);
+            transcript.Line("input: key " + input.name + " down");
+            return;
+        case ReplayInput::Kind::KeyUp:
+            device.ReleaseKey(input.key);
+            transcript.Line("input: key " + input.name + " up");
+            return;
+        case ReplayInput::Kind::Touch:
+            device.SetTouches({input.touch});
+            transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
+                                                 PhaseName(input.touch.phase),
+                                                 Position(input.touch.position)));
+            return;
+        case ReplayInput::Kind::Click: {
+            platform::GameObject* object = runtime.FindObject(input.name);
+            platform::UiButton* button =
+                object != nullptr ? object->GetComponent<platform::UiButton>() : nullptr;
+            if (button == nullptr) {
+                transcript.Line("input: click on " + Quoted(input.name) +
+                                (object == nullptr ? ": no active object there" : ": it has no UiButton"));
+                return;
+            }
+            transcript.Line(
+                "input: click on " + Quoted(input.name) +
+                (button->IsInteractable() && button->Enabled() ? "" : ": the button is not interactable"));
+            button->Click();
+            return;
+        }
+    }
+}
+
+// A touch entry is the finger of its frame only. In the frames after it, until the next touch entry, the
+// finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a touch that
+// began would read as beginning again in every later frame, and one tap would act many times.
+void FollowUpTouch(std::optional<platform::Touch>& finger, platform::HeadlessDevice& device) {
+    switch (finger->phase) {
+        case platform::TouchPhase::Began:
+        case platform::TouchPhase::Moved:
+            finger->phase = platform::TouchPhase::Stationary;
+            device.SetTouches({*finger});
+            return;
+        case platform::TouchPhase::Ended:
+        case platform::TouchPhase::Canceled:
+            finger.reset();
+            device.SetTouches({});
+            return;
+        case platform::TouchPhase::Stationary:
+            return;
+    }
+}
+
+}  // namespace
+
+void ReplayPlayer::Feed(uint64_t frame, platform::HeadlessDevice& device, platform::Runtime& runtime,
+                        Transcript& transcript) {
+    bool touched = false;
+    while (next_ < replay_.inputs.size() && replay_.inputs[next_].frame <= frame) {
+        const ReplayInput& input = replay_.inputs[next_++];
+        if (input.kind == ReplayInput::Kind::Touch) {
+            touched = true;
+            finger_ = input.touch;
+        }
+        ApplyInput(input, device, runtime, transcript);
+    }
+    if (!touched && finger_) {
+        FollowUpTouch(finger_, device);
+    }
+}
+
+void ReplayPlayer::TellUnplayed(Transcript& transcript) const {
+    if (next_ < replay_.inputs.size()) {
+        transcript.Line(platform::FormatText("{0} replay entries come after the end and were not played",
+                                             static_cast<int32_t>(replay_.inputs.size() - next_)));
+    }
+}
+
+}  // namespace pimo

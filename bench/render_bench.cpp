@@ -1,0 +1,66 @@
+// CPU time to build and submit one frame of N sprites of one texture, with the draw calls it took. Needs
+// a display: xvfb-run -a build/release/bench/pimo_render_bench. The goal: flat cost per sprite, and draw
+// calls that do not grow with N.
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/camera.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/devices/sdl/sdl_window.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/runtime.h"
+
+namespace {
+
+void BM_DrawSprites(benchmark::State& state) {
+    platform::WindowOptions windowOptions;
+    windowOptions.width = 270;
+    windowOptions.height = 480;
+    windowOptions.vsync = false;
+    std::string error;
+    auto window = platform::SdlWindow::Open(windowOptions, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    platform::HeadlessDevice device;
+    platform::Devices devices = device.AsDevices();
+    devices.window = window.get();
+    platform::RuntimeOptions options;
+    options.settingsFile = std::filesystem::temp_directory_path() / "pimo-render-bench-settings.json";
+    platform::Runtime runtime(devices, options);
+    const platform::Sprite* sprite = runtime.GetAssets().AddSprite("Star");  // one texture: the placeholder
+    runtime.CreateObject("Camera").AddComponent<platform::Camera>();
+    const auto count = static_cast<int>(state.range(0));
+    for (int index = 0; index < count; ++index) {
+        platform::GameObject& object = runtime.CreateObject("Sprite");
+        object.SetPosition({static_cast<float>(index % 100) * 0.1f - 5.0f,
+                            static_cast<float>(index / 100) * 0.05f - 5.0f, 0.0f});
+        auto& renderer = object.AddComponent<platform::SpriteRenderer>();
+        renderer.SetSprite(sprite);
+        renderer.SetOrderInLayer(index % 7);
+    }
+    auto renderer = platform::SceneRenderer::Create(runtime.GetLog(), {}, error);
+    runtime.Frame();
+    const platform::Vector2 size = window->PixelSize();
+    for (auto _ : state) {
+        renderer->Draw(runtime, size, window->PixelLetterbox());
+        glFlush();  // submitted, not waited for: the CPU's side of the frame
+    }
+    state.counters["draw_calls"] = renderer->LastFrame().drawCalls;
+    state.counters["quads"] = renderer->LastFrame().quads;
+    state.counters["ns_per_sprite"] =
+        benchmark::Counter(static_cast<double>(count),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_DrawSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,121 @@
+#include "platform/render/quad_batch.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/sprite_program.h"
+
+namespace platform {
+
+namespace {
+uint8_t Byte(float channel) {
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+QuadBatch::QuadBatch() {
+    vertices_.reserve(kMaxQuads * 4);
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
+                 GL_STREAM_DRAW);
+    std::vector<uint16_t> indices(kMaxQuads * 6);
+    for (uint32_t quad = 0; quad < kMaxQuads; ++quad) {
+        const auto first = static_cast<uint16_t>(quad * 4);
+        const uint16_t corners[6] = {
+            first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+            first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
+        std::copy(corners, corners + 6, indices.begin() + quad * 6);
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(kTexcoordAttribute);
+    glVertexAttribPointer(kTexcoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(kColorAttribute);
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void QuadBatch::Attach(SpriteProgram* program, SpriteProgram* advancedProgram, bool coherent) {
+    program_ = program;
+    advancedProgram_ = advancedProgram;
+    coherent_ = coherent;
+}
+
+void QuadBatch::SetView(float scaleX, float scaleY, float offsetX, float offsetY) {
+    Flush();
+    view_[0] = scaleX;
+    view_[1] = scaleY;
+    view_[2] = offsetX;
+    view_[3] = offsetY;
+}
+
+void QuadBatch::SetState(uint32_t texture, const BlendState& blend) {
+    if (texture != texture_ || !(blend == blend_)) {
+        Flush();
+        texture_ = texture;
+        blend_ = blend;
+    }
+}
+
+void QuadBatch::Add(const Quad& quad, Color color) {
+    if (vertices_.size() + 4 > vertices_.capacity()) {
+        Flush();
+    }
+    const uint8_t r = Byte(color.r);
+    const uint8_t g = Byte(color.g);
+    const uint8_t b = Byte(color.b);
+    const uint8_t a = Byte(color.a);
+    vertices_.push_back({quad.left, quad.bottom, quad.u0, quad.v0, r, g, b, a});
+    vertices_.push_back({quad.right, quad.bottom, quad.u1, quad.v0, r, g, b, a});
+    vertices_.push_back({quad.right, quad.top, quad.u1, quad.v1, r, g, b, a});
+    vertices_.push_back({quad.left, quad.top, quad.u0, quad.v1, r, g, b, a});
+    ++stats_.quads;
+    // Overlapping quads in one advanced draw blend in no set order unless the device keeps them coherent.
+    if (blend_.advanced && !coherent_) {
+        Flush();
+    }
+}
+
+void QuadBatch::Flush() {
+    if (vertices_.empty() || program_ == nullptr) {
+        vertices_.clear();
+        return;
+    }
+    SpriteProgram* program = blend_.advanced && advancedProgram_ != nullptr ? advancedProgram_ : program_;
+    program->Use(view_[0], view_[1], view_[2], view_[3], blend_.output);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glEnable(GL_BLEND);
+    glBlendEquation(blend_.operation);
+    glBlendFunc(blend_.source, blend_.destination);
+    if (blend_.advanced && !coherent_) {
+        glBlendBarrierKHR();
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    vertices_.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/render/blend_state.h"
+
+namespace platform {
+
+class SpriteProgram;
+
+// A corner-to-corner rectangle with its texture coordinates: what every sprite, UI element, glyph and
+// overlay draw becomes.
+struct Quad {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float u0 = 0.0f;  // texture coordinates at (left, bottom) and (right, top)
+    float v0 = 0.0f;
+    float u1 = 1.0f;
+    float v1 = 1.0f;
+};
+
+// Per-frame counts, for the benchmark and the tests.
+struct BatchStats {
+    uint32_t drawCalls = 0;
+    uint32_t quads = 0;
+};
+
+// Gathers quads and draws them together until the texture, the blend state or the view changes, so the
+// draw calls of a frame follow the changes, not the number of quads. Its buffers are made once and
+// reused frame after frame.
+class QuadBatch {
+public:
+    static constexpr uint32_t kMaxQuads = 8192;  // per draw call; 16-bit indices reach that far
+
+    QuadBatch();
+    ~QuadBatch();
+    QuadBatch(const QuadBatch&) = delete;
+    QuadBatch& operator=(const QuadBatch&) = delete;
+
+    // `advancedProgram` may be null when the device has no advanced blend equations; then no state given
+    // to SetState is advanced. `coherent`: the device orders advanced blends by itself, with no barrier.
+    void Attach(SpriteProgram* program, SpriteProgram* advancedProgram, bool coherent);
+
+    // A view: world or design units to clip space (scale, then offset). Flushes what went before.
+    void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
+    void SetState(uint32_t texture, const BlendState& blend);
+    void Add(const Quad& quad, Color color);
+    void Flush();
+
+    void ResetStats() { stats_ = {}; }
+    const BatchStats& Stats() const { return stats_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+
+    SpriteProgram* program_ = nullptr;
+    SpriteProgram* advancedProgram_ = nullptr;
+    bool coherent_ = true;
+    uint32_t vertexArray_ = 0;
+    uint32_t vertexBuffer_ = 0;
+    uint32_t indexBuffer_ = 0;
+    std::vector<Vertex> vertices_;
+    float view_[4] = {1.0f, 1.0f, 0.0f, 0.0f};
+    uint32_t texture_ = 0;
+    BlendState blend_ = BlendState::Alpha();
+    BatchStats stats_;
+};
+
+}  // namespace platform

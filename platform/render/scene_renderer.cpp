@@ -1,0 +1,353 @@
+#include "platform/render/scene_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/runtime.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rectangle.h"
+#include "platform/ui/ui_slider.h"
+
+namespace platform {
+
+namespace {
+
+// A button's look in each of its states, multiplied into its image.
+constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+constexpr Color kNotInteractableTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr Color kButtonPlate{0.96f, 0.55f, 0.33f, 1.0f};
+// A slider's handle: a light bar across its track, framed dark so it shows on any picture.
+constexpr float kHandleWidth = 18.0f;
+constexpr float kHandleFrame = 5.0f;
+constexpr float kHandleOverhang = 0.25f;  // of the track's height, above and below
+constexpr Color kHandleColor{1.0f, 0.98f, 0.9f, 1.0f};
+constexpr Color kHandleFrameColor{0.2f, 0.15f, 0.25f, 1.0f};
+// Text is drawn at the atlas's size unless its rectangle is narrower.
+constexpr float kTextScale = 1.0f;
+
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+Color FromRgba(uint32_t rgba) {
+    return {static_cast<float>((rgba >> 24) & 0xFF) / 255.0f,
+            static_cast<float>((rgba >> 16) & 0xFF) / 255.0f, static_cast<float>((rgba >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgba & 0xFF) / 255.0f};
+}
+
+bool HasDrawnUi(const GameObject& object) {
+    return object.GetComponent<UiImage>() != nullptr || object.GetComponent<TextLabel>() != nullptr ||
+           object.GetComponent<UiSlider>() != nullptr || object.GetComponent<UiRectangle>() != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(Log& log, RendererSettings settings,
+                                                     std::string& error) {
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(log));
+    renderer->program_ = std::make_unique<SpriteProgram>();
+    if (!renderer->program_->Build(false, error)) {
+        return nullptr;
+    }
+    bool coherent = false;
+    if (epoxy_has_gl_extension("GL_KHR_blend_equation_advanced")) {
+        auto advanced = std::make_unique<SpriteProgram>();
+        std::string advancedError;
+        if (advanced->Build(true, advancedError)) {
+            renderer->advanced_ = std::move(advanced);
+            coherent = epoxy_has_gl_extension("GL_KHR_blend_equation_advanced_coherent");
+            if (coherent) {
+                glEnable(GL_BLEND_ADVANCED_COHERENT_KHR);
+            }
+        }
+    }
+    renderer->batch_ = std::make_unique<QuadBatch>();
+    renderer->batch_->Attach(renderer->program_.get(), renderer->advanced_.get(), coherent);
+    renderer->textures_ = std::make_unique<TextureStore>(log, std::move(settings.images));
+    renderer->text_ = std::make_unique<TextAtlas>(log, settings.font);
+    renderer->settings_ = std::move(settings);
+    return renderer;
+}
+
+SceneRenderer::~SceneRenderer() = default;
+
+BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
+    if (invalid && !toldInvalidBlend_) {
+        toldInvalidBlend_ = true;
+        log_.Warning(
+            "[Renderer] a blend material has a factor or operation outside the table; it draws with "
+            "ordinary alpha blending");
+    }
+    if (state.advanced && advanced_ == nullptr) {
+        // Without the advanced equations, hard and soft light draw with their table row's own factors
+        // (destination colour, one minus source alpha, add): a multiply, darker than the real thing.
+        if (!toldNoAdvanced_) {
+            toldNoAdvanced_ = true;
+            log_.Warning(
+                "[Renderer] this device has no advanced blend equations; hard and soft light draw as "
+                "a multiply");
+        }
+        state.operation = GL_FUNC_ADD;
+        state.advanced = false;
+    }
+    return state;
+}
+
+void SceneRenderer::Collect(const GameObject& object, const UiElement* parent, Vector2 design) {
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>();
+        renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
+        const Vector3 position = object.Position();
+        sprites_.push_back({renderer, position.x, position.y, static_cast<uint32_t>(sprites_.size())});
+    }
+    const UiElement* self = parent;
+    if (HasDrawnUi(object)) {
+        // The element is centred at its object's position, read as design pixels from the canvas's centre.
+        // Without a rectangle of its own it takes its parent element's size, or the whole canvas.
+        const Vector3 position = object.Position();
+        Vector2 size = parent != nullptr ? Vector2{parent->width, parent->height} : design;
+        if (const auto* rectangle = object.GetComponent<UiRectangle>();
+            rectangle != nullptr && rectangle->Enabled()) {
+            size = {rectangle->Width(), rectangle->Height()};
+        }
+        ui_.push_back({&object, position.x, position.y, size.x, size.y});
+        self = &ui_.back();
+    }
+    // ui_ may grow below; children read their parent element by value through this copy.
+    const UiElement here = self != nullptr ? *self : UiElement{};
+    for (const GameObject* child : object.Children()) {
+        if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
+            Collect(*child, self != nullptr ? &here : nullptr, design);
+        }
+    }
+}
+
+void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
+    batch_->ResetStats();
+    const Vector2 design = runtime.ScreenSize();
+    const auto width = static_cast<GLsizei>(pixelSize.x);
+    const auto height = static_cast<GLsizei>(pixelSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glClearColor(settings_.bars.r, settings_.bars.g, settings_.bars.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Vector2 area = letterbox.Size(design);
+    if (area.x < 1.0f || area.y < 1.0f) {
+        return;  // nothing of the game fits: a window shrunk to a line
+    }
+    const auto x = static_cast<GLint>(std::lround(letterbox.offset.x));
+    const auto y = static_cast<GLint>(std::lround(pixelSize.y - letterbox.offset.y - area.y));
+    const auto w = static_cast<GLsizei>(std::lround(area.x));
+    const auto h = static_cast<GLsizei>(std::lround(area.y));
+    glViewport(x, y, w, h);
+    glScissor(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    const Color background = settings_.background;
+    glClearColor(background.r, background.g, background.b, background.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    sprites_.clear();
+    ui_.clear();
+    runtime.ForEachActiveRoot([&](const GameObject& root) { Collect(root, nullptr, design); });
+    DrawWorld(runtime, design);
+    DrawUi(runtime, design);
+    DrawOverlay(runtime, design);
+    batch_->Flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
+    const Camera* camera = Camera::Main(runtime);
+    if (camera == nullptr || !(camera->OrthographicSize() > 0.0f) || design.y <= 0.0f) {
+        return;  // no camera looks at the world
+    }
+    std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
+        if (a.renderer->SortingLayerId() != b.renderer->SortingLayerId()) {
+            return a.renderer->SortingLayerId() < b.renderer->SortingLayerId();
+        }
+        if (a.renderer->OrderInLayer() != b.renderer->OrderInLayer()) {
+            return a.renderer->OrderInLayer() < b.renderer->OrderInLayer();
+        }
+        return a.sequence < b.sequence;
+    });
+    const Vector3 eye = camera->Object().Position();
+    const float halfHeight = camera->OrthographicSize();
+    const float halfWidth = halfHeight * design.x / design.y;
+    batch_->SetView(1.0f / halfWidth, 1.0f / halfHeight, -eye.x / halfWidth, -eye.y / halfHeight);
+    const Material* lastMaterial = nullptr;
+    size_t lastWrites = 0;
+    BlendState blend = BlendState::Alpha();
+    for (const WorldSprite& entry : sprites_) {
+        const SpriteRenderer& renderer = *entry.renderer;
+        const Material* material = renderer.SharedMaterial().get();
+        // Sorted sprites that share a material come together: its properties are read once for them.
+        if (material != lastMaterial || (material != nullptr && material->IntWrites().size() != lastWrites)) {
+            bool invalid = false;
+            blend = Checked(BlendStateOf(material, invalid), invalid);
+            lastMaterial = material;
+            lastWrites = material != nullptr ? material->IntWrites().size() : 0;
+        }
+        const TextureInfo& texture = textures_->Of(*renderer.GetSprite());
+        const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
+        const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
+        Quad quad;
+        quad.left = entry.x - texture.pivot.x * width;
+        quad.bottom = entry.y - texture.pivot.y * height;
+        quad.right = quad.left + width;
+        quad.top = quad.bottom + height;
+        quad.v0 = 1.0f;  // rows are uploaded top first
+        quad.v1 = 0.0f;
+        Color color = renderer.GetColor();
+        if (texture.placeholder) {
+            color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(renderer.GetSprite()->name)));
+        }
+        batch_->SetState(texture.id, blend);
+        batch_->Add(quad, color);
+    }
+}
+
+void SceneRenderer::DrawImage(const UiElement& element, Color tint) {
+    const auto* image = element.object->GetComponent<UiImage>();
+    if (image == nullptr || !image->Enabled()) {
+        return;
+    }
+    uint32_t texture = textures_->White();
+    Color color = Multiply(Multiply(image->GetColor(), image->MaterialColor()), tint);
+    if (const Sprite* sprite = image->GetSprite()) {
+        const TextureInfo& info = textures_->Of(*sprite);
+        texture = info.id;
+        if (info.placeholder) {
+            color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(sprite->name)));
+        }
+    }
+    const float fill = image->FillAmount();
+    if (fill <= 0.0f) {
+        return;
+    }
+    // Filled from the left, as a timer bar empties toward it.
+    Quad quad;
+    quad.left = element.centreX - element.width * 0.5f;
+    quad.bottom = element.centreY - element.height * 0.5f;
+    quad.right = quad.left + element.width * fill;
+    quad.top = quad.bottom + element.height;
+    quad.u1 = fill;
+    quad.v0 = 1.0f;
+    quad.v1 = 0.0f;
+    batch_->SetState(texture, BlendState::Alpha());
+    batch_->Add(quad, color);
+}
+
+void SceneRenderer::DrawSlider(const UiElement& element) {
+    const auto* slider = element.object->GetComponent<UiSlider>();
+    if (slider == nullptr || !slider->Enabled()) {
+        return;
+    }
+    const float range = slider->MaxValue() - slider->MinValue();
+    const float t =
+        range > 0.0f ? std::clamp((slider->Value() - slider->MinValue()) / range, 0.0f, 1.0f) : 0.0f;
+    const float x = element.centreX - element.width * 0.5f + element.width * t;
+    const float halfHeight = element.height * (0.5f + kHandleOverhang);
+    batch_->SetState(textures_->White(), BlendState::Alpha());
+    const float half = kHandleWidth * 0.5f;
+    batch_->Add({x - half - kHandleFrame, element.centreY - halfHeight - kHandleFrame,
+                 x + half + kHandleFrame, element.centreY + halfHeight + kHandleFrame},
+                kHandleFrameColor);
+    batch_->Add({x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight},
+                kHandleColor);
+}
+
+void SceneRenderer::DrawLabel(const TextLabel& label, const UiElement& element, uint64_t frame) {
+    CachedLabel& cached = labels_[&label];
+    if (cached.seenFrame == 0 || cached.text != label.Text()) {
+        cached.text = label.Text();  // laid out again only when the text changed
+        text_->Layout(cached.text, cached.layout);
+    }
+    cached.seenFrame = frame;
+    const TextLayout& layout = cached.layout;
+    if (layout.glyphs.empty()) {
+        return;
+    }
+    float scale = kTextScale;
+    if (element.width > 0.0f && layout.width * scale > element.width) {
+        scale = element.width / layout.width;  // a line too long for its rectangle shrinks to fit
+    }
+    const float left = element.centreX - layout.width * scale * 0.5f;
+    const float top = element.centreY + layout.height * scale * 0.5f;
+    batch_->SetState(text_->Texture(), BlendState::Alpha());
+    const Color color = label.GetColor();
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+        Quad quad;
+        quad.left = left + glyph.x * scale;
+        quad.top = top - glyph.y * scale;
+        quad.right = quad.left + glyph.width * scale;
+        quad.bottom = quad.top - glyph.height * scale;
+        quad.u0 = glyph.u0;
+        quad.u1 = glyph.u1;
+        quad.v0 = glyph.v1;  // the quad's bottom is the glyph's bottom row
+        quad.v1 = glyph.v0;
+        batch_->Add(quad, color);
+    }
+}
+
+void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
+    if (design.x <= 0.0f || design.y <= 0.0f) {
+        return;
+    }
+    batch_->SetView(2.0f / design.x, 2.0f / design.y, 0.0f, 0.0f);
+    const InputState& input = runtime.GetInput();
+    const Vector2 pointer = input.PointerPosition() - design * 0.5f;
+    const uint64_t frame = runtime.GetTime().FrameCount() + 1;  // never 0: 0 marks a label not yet laid out
+    for (const UiElement& element : ui_) {
+        Color tint = Color::White();
+        if (const auto* button = element.object->GetComponent<UiButton>();
+            button != nullptr && button->Enabled()) {
+            const bool over = std::abs(pointer.x - element.centreX) <= element.width * 0.5f &&
+                              std::abs(pointer.y - element.centreY) <= element.height * 0.5f;
+            if (!button->IsInteractable()) {
+                tint = kNotInteractableTint;
+            } else if (over && input.PointerButtonHeld(0)) {
+                tint = kPressedTint;
+            }
+        }
+        if (element.object->GetComponent<UiImage>() == nullptr &&
+            element.object->GetComponent<UiButton>() != nullptr &&
+            element.object->GetComponent<UiRectangle>() != nullptr) {
+            // A button with no picture still shows a plate to press, in its state's tint.
+            batch_->SetState(textures_->White(), BlendState::Alpha());
+            batch_->Add({element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
+                         element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f},
+                        Multiply(kButtonPlate, tint));
+        }
+        DrawImage(element, tint);
+        DrawSlider(element);
+        if (const auto* label = element.object->GetComponent<TextLabel>();
+            label != nullptr && label->Enabled()) {
+            DrawLabel(*label, element, frame);
+        }
+    }
+    // Labels whose objects are gone or hidden are forgotten.
+    std::erase_if(labels_, [&](const auto& entry) { return entry.second.seenFrame != frame; });
+}
+
+void SceneRenderer::DrawOverlay(Runtime& runtime, Vector2 design) {
+    const std::span<const OverlayDraw> draws = runtime.GetOverlay().DrawsThisFrame();
+    if (draws.empty()) {
+        return;
+    }
+    // Overlay rectangles are screen pixels from the top-left corner, y down.
+    batch_->SetView(2.0f / design.x, -2.0f / design.y, -1.0f, 1.0f);
+    batch_->SetState(textures_->White(), BlendState::Alpha());
+    for (const OverlayDraw& draw : draws) {
+        batch_->Add({draw.rect.x, draw.rect.y + draw.rect.height, draw.rect.x + draw.rect.width, draw.rect.y},
+                    draw.Shown());
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/color.h"
+#include "platform/devices/sdl/letterbox.h"
+#include "platform/render/quad_batch.h"
+#include "platform/render/sprite_program.h"
+#include "platform/render/text_atlas.h"
+#include "platform/render/texture_store.h"
+
+namespace platform {
+
+class GameObject;
+class Log;
+class Runtime;
+class SpriteRenderer;
+class TextLabel;
+
+struct RendererSettings {
+    std::unordered_map<std::string, SpriteImage> images;  // by sprite id
+    std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    Color background{0.31f, 0.53f, 0.78f, 1.0f};  // behind everything the game draws: a sky blue
+    Color bars = Color::Black();                  // the letterbox's bars
+};
+
+// Draws the frame the runtime has just run, in three passes: the world through the main camera (sprite
+// renderers by sorting layer, then order in layer), the UI on a canvas of the design size scaled into
+// the letterbox (child order is draw order), and the overlay's draws as it recorded them. It reads the
+// scene only through the components' public interfaces and keeps every buffer from frame to frame.
+class SceneRenderer {
+public:
+    // Needs the window's GL context current; null with the reason in `error` when the device cannot draw.
+    static std::unique_ptr<SceneRenderer> Create(Log& log, RendererSettings settings, std::string& error);
+    ~SceneRenderer();
+
+    // `pixelSize` is the whole drawable; `letterbox` places the design area in it (window pixels, y down).
+    void Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox);
+
+    const BatchStats& LastFrame() const { return batch_->Stats(); }
+    bool HasAdvancedBlending() const { return advanced_ != nullptr; }
+    TextureStore& Textures() { return *textures_; }
+
+private:
+    struct WorldSprite {
+        const SpriteRenderer* renderer;
+        float x, y;
+        uint32_t sequence;  // walk order, so equal layers and orders draw the same way every frame
+    };
+    struct UiElement {
+        const GameObject* object;
+        float centreX, centreY, width, height;
+    };
+    struct CachedLabel {
+        std::string text;
+        TextLayout layout;
+        uint64_t seenFrame = 0;
+    };
+
+    SceneRenderer(Log& log) : log_(log) {}
+
+    void Collect(const GameObject& object, const UiElement* parent, Vector2 design);
+    void DrawWorld(Runtime& runtime, Vector2 design);
+    void DrawUi(Runtime& runtime, Vector2 design);
+    void DrawOverlay(Runtime& runtime, Vector2 design);
+    void DrawImage(const UiElement& element, Color tint);
+    void DrawSlider(const UiElement& element);
+    void DrawLabel(const TextLabel& label, const UiElement& element, uint64_t frame);
+    BlendState Checked(BlendState state, bool invalid);
+
+    Log& log_;
+    std::unique_ptr<SpriteProgram> program_;
+    std::unique_ptr<SpriteProgram> advanced_;  // null without the advanced blend equations
+    std::unique_ptr<QuadBatch> batch_;
+    std::unique_ptr<TextureStore> textures_;
+    std::unique_ptr<TextAtlas> text_;
+    RendererSettings settings_;
+    std::vector<WorldSprite> sprites_;
+    std::vector<UiElement> ui_;
+    std::unordered_map<const TextLabel*, CachedLabel> labels_;
+    bool toldInvalidBlend_ = false;
+    bool toldNoAdvanced_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/render/sprite_program.h"
+
+#include <epoxy/gl.h>
+
+namespace platform {
+
+namespace {
+
+// Desktop GL 3.3; an ES 3.0 / WebGL 2 build puts "#version 300 es" and a float precision here instead.
+constexpr const char* kVersion = "#version 330 core\n";
+
+constexpr const char* kVertexBody = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_texcoord;
+layout(location = 2) in vec4 a_color;
+uniform vec4 u_transform;  // scale x, scale y, offset x, offset y: to clip space
+out vec2 v_texcoord;
+out vec4 v_color;
+void main() {
+    v_texcoord = a_texcoord;
+    v_color = a_color;
+    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentBody = R"(
+in vec2 v_texcoord;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_output;  // 0 straight, 1 premultiplied, 2 toward white
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(u_texture, v_texcoord) * v_color;
+    if (u_output == 1) {
+        color.rgb *= color.a;
+    } else if (u_output == 2) {
+        color.rgb = mix(vec3(1.0), color.rgb, color.a);
+    }
+    fragColor = color;
+}
+)";
+
+constexpr const char* kAdvancedExtension = "#extension GL_KHR_blend_equation_advanced : require\n";
+constexpr const char* kAdvancedLayout = "layout(blend_support_all_equations) out;\n";
+
+GLuint Compile(GLenum type, const std::string& source, std::string& error) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("the sprite shader does not compile: ") + log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool SpriteProgram::Build(bool advancedBlending, std::string& error) {
+    const std::string vertexSource = std::string(kVersion) + kVertexBody;
+    std::string fragmentSource = kVersion;
+    if (advancedBlending) {
+        fragmentSource += kAdvancedExtension;
+        fragmentSource += kAdvancedLayout;
+    }
+    fragmentSource += kFragmentBody;
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
+    if (fragment == 0) {
+        glDeleteShader(vertex);
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok == 0) {
+        char log[1024] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        error = std::string("the sprite shader does not link: ") + log;
+        return false;
+    }
+    transform_ = glGetUniformLocation(program_, "u_transform");
+    output_ = glGetUniformLocation(program_, "u_output");
+    texture_ = glGetUniformLocation(program_, "u_texture");
+    return true;
+}
+
+SpriteProgram::~SpriteProgram() {
+    if (program_ != 0) {
+        glDeleteProgram(program_);
+    }
+}
+
+void SpriteProgram::Use(float scaleX, float scaleY, float offsetX, float offsetY, ColorOutput output) {
+    glUseProgram(program_);
+    glUniform4f(transform_, scaleX, scaleY, offsetX, offsetY);
+    glUniform1i(output_, static_cast<GLint>(output));
+    glUniform1i(texture_, 0);
+}
+
+}  // namespace platform

@@ -1,0 +1,189 @@
+#include "platform/render/text_atlas.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/render/utf8.h"
+
+namespace platform {
+
+namespace {
+constexpr int32_t kPadding = 1;  // between glyphs on the atlas, so smooth sampling never bleeds
+}  // namespace
+
+TextAtlas::TextAtlas(Log& log, const std::filesystem::path& fontFile) : log_(log) {
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSide * kAtlasSide * 4), 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSide, kAtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 clear.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // TTF_Init counts its callers, so every atlas that initialised it quits it once.
+    ttfStarted_ = TTF_Init() == 0;
+    if (!ttfStarted_) {
+        log_.Warning(std::string("[Renderer] text cannot be drawn (") + TTF_GetError() +
+                     "); labels show as boxes");
+    } else {
+        const std::string file = fontFile.generic_string();
+        font_ = TTF_OpenFont(file.c_str(), kFontPixels);
+        if (font_ == nullptr) {
+            log_.Warning("[Renderer] the font " + file + " could not be opened (" + TTF_GetError() +
+                         "); labels show as boxes");
+        } else {
+            lineHeight_ = std::max(1, TTF_FontLineSkip(font_));
+        }
+    }
+    MakeBox();
+}
+
+TextAtlas::~TextAtlas() {
+    if (font_ != nullptr) {
+        TTF_CloseFont(font_);
+    }
+    if (ttfStarted_) {
+        TTF_Quit();
+    }
+    glDeleteTextures(1, &texture_);
+}
+
+void TextAtlas::MakeBox() {
+    // A hollow box a little narrower than a line is high: what a glyph the font lacks shows as.
+    const int32_t height = std::max(8, lineHeight_ * 3 / 4);
+    const int32_t width = height * 3 / 5;
+    const int32_t stroke = std::max(2, height / 14);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width * height * 4), 0);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const bool edge = x < stroke || y < stroke || x >= width - stroke || y >= height - stroke;
+            uint8_t* pixel = &pixels[static_cast<size_t>((y * width + x) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = 255;
+            pixel[3] = edge ? 255 : 0;
+        }
+    }
+    Place(pixels.data(), width, height, box_);
+    box_.advance = static_cast<float>(width + stroke * 2);
+    // The box stands on the baseline region of the line, as a capital letter would.
+    box_.height = static_cast<float>(height);
+}
+
+bool TextAtlas::Place(const uint8_t* rgba, int32_t width, int32_t height, Glyph& glyph) {
+    if (width + 2 * kPadding > kAtlasSide || height + 2 * kPadding > kAtlasSide) {
+        return false;
+    }
+    if (shelfX_ + width + kPadding > kAtlasSide) {
+        shelfY_ += shelfHeight_ + kPadding;
+        shelfX_ = kPadding;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height + kPadding > kAtlasSide) {
+        return false;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const auto side = static_cast<float>(kAtlasSide);
+    glyph.width = static_cast<float>(width);
+    glyph.height = static_cast<float>(height);
+    glyph.u0 = static_cast<float>(shelfX_) / side;
+    glyph.v0 = static_cast<float>(shelfY_) / side;
+    glyph.u1 = static_cast<float>(shelfX_ + width) / side;
+    glyph.v1 = static_cast<float>(shelfY_ + height) / side;
+    shelfX_ += width + kPadding;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return true;
+}
+
+const TextAtlas::Glyph& TextAtlas::GlyphOf(char32_t codePoint) {
+    if (auto found = glyphs_.find(codePoint); found != glyphs_.end()) {
+        return found->second;
+    }
+    Glyph glyph = box_;
+    const auto ttfCodePoint = static_cast<Uint32>(codePoint);
+    if (font_ != nullptr && codePoint != kReplacementCharacter &&
+        TTF_GlyphIsProvided32(font_, ttfCodePoint) != 0) {
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        TTF_GlyphMetrics32(font_, ttfCodePoint, &minX, &maxX, &minY, &maxY, &advance);
+        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, ttfCodePoint, SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rgba =
+            rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (rgba != nullptr) {
+            std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w * rgba->h * 4));
+            for (int32_t row = 0; row < rgba->h; ++row) {
+                const auto* source =
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row * rgba->pitch);
+                std::copy(source, source + rgba->w * 4,
+                          pixels.begin() + static_cast<ptrdiff_t>(row * rgba->w * 4));
+            }
+            Glyph placed;
+            if (Place(pixels.data(), rgba->w, rgba->h, placed)) {
+                placed.advance = static_cast<float>(advance);
+                glyph = placed;
+            } else if (!fullTold_) {
+                fullTold_ = true;
+                log_.Warning("[Renderer] the text atlas is full; further new letters show as boxes");
+            }
+        }
+        SDL_FreeSurface(rgba);
+        SDL_FreeSurface(rendered);
+    }
+    return glyphs_.emplace(codePoint, glyph).first->second;
+}
+
+void TextAtlas::Layout(std::string_view text, TextLayout& layout) {
+    layout.glyphs.clear();
+    layout.width = 0.0f;
+    const auto lineHeight = static_cast<float>(lineHeight_);
+    size_t lineStart = 0;  // first glyph of the current line
+    float penX = 0.0f;
+    float penY = 0.0f;
+    std::vector<float> lineWidths;
+    const auto endLine = [&]() {
+        lineWidths.push_back(penX);
+        layout.width = std::max(layout.width, penX);
+        penX = 0.0f;
+        penY += lineHeight;
+    };
+    std::vector<size_t> lineStarts{0};
+    size_t at = 0;
+    while (at < text.size()) {
+        const char32_t codePoint = NextCodePoint(text, at);
+        if (codePoint == U'\n') {
+            endLine();
+            lineStarts.push_back(layout.glyphs.size());
+            continue;
+        }
+        if (codePoint == U'\r') {
+            continue;
+        }
+        const Glyph& glyph = GlyphOf(codePoint);
+        const bool isBox = &glyph == &box_ || (glyph.u0 == box_.u0 && glyph.v0 == box_.v0);
+        // Glyph pictures are whole cells of the line: top at the line's top. The box sits where capitals do.
+        const float top = isBox ? penY + (lineHeight - glyph.height) * 0.5f : penY;
+        layout.glyphs.push_back(
+            {penX, top, glyph.width, glyph.height, glyph.u0, glyph.v0, glyph.u1, glyph.v1});
+        penX += glyph.advance;
+    }
+    endLine();
+    layout.height = penY;
+    // Each line centred under the widest.
+    lineStarts.push_back(layout.glyphs.size());
+    for (size_t line = 0; line + 1 < lineStarts.size() && line < lineWidths.size(); ++line) {
+        const float shift = (layout.width - lineWidths[line]) * 0.5f;
+        for (size_t index = lineStarts[line]; index < lineStarts[line + 1]; ++index) {
+            layout.glyphs[index].x += shift;
+        }
+    }
+    (void)lineStart;
+}
+
+}  // namespace platform

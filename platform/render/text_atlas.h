@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+class Log;
+
+// A glyph's place on the atlas and in a line of text, in the atlas font's pixels.
+struct PlacedGlyph {
+    float x = 0.0f;  // left edge from the line's start
+    float y = 0.0f;  // top edge below the text's top
+    float width = 0.0f;
+    float height = 0.0f;
+    float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;  // atlas texture coordinates, top-left to bottom-right
+};
+
+// A label's text laid out once: its glyphs and the size of the whole block.
+struct TextLayout {
+    std::vector<PlacedGlyph> glyphs;
+    float width = 0.0f;
+    float height = 0.0f;
+};
+
+// Text from a TrueType font: every glyph drawn once into one atlas texture, so a whole screen of labels is
+// one texture to the batch. Code points the font lacks show as a box, as do malformed bytes.
+class TextAtlas {
+public:
+    static constexpr int32_t kAtlasSide = 1024;
+    static constexpr int32_t kFontPixels = 48;
+
+    // An atlas with no font (missing or broken file) lays every text out as boxes; the log says why once.
+    TextAtlas(Log& log, const std::filesystem::path& fontFile);
+    ~TextAtlas();
+    TextAtlas(const TextAtlas&) = delete;
+    TextAtlas& operator=(const TextAtlas&) = delete;
+
+    uint32_t Texture() const { return texture_; }
+    bool HasFont() const { return font_ != nullptr; }
+    float LineHeight() const { return static_cast<float>(lineHeight_); }
+
+    // Lines split at "\n"; each line's glyphs from its left, lines centred on the widest.
+    void Layout(std::string_view text, TextLayout& layout);
+
+private:
+    struct Glyph {
+        float width = 0.0f, height = 0.0f, advance = 0.0f;
+        float u0 = 0.0f, v0 = 0.0f, u1 = 0.0f, v1 = 0.0f;
+    };
+    const Glyph& GlyphOf(char32_t codePoint);
+    bool Place(const uint8_t* rgba, int32_t width, int32_t height, Glyph& glyph);
+    void MakeBox();
+
+    Log& log_;
+    TTF_Font* font_ = nullptr;
+    uint32_t texture_ = 0;
+    int32_t lineHeight_ = kFontPixels;
+    int32_t shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
+    bool fullTold_ = false;
+    bool ttfStarted_ = false;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    Glyph box_;
+};
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#include "tests/window/window_scene.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace platform::testing {
+
+WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight)
+    : folder_(std::filesystem::temp_directory_path() / ("pimo-window-" + std::to_string(getpid()))),
+      device_(1.0f / 60.0f, designSize) {
+    std::filesystem::create_directories(folder_);
+    WindowOptions options;
+    options.designSize = designSize;
+    options.width = windowWidth;
+    options.height = windowHeight;
+    options.vsync = false;
+    window_ = SdlWindow::Open(options, error_);
+    if (!window_) {
+        return;
+    }
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(white.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_RGBA32);
+    const std::filesystem::path png = folder_ / "white.png";
+    IMG_SavePNG(surface, png.c_str());
+    SDL_FreeSurface(surface);
+
+    Devices devices = device_.AsDevices();
+    devices.window = window_.get();
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.settingsFile = folder_ / "settings.json";
+    runtime_ = std::make_unique<Runtime>(devices, runtimeOptions);
+    white_ = runtime_->GetAssets().AddSprite("White");
+    runtime_->GetShaders().Add("Custom/2D_Sprite_Shader");
+    RendererSettings settings;
+    settings.images["White"] = {png, {0.5f, 0.5f}, 4.0f};
+    settings.background = Color::Black();
+    renderer_ = SceneRenderer::Create(runtime_->GetLog(), std::move(settings), error_);
+}
+
+WindowScene::~WindowScene() {
+    renderer_.reset();
+    runtime_.reset();
+    window_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+}
+
+FramePixels WindowScene::Frame() {
+    runtime_->Frame();
+    const Vector2 size = window_->PixelSize();
+    renderer_->Draw(*runtime_, size, window_->PixelLetterbox());
+    FramePixels pixels = ReadFramePixels(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
+    window_->Present();
+    return pixels;
+}
+
+}  // namespace platform::testing
