@@ -57,6 +57,11 @@ TEST(SdlAudioClipsTest, AClipsLengthComesFromItsSamplesAndABadFileIsAProblemAndP
         EXPECT_EQ(device->Play(named, {}), 0u);
         EXPECT_EQ(device->Play(never, {}), 0u);
     }
+    // Loading the clips again replaces their samples, so what plays them stops first.
+    const VoiceId looping = device->Play(SoundClip{"Blip"}, {.loop = true});
+    EXPECT_TRUE(device->IsPlaying(looping));
+    device->LoadClips(clips);
+    EXPECT_FALSE(device->IsPlaying(looping));
     EXPECT_EQ(output.Warnings(),
               (std::vector<std::string>{"sound clip \"Gone\" has no sound file; it plays silent",
                                         "sound clip \"Named\" has no sound file; it plays silent",
@@ -97,6 +102,11 @@ TEST(SdlAudioVoicesTest, AVoiceThatEndsByItselfIsNoticedAndItsIdNeverNamesALater
 }
 
 TEST(SdlAudioVoicesTest, WithoutASoundOutputOpeningWarnsOnceAndGivesNoDevice) {
+    {
+        // A device that has come and gone leaves SDL's audio closed: the next one chooses its output anew.
+        DiskOutput disk;
+        ASSERT_NE(disk.Open(), nullptr);
+    }
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     std::vector<std::string> warnings;
     const auto warn = [&](std::string_view warning) { warnings.emplace_back(warning); };
