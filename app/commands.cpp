@@ -144,6 +144,24 @@ void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
     }
 }
 
+// A clip the game file gives no sound file is silent when played; the game still checks good.
+void WarnAboutSilentClips(const platform::GamePlan& game, std::ostream& out) {
+    std::string silent;
+    size_t count = 0;
+    for (const platform::GameSoundClip& clip : game.soundClips) {
+        if (clip.path.empty()) {
+            silent += (silent.empty() ? "" : ", ") + Quoted(clip.id);
+            ++count;
+        }
+    }
+    if (count > 0) {
+        out << "warning: " << count
+            << (count == 1 ? " sound clip has no sound file and plays"
+                           : " sound clips have no sound file and play")
+            << " silent: " << silent << "\n";
+    }
+}
+
 }  // namespace
 
 int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
@@ -163,6 +181,7 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
     out << gameFile.generic_string() << ": " << result.game->scenes.size()
         << " scenes checked, no problems\n";
     WarnAboutPictures(*result.game, out);
+    WarnAboutSilentClips(*result.game, out);
     return 0;
 }
 

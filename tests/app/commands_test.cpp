@@ -257,12 +257,13 @@ TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf)
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
-    // Its sprites have no pictures yet: a warning, not a problem.
+    // Its sprites have no pictures yet, nor its chime a sound file: warnings, not problems.
     EXPECT_EQ(out.str(),
               (kTour / "game.json").generic_string() +
                   ": 3 scenes checked, no problems\n"
                   "warning: 3 sprites have no picture and draw as placeholders: \"Sun\", \"Flower\", "
-                  "\"Bee\"\n");
+                  "\"Bee\"\n"
+                  "warning: 1 sound clip has no sound file and plays silent: \"Chime\"\n");
 }
 
 TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
