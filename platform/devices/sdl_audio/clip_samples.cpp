@@ -1,5 +1,6 @@
 #include "platform/devices/sdl_audio/clip_samples.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
