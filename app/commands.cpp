@@ -1,9 +1,12 @@
 #include "app/commands.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "app/kinds.h"
 #include "app/replay.h"
@@ -11,6 +14,7 @@
 #include "app/temporary_folder.h"
 #include "app/transcript.h"
 #include "platform/devices/headless/headless_device.h"
+#include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/runtime.h"
 #include "platform/runtime_host.h"
 #include "platform/scene_files/game_file.h"
@@ -33,11 +37,11 @@ std::string Quoted(std::string_view text) {
 }
 
 // Tells the transcript of each sound and each request to the system at the moment the game makes it, then
-// passes it on to the headless device.
+// passes it on to the headless device, and each sound also to the device that is heard, when there is one.
 class TranscribedDevices final : public platform::AudioDevice, public platform::SystemDevice {
 public:
-    TranscribedDevices(platform::HeadlessDevice& device, Transcript& transcript)
-        : device_(device), transcript_(transcript) {}
+    TranscribedDevices(platform::HeadlessDevice& device, Transcript& transcript, platform::AudioDevice* heard)
+        : device_(device), transcript_(transcript), heard_(heard) {}
 
     platform::Devices AsDevices() {
         platform::Devices devices = device_.AsDevices();
@@ -57,7 +61,11 @@ public:
             line += platform::FormatText(", fading in over {0} s", settings.fadeInSeconds);
         }
         transcript_.Line(line);
-        return device_.Play(clip, settings);
+        const platform::VoiceId voice = device_.Play(clip, settings);
+        if (heard_ != nullptr) {
+            heardVoices_.push_back(heard_->Play(clip, settings));
+        }
+        return voice;
     }
     void Stop(platform::VoiceId voice, float fadeOutSeconds) override {
         const std::string* clip = ClipOf(voice);
@@ -70,6 +78,9 @@ public:
         }
         transcript_.Line(line);
         device_.Stop(voice, fadeOutSeconds);
+        if (heard_ != nullptr) {
+            heard_->Stop(heardVoices_[voice - 1], fadeOutSeconds);
+        }
     }
     void SetVolume(platform::VoiceId voice, float volume) override {
         const std::string* clip = ClipOf(voice);
@@ -78,6 +89,9 @@ public:
         }
         transcript_.Line(platform::FormatText("sound {0} now at volume {1}", Quoted(*clip), volume));
         device_.SetVolume(voice, volume);
+        if (heard_ != nullptr) {
+            heard_->SetVolume(heardVoices_[voice - 1], volume);
+        }
     }
     void OpenLink(std::string_view link) override {
         transcript_.Line("link opened: " + Quoted(link));
@@ -97,6 +111,8 @@ private:
 
     platform::HeadlessDevice& device_;
     Transcript& transcript_;
+    platform::AudioDevice* heard_;
+    std::vector<platform::VoiceId> heardVoices_;  // by the headless device's voice, from 1
 };
 
 std::string MachineName(const platform::StateMachine& machine) {
@@ -129,13 +145,35 @@ void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
     }
 }
 
+// A clip the game file gives no sound file is silent when played; the game still checks good.
+void WarnAboutSilentClips(const platform::GamePlan& game, std::ostream& out) {
+    std::string silent;
+    size_t count = 0;
+    for (const platform::GameSoundClip& clip : game.soundClips) {
+        if (clip.path.empty()) {
+            silent += (silent.empty() ? "" : ", ") + Quoted(clip.id);
+            ++count;
+        }
+    }
+    if (count > 0) {
+        out << "warning: " << count
+            << (count == 1 ? " sound clip has no sound file and plays"
+                           : " sound clips have no sound file and play")
+            << " silent: " << silent << "\n";
+    }
+}
+
 }  // namespace
 
 int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    const platform::GameFileResult result = platform::ReadGameFile(gameFile, kinds);
-    if (!result.Ok()) {
+    platform::GameFileResult result = platform::ReadGameFile(gameFile, kinds);
+    if (result.Ok()) {
+        // A sound file that will not play is a problem here, though a run goes on without it.
+        result.problems = platform::MeasureClipFiles(result.game->soundClips);
+    }
+    if (!result.problems.empty()) {
         out << platform::FormatProblems(result.problems);
         out << result.problems.size() << (result.problems.size() == 1 ? " problem" : " problems") << " in "
             << platform::EscapeControlCharacters(gameFile.generic_string()) << "\n";
@@ -144,13 +182,14 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
     out << platform::EscapeControlCharacters(gameFile.generic_string()) << ": " << result.game->scenes.size()
         << " scenes checked, no problems\n";
     WarnAboutPictures(*result.game, out);
+    WarnAboutSilentClips(*result.game, out);
     return 0;
 }
 
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;
@@ -187,14 +226,30 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         settingsFile = temporary->Path() / "settings.json";
     }
 
+    // The clips' lengths come from their files, heard or not; what cannot be decoded is told once the log
+    // is there, and that clip plays silent.
+    std::vector<std::string> soundWarnings;
+    std::unique_ptr<platform::SdlAudioDevice> heard;
+    if (options.sound) {
+        heard = platform::MakeGameAudio(
+            game.game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
+    } else {
+        for (const platform::Problem& problem : platform::MeasureClipFiles(game.game->soundClips)) {
+            soundWarnings.push_back(platform::FormatProblem(problem));
+        }
+    }
+
     platform::HeadlessDevice device(frameSeconds, {game.game->designWidth, game.game->designHeight});
     Transcript transcript(out);
-    TranscribedDevices devices(device, transcript);
+    TranscribedDevices devices(device, transcript, heard.get());
     platform::RuntimeOptions runtimeOptions;
     runtimeOptions.randomSeed = options.seed;
     runtimeOptions.settingsFile = settingsFile;
     platform::Runtime runtime(devices.AsDevices(), runtimeOptions);
     runtime.GetLog().AddSink(&transcript);
+    for (std::string& warning : soundWarnings) {
+        runtime.GetLog().Warning(std::move(warning));
+    }
     runtime.GetGameEvents().Sent().Subscribe(
         {&transcript, 1}, [&](std::string_view name) { transcript.Line("game event " + Quoted(name)); });
     platform::StateMachineTrace& machines = platform::StateMachine::Trace(runtime);
@@ -229,7 +284,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
 
     ReplayPlayer player(replay);
     uint64_t frame = 0;
+    const double soundStart = heard ? heard->OutputSeconds() : 0.0;
     while (frame < frameLimit && !runtime.QuitRequested()) {
+        if (heard) {
+            heard->WaitForOutput(soundStart + static_cast<double>(frame) * frameSeconds);
+        }
         ++frame;
         // The stamp the runtime's clock will show during this frame.
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));

@@ -20,6 +20,9 @@ struct RunOptions {
     uint64_t seed = 0x5EED;
     std::filesystem::path replayFile;    // empty: no input
     std::filesystem::path settingsFile;  // empty: a fresh one for this run only
+    // Also plays every sound on the sound output, each frame waiting for the sound to catch up, so that
+    // what is heard keeps the transcript's time. Without a sound output the run warns once and goes on.
+    bool sound = false;
 };
 
 // Plays the game headless at a fixed frame time, writing the transcript to `out` and problems with the

@@ -55,6 +55,9 @@ int main(int argc, char** argv) {
         "--settings", run.settingsFile,
         "The stored-settings file to read and write (default: a fresh one, removed after the "
         "run, so that runs repeat).");
+    runCommand->add_flag("--sound", run.sound,
+                         "Also plays the sounds on the sound output, at the pace they are heard: the run "
+                         "then takes as long as its seconds.");
 
     pimo::PlayOptions play;
     std::string windowSize;

@@ -3,7 +3,11 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "app/kinds.h"
 #include "app/replay.h"
@@ -14,6 +18,8 @@
 #include "platform/devices/sdl/sdl_clock.h"
 #include "platform/devices/sdl/sdl_input.h"
 #include "platform/devices/sdl/sdl_window.h"
+#include "platform/devices/sdl_audio/pause_while_away.h"
+#include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
 #include "platform/runtime.h"
@@ -82,7 +88,7 @@ private:
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;
@@ -122,6 +128,24 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         return 4;
     }
 
+    // The sound, after the window (which ends SDL as it closes) and before the runtime (whose scripts stop
+    // their voices as they go). A run for a screenshot is a test's: silent, the clips only measured. What
+    // cannot sound is told once the log is there.
+    std::vector<std::string> soundWarnings;
+    std::unique_ptr<platform::SdlAudioDevice> audio;
+    if (options.screenshot.empty()) {
+        audio = platform::MakeGameAudio(
+            game.game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
+    } else {
+        for (const platform::Problem& problem : platform::MeasureClipFiles(game.game->soundClips)) {
+            soundWarnings.push_back(platform::FormatProblem(problem));
+        }
+    }
+    std::optional<platform::PauseWhileAway> pauseWhileAway;
+    if (audio) {
+        pauseWhileAway.emplace(*audio);
+    }
+
     Transcript transcript(out);
     platform::Log bootLog;  // the desktop system reports failed link handlers through a log of its own
     PlaySystem system(bootLog, transcript, options.screenshot.empty());
@@ -135,12 +159,18 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     devices.window = window.get();
     devices.input = fixedSteps ? static_cast<platform::InputDevice*>(&replayInput) : &live;
     devices.system = &system;
+    if (audio) {
+        devices.audio = audio.get();  // otherwise the headless device's record: the game runs silent
+    }
     platform::RuntimeOptions runtimeOptions;
     runtimeOptions.randomSeed = options.seed;
     runtimeOptions.settingsFile = options.settingsFile;
     platform::Runtime runtime(devices, runtimeOptions);
     runtime.GetLog().AddSink(&transcript);
     bootLog.AddSink(&transcript);
+    for (std::string& warning : soundWarnings) {
+        runtime.GetLog().Warning(std::move(warning));
+    }
 
     platform::RendererSettings settings;
     for (const platform::GameSpriteImage& image : game.game->spriteImages) {

@@ -154,26 +154,12 @@ private:
                 if (item.is_string()) {
                     clip.id = item.get<std::string>();
                 } else if (item.is_object()) {
-                    CheckKeys(item, pointer, {"id", "seconds"}, "a sound clip", report_);
-                    auto id = item.find("id");
-                    if (id == item.end() || !id->is_string()) {
-                        report_.Add(pointer, "a sound clip needs an \"id\" text");
+                    if (!CheckClipObject(item, pointer, clip)) {
                         continue;
                     }
-                    clip.id = id->get<std::string>();
-                    if (auto seconds = item.find("seconds"); seconds != item.end()) {
-                        const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
-                        if (!(length >= 0.0 && length <= 86400.0)) {
-                            report_.Add(PointerChild(pointer, "seconds"),
-                                        "expected a length in seconds, 0 to 86400");
-                            continue;
-                        }
-                        clip.lengthSeconds = static_cast<float>(length);
-                    }
                 } else {
-                    report_.Add(pointer,
-                                "expected a sound clip id or {\"id\": ..., \"seconds\": ...}; found " +
-                                    JsonTypeName(item));
+                    report_.Add(pointer, "expected a sound clip id or {\"id\": ..., \"file\": ...}; found " +
+                                             JsonTypeName(item));
                     continue;
                 }
                 if (AddId(game.catalog.soundClips, clip.id, "sound clip", pointer)) {
@@ -181,6 +167,56 @@ private:
                 }
             }
         }
+    }
+
+    // {"id": ..., "file": ...} or {"id": ..., "seconds": ...}; false when the entry is no clip at all.
+    bool CheckClipObject(const Json& item, const std::string& pointer, GameSoundClip& clip) {
+        CheckKeys(item, pointer, {"id", "file", "seconds"}, "a sound clip", report_);
+        auto id = item.find("id");
+        if (id == item.end() || !id->is_string()) {
+            report_.Add(pointer, "a sound clip needs an \"id\" text");
+            return false;
+        }
+        clip.id = id->get<std::string>();
+        auto file = item.find("file");
+        auto seconds = item.find("seconds");
+        if (file != item.end()) {
+            if (seconds != item.end()) {
+                report_.Add(PointerChild(pointer, "seconds"),
+                            "a clip with a file takes its length from the file's samples; drop \"seconds\"");
+            }
+            if (!file->is_string()) {
+                report_.Add(PointerChild(pointer, "file"),
+                            "expected the path of a .wav or .ogg file inside the game's folder; found " +
+                                JsonTypeName(*file));
+                return true;
+            }
+            const std::string text = file->get<std::string>();
+            std::optional<std::filesystem::path> normal =
+                InsideFolder(text, PointerChild(pointer, "file"), "sound file");
+            if (normal && !IsSoundFileName(*normal)) {
+                report_.Add(PointerChild(pointer, "file"),
+                            "the sound file " + Quoted(text) + " is not a .wav or .ogg file");
+            } else if (normal) {
+                clip.path = folder_ / *normal;
+                clip.file = (shownFolder_ / *normal).generic_string();
+            }
+        } else if (seconds != item.end()) {
+            const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
+            if (!(length >= 0.0 && length <= 86400.0)) {
+                report_.Add(PointerChild(pointer, "seconds"), "expected a length in seconds, 0 to 86400");
+                return false;
+            }
+            clip.lengthSeconds = static_cast<float>(length);
+        }
+        return true;
+    }
+
+    static bool IsSoundFileName(const std::filesystem::path& path) {
+        std::string extension = path.extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+        return extension == ".wav" || extension == ".ogg";
     }
 
     // A list of names of one kind of asset, each given once.

@@ -36,7 +36,10 @@ struct GameSpriteImage {
 
 struct GameSoundClip {
     std::string id;
+    // As the game file gives it, or measured from the clip's file once that is decoded; 0 when unknown.
     float lengthSeconds = 0.0f;
+    std::filesystem::path path;  // the clip's sound file, inside the game's folder; empty: the clip is silent
+    std::string file;            // that file as problems name it
 };
 
 // A game file with every one of its scenes checked.
@@ -64,7 +67,8 @@ struct GameFileResult {
 //   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}, ...],
 //    "assets": {"sprites": ["Star", {"id": "Sun", "image": "images/sun.png", "pivot": [0.5, 0],
 //                                    "pixelsPerUnit": 100}],
-//               "soundClips": ["Pop", {"id": "Song", "seconds": 12.5}],
+//               "soundClips": [{"id": "Pop", "file": "sounds/pop.wav"}, {"id": "Song", "seconds": 12.5},
+//                              "Hum"],
 //               "shaders": ["Custom/2D_Sprite_Shader"]},
 //    "designSize": [1080, 1920]}
 //
@@ -75,7 +79,9 @@ struct GameFileResult {
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
 // folder (by "..", or through a link), is refused. Every scene file is checked, so one read reports all
-// the problems of the whole game.
+// the problems of the whole game. A sound clip's file (WAV or OGG) follows the same rule; its length comes
+// from its samples, so such a clip gives no "seconds". The file itself is read only where it is decoded:
+// a clip without a file, or whose file cannot be decoded, plays silent.
 GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds);
 
 // Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet. Each scene is

@@ -303,15 +303,48 @@ TEST(RunGameTest, InTheMemoryGameThePauseScreenBlocksThePadThatATapOtherwiseReac
     }
 }
 
+TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf) {
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "game.json", R"({"scenes": [{"name": "Hush", "index": 0, "file": "hush.json"}],
+        "assets": {"soundClips": [{"id": "Gone", "file": "gone.wav"}, {"id": "Junk", "file": "sounds/junk.ogg"}]}})");
+    WriteFile(folder.Path() / "hush.json", R"({"objects": [{"name": "Speaker", "components": [
+        {"kind": "SoundSource", "settings": {"clip": "Junk"}}]}]})");
+    WriteFile(folder.Path() / "sounds" / "junk.ogg", "no sound in here");
+    const std::string gone = (folder.Path() / "gone.wav").generic_string();
+    const std::string junk = (folder.Path() / "sounds" / "junk.ogg").generic_string();
+
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1);
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n') + 1),
+              gone + ": sound clip \"Gone\": the file is missing; it plays silent\n");
+    EXPECT_NE(out.str().find(junk + ": sound clip \"Junk\": it cannot be decoded as WAV or OGG"),
+              std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("2 problems in "), std::string::npos) << out.str();
+
+    RunOptions options;
+    options.gameFile = folder.Path() / "game.json";
+    options.frames = 2;
+    const std::string transcript = RunToText(options);
+    const std::string warning = "frame 0 (0.000 s): warning: ";
+    EXPECT_EQ(
+        transcript.find(warning + gone + ": sound clip \"Gone\": the file is missing; it plays silent\n" +
+                        warning + junk + ": sound clip \"Junk\": it cannot be decoded"),
+        0u)
+        << transcript;
+    EXPECT_NE(transcript.find("end of the run in scene \"Hush\""), std::string::npos) << transcript;
+}
+
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
-    // Its sprites have no pictures yet: a warning, not a problem.
+    // Its sprites have no pictures yet, nor its chime a sound file: warnings, not problems.
     EXPECT_EQ(out.str(),
               (kTour / "game.json").generic_string() +
                   ": 3 scenes checked, no problems\n"
                   "warning: 3 sprites have no picture and draw as placeholders: \"Sun\", \"Flower\", "
-                  "\"Bee\"\n");
+                  "\"Bee\"\n"
+                  "warning: 1 sound clip has no sound file and plays silent: \"Chime\"\n");
 }
 
 TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {

@@ -131,6 +131,46 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     }
 }
 
+TEST_F(GameFileTest, ASoundClipsFileStaysInTheGamesFolderIsWavOrOggAndGivesItsLength) {
+    const auto read = [&](const std::string& clip) {
+        return ReadGame(R"({"assets": {"sprites": ["Logo"], "soundClips": [)" + clip +
+                        R"(]}, "scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}]})");
+    };
+    // The file is only named here; whether it is there and decodes is the sound device's to tell.
+    GameFileResult good = read(R"({"id": "Pop", "file": "sounds/../sounds/Pop.OGG"})");
+    ASSERT_TRUE(good.Ok()) << FormatProblems(good.problems);
+    ASSERT_EQ(good.game->soundClips.size(), 1u);
+    EXPECT_EQ(good.game->soundClips[0].path, folder / "sounds/Pop.OGG");
+    EXPECT_EQ(good.game->soundClips[0].file, (folder / "sounds/Pop.OGG").generic_string());
+    EXPECT_EQ(good.game->soundClips[0].lengthSeconds, 0.0f);
+
+    const struct {
+        const char* clip;
+        const char* message;
+        const char* where;
+    } cases[] = {
+        {R"({"id": "Pop", "file": "../pop.wav"})",
+         "the sound file path \"../pop.wav\" leaves the game's folder", "/assets/soundClips/0/file"},
+        {R"({"id": "Pop", "file": "/tmp/pop.wav"})", "must be relative to the game's folder",
+         "/assets/soundClips/0/file"},
+        {R"({"id": "Pop", "file": "pop.mp3"})", "the sound file \"pop.mp3\" is not a .wav or .ogg file",
+         "/assets/soundClips/0/file"},
+        {R"({"id": "Pop", "file": 3})", "expected the path of a .wav or .ogg file",
+         "/assets/soundClips/0/file"},
+        {R"({"id": "Pop", "file": "pop.wav", "seconds": 2})", "takes its length from the file's samples",
+         "/assets/soundClips/0/seconds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clip);
+        GameFileResult result = read(c.clip);
+        EXPECT_FALSE(result.Ok());
+        ASSERT_EQ(result.problems.size(), 1u) << FormatProblems(result.problems);
+        EXPECT_NE(result.problems[0].message.find(c.message), std::string::npos)
+            << result.problems[0].message;
+        EXPECT_EQ(result.problems[0].where, c.where);
+    }
+}
+
 TEST_F(GameFileTest, ShadersAreNamesGivenOnceEach) {
     GameFileResult result = ReadGame(R"({"assets": {"shaders": ["Blend", 3, "Blend"], "soundClips": ["Song"]},
         "scenes": [{"name": "Menu", "index": 0, "file": "scenes/play.json"}]})");

@@ -1,0 +1,84 @@
+#include "platform/devices/sdl_audio/mixer_session.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Frames the mixer fills at a time: about 23 ms, short enough that a pad's note follows the press.
+constexpr int kChunkFrames = 1024;
+// A clip file bigger than this is a mistake (or hostile), not a sound for a children's game.
+constexpr uintmax_t kMaxClipFileBytes = 32u << 20;
+
+bool sessionOpen = false;
+
+}  // namespace
+
+std::unique_ptr<MixerSession> MixerSession::Open(AudioOutput output, std::string& error) {
+    if (sessionOpen) {
+        error = "the sound mixer is in use already";
+        return nullptr;
+    }
+    if (output == AudioOutput::Silent) {
+        // Overrides SDL_AUDIODRIVER too: decoding must never sound, nor fail for want of a sound card.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    }
+    const int initialised = SDL_InitSubSystem(SDL_INIT_AUDIO);
+    if (output == AudioOutput::Silent) {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (initialised != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    // No format changes allowed: SDL converts to the output's own, and every clip stays in one format.
+    if (Mix_OpenAudioDevice(kMixRate, AUDIO_S16SYS, kMixChannels, kChunkFrames, nullptr, 0) != 0) {
+        error = std::string("the sound output does not open: ") + Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    sessionOpen = true;
+    return std::unique_ptr<MixerSession>(new MixerSession());
+}
+
+MixerSession::~MixerSession() {
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sessionOpen = false;
+}
+
+std::unique_ptr<ClipSamples> MixerSession::Decode(const std::filesystem::path& file,
+                                                  std::string& error) const {
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(file, status)) {
+        error = "the file is missing";
+        return nullptr;
+    }
+    if (std::filesystem::file_size(file, status) > kMaxClipFileBytes) {
+        error = "the file is bigger than " + std::to_string(kMaxClipFileBytes >> 20) + " MiB";
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (chunk == nullptr) {
+        error = std::string("it cannot be decoded as WAV or OGG: ") + Mix_GetError();
+        return nullptr;
+    }
+    std::vector<MixSample> samples(chunk->alen / sizeof(MixSample));
+    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(MixSample));
+    Mix_FreeChunk(chunk);
+    if (samples.size() < kMixChannels) {
+        error = "it holds no sound";
+        return nullptr;
+    }
+    return std::make_unique<ClipSamples>(std::move(samples));
+}
+
+}  // namespace platform
