@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -17,7 +18,8 @@ TEST(BadPicturesTest, BrokenOrMissingFilesDrawPlaceholdersAndAreToldOnce) {
     if (!scene.Ready()) {
         GTEST_SKIP() << scene.Error();
     }
-    const std::filesystem::path broken = std::filesystem::temp_directory_path() / "pimo-broken.png";
+    const std::filesystem::path broken =
+        std::filesystem::temp_directory_path() / ("pimo-broken-" + std::to_string(getpid()) + ".png");
     std::ofstream(broken) << "this is not a picture";
     RendererSettings settings;
     settings.images["Broken"] = {broken, {0.5f, 0.5f}, 64.0f};

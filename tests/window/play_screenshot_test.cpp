@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -45,7 +46,8 @@ Png ReadPng(const std::filesystem::path& file) {
 // Every demo scene, replayed for two seconds in a small window: the picture has the window's size, is
 // not one flat colour, and the same run twice gives the same pixels.
 TEST(PlayScreenshotTest, EveryDemoSceneGivesTheSamePictureTwiceAndItShowsSomething) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pimo-play-shots";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pimo-play-shots-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const char* scenes[] = {"PimoStartMenu", "MiningMinigame",   "FishingMinigame", "CookingMinigame",
                             "MochiPounding", "MemoryRepeatGame", "DragAndSnap",     "Feeding",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,8 @@ const std::filesystem::path kGames =
 // The memory game played in the window is heard: SDL's disk driver takes the mix, and the scene's music
 // sounds through it. A run for a screenshot stays silent, so this one takes none.
 TEST(PlaySoundTest, TheWindowedGameIsHeardThroughTheSoundDevice) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pimo-play-sound";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pimo-play-sound-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path output = folder / "output.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
