@@ -31,9 +31,16 @@ public:
 
     // Positions in world units; the local one is relative to the parent.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        ++moveCount_;
+    }
     Vector3 Position() const;
     void SetPosition(Vector3 position);
+
+    // Grows with every position set on any object, so a cache of world positions looks again only after
+    // something may have moved.
+    static uint64_t MoveCount() { return moveCount_; }
 
     GameObject* Parent() const { return parent_; }
     // Keeps the world position; the object goes last among its new siblings.
@@ -107,6 +114,7 @@ private:
     bool survivesSceneLoads_ = false;
     bool pendingDestroy_ = false;     // Destroy was called
     bool pendingDestroyNow_ = false;  // being torn down: counts as inactive
+    static inline uint64_t moveCount_ = 0;
 };
 
 template <typename T>
