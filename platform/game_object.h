@@ -107,6 +107,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    size_t graphIndex_ = 0;  // its place in the scene graph's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool inPlay_ = false;  // has joined the game: findable, and its scripts get hooks

@@ -58,7 +58,7 @@ public:
     template <typename T>
     T* FindComponent() const {
         for (const auto& object : objects_) {
-            if (IsFindable(*object)) {
+            if (object != nullptr && IsFindable(*object)) {
                 if (T* component = object->GetComponent<T>()) {
                     return component;
                 }
@@ -66,7 +66,7 @@ public:
         }
         return nullptr;
     }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - holes_; }
 
     // A component joins its object: it gets a slot, and a script on an object in play is brought to life.
     void OnComponentAttached(GameObject& object, Component& component);
@@ -81,6 +81,8 @@ private:
     void Unregister(Entity& entity);
     void DestroyNow(GameObject& object);
     void ForgetTree(GameObject& object);
+    // Closes the gaps freed objects left in the object list.
+    void CompactObjects();
     // `isTemplate` makes the copy a template part whatever its parent; below a template parent it is one
     // anyway.
     GameObject& CopyTree(const GameObject& source, GameObject* parent,
@@ -91,7 +93,10 @@ private:
     Scheduler& scheduler_;
     EventSystem& events_;
     SlotTable slots_;
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    // In creation order. A freed object leaves a gap (null) that walks skip, closed once gaps are many, so
+    // freeing costs the same however many objects there are.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t holes_ = 0;
     std::vector<Ref<GameObject>> waiting_;       // made, not yet joined; weak, as it may be destroyed first
     std::vector<Ref<GameObject>> destroyQueue_;  // weak: an entry may go with its parent or scene first
     Joining joining_ = Joining::AtNextJoin;
