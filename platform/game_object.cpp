@@ -24,6 +24,7 @@ Vector3 GameObject::Position() const {
 
 void GameObject::SetPosition(Vector3 position) {
     localPosition_ = parent_ == nullptr ? position : position - parent_->Position();
+    ++moveCount_;
 }
 
 void GameObject::SetParent(GameObject* parent) {

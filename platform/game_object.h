@@ -31,9 +31,16 @@ public:
 
     // Positions in world units; the local one is relative to the parent.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        ++moveCount_;
+    }
     Vector3 Position() const;
     void SetPosition(Vector3 position);
+
+    // Grows with every position set on any object, so a cache of world positions looks again only after
+    // something may have moved.
+    static uint64_t MoveCount() { return moveCount_; }
 
     GameObject* Parent() const { return parent_; }
     // Keeps the world position; the object goes last among its new siblings.
@@ -100,6 +107,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    size_t graphIndex_ = 0;  // its place in the scene graph's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool inPlay_ = false;  // has joined the game: findable, and its scripts get hooks
@@ -107,6 +115,7 @@ private:
     bool survivesSceneLoads_ = false;
     bool pendingDestroy_ = false;     // Destroy was called
     bool pendingDestroyNow_ = false;  // being torn down: counts as inactive
+    static inline uint64_t moveCount_ = 0;
 };
 
 template <typename T>

@@ -4,7 +4,6 @@
 #include "platform/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/physics/topmost_hit.h"
 #include "platform/runtime.h"
 
 namespace platform {
@@ -49,7 +48,7 @@ void PointerDispatcher::Press(Runtime& runtime, Deliver deliver) {
         return;
     }
     const Vector3 world = camera->ScreenToWorld({lastPosition_.x, lastPosition_.y, 0.0f});
-    Collider2D* top = TopmostBySpriteOrder(Physics2D::Of(runtime).OverlapPointAll({world.x, world.y}));
+    Collider2D* top = Physics2D::Of(runtime).TopmostAt({world.x, world.y});
     if (top == nullptr || !top->IsActiveAndEnabled()) {
         return;
     }

@@ -17,6 +17,7 @@ void RoutineScheduler::Clear() {
     entries_.clear();
     freeEntries_.clear();
     running_ = 0;
+    routineWaiters_ = 0;
 }
 
 RoutineHandle RoutineScheduler::Start(Script& owner, Routine routine, uint64_t frame) {
@@ -58,6 +59,10 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
     Routine::Handle coroutine = entries_[index].coroutine;
     entries_[index].resuming = true;
     entries_[index].released = false;
+    if (entries_[index].wait.kind == RoutineWait::Kind::Routine) {
+        --routineWaiters_;
+        entries_[index].wait.kind = RoutineWait::Kind::NextFrame;
+    }
     coroutine.resume();
     Entry& entry = entries_[index];
     entry.resuming = false;
@@ -72,7 +77,12 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
     }
     entry.waitFrame = frame;
     entry.elapsed = 0.0;
-    const RoutineWait& wait = coroutine.promise().wait;
+    // Kept beside the entry, so a step checks its waits without reaching into each routine's frame.
+    entry.wait = coroutine.promise().wait;
+    const RoutineWait& wait = entry.wait;
+    if (wait.kind == RoutineWait::Kind::Routine) {
+        ++routineWaiters_;
+    }
     if (wait.kind == RoutineWait::Kind::Routine && !IsRunning(wait.routine)) {
         // The routine it waits for is already over: carry on now rather than a frame later.
         Resume(index, frame);
@@ -82,12 +92,13 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
 void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
     RoutineHandle finished = HandleOf(index);
     Free(index);
-    for (uint32_t other = 0; other < entries_.size(); ++other) {
+    // Most routines wait on time, not on each other: then no waiter needs looking for.
+    for (uint32_t other = 0; routineWaiters_ > 0 && other < entries_.size(); ++other) {
         Entry& waiter = entries_[other];
         if (!IsLive(waiter) || waiter.resuming) {
             continue;
         }
-        const RoutineWait& wait = waiter.coroutine.promise().wait;
+        const RoutineWait& wait = waiter.wait;
         if (wait.kind != RoutineWait::Kind::Routine || !(wait.routine == finished)) {
             continue;
         }
@@ -102,6 +113,10 @@ void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
 
 void RoutineScheduler::Free(uint32_t index) {
     Entry& entry = entries_[index];
+    if (entry.wait.kind == RoutineWait::Kind::Routine) {
+        --routineWaiters_;
+    }
+    entry.wait = {};
     entry.coroutine.destroy();
     entry.coroutine = nullptr;
     entry.owner = nullptr;
@@ -137,15 +152,17 @@ void RoutineScheduler::StopAll(const Script& owner) {
     }
 }
 
-bool RoutineScheduler::WaitIsOver(Entry& entry, uint64_t frame, float scaledDeltaSeconds,
-                                  float realDeltaSeconds) {
+// Inline: the step checks every waiting routine each frame, and a call per check is most of its cost.
+[[gnu::always_inline]] inline bool RoutineScheduler::WaitIsOver(Entry& entry, uint64_t frame,
+                                                                float scaledDeltaSeconds,
+                                                                float realDeltaSeconds) {
     if (entry.released) {
         return true;
     }
     if (entry.waitFrame >= frame) {
         return false;  // began during this frame: time starts counting next frame
     }
-    const RoutineWait& wait = entry.coroutine.promise().wait;
+    const RoutineWait& wait = entry.wait;
     switch (wait.kind) {
         case RoutineWait::Kind::NextFrame:
             return true;

@@ -37,6 +37,7 @@ private:
         Routine::Handle coroutine;
         Ref<Script> owner;  // a handle, only ever compared: the owner stops its routines as it goes
         uint32_t generation = 1;
+        RoutineWait wait;        // what it waits for, copied from its frame at each suspension
         uint64_t waitFrame = 0;  // the frame in which the current wait began
         double elapsed = 0.0;    // seconds counted toward a timed wait
         bool inUse = false;
@@ -58,6 +59,7 @@ private:
     std::vector<Entry> entries_;
     std::vector<uint32_t> freeEntries_;
     size_t running_ = 0;
+    size_t routineWaiters_ = 0;  // live entries whose wait is for another routine
 };
 
 }  // namespace platform

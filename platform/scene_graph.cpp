@@ -36,6 +36,7 @@ GameObject& SceneGraph::NewObject(std::string name, GameObject* parent, bool isT
         parent->children_.push_back(&object);
     }
     Register(object);
+    object.graphIndex_ = objects_.size();
     objects_.push_back(std::move(owned));
     if (!object.isTemplate_) {
         waiting_.emplace_back(&object);
@@ -107,6 +108,9 @@ GameObject* SceneGraph::FindObject(std::string_view nameOrPath) const {
     std::string_view ancestors =
         lastSlash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(0, lastSlash);
     for (const auto& owned : objects_) {
+        if (owned == nullptr) {
+            continue;
+        }
         const GameObject& object = *owned;
         if (!IsFindable(object) || object.name_ != leaf) {
             continue;
@@ -135,7 +139,7 @@ GameObject* SceneGraph::FindObject(std::string_view nameOrPath) const {
 
 GameObject* SceneGraph::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects_) {
-        if (IsFindable(*object) && object->tag_ == tag) {
+        if (object != nullptr && IsFindable(*object) && object->tag_ == tag) {
             return object.get();
         }
     }
@@ -145,7 +149,7 @@ GameObject* SceneGraph::FindWithTag(std::string_view tag) const {
 std::vector<GameObject*> SceneGraph::FindAllWithTag(std::string_view tag) const {
     std::vector<GameObject*> found;
     for (const auto& object : objects_) {
-        if (IsFindable(*object) && object->tag_ == tag) {
+        if (object != nullptr && IsFindable(*object) && object->tag_ == tag) {
             found.push_back(object.get());
         }
     }
@@ -264,7 +268,7 @@ void SceneGraph::DestroyScene() {
     do {
         leaving.clear();
         for (const auto& object : objects_) {
-            if (object->parent_ == nullptr && !object->survivesSceneLoads_) {
+            if (object != nullptr && object->parent_ == nullptr && !object->survivesSceneLoads_) {
                 leaving.emplace_back(object.get());
             }
         }
@@ -288,8 +292,8 @@ void SceneGraph::DestroyNow(GameObject& object) {
     if (object.parent_ != nullptr) {
         std::erase(object.parent_->children_, &object);
     }
-    // Free the whole tree in one pass over the object list.
-    std::vector<const GameObject*> doomed;
+    // Freed in creation order, each leaving a gap in the object list.
+    std::vector<GameObject*> doomed;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* current = stack.back();
@@ -297,10 +301,31 @@ void SceneGraph::DestroyNow(GameObject& object) {
         doomed.push_back(current);
         stack.insert(stack.end(), current->children_.begin(), current->children_.end());
     }
-    std::sort(doomed.begin(), doomed.end());
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& owned) {
-        return std::binary_search(doomed.begin(), doomed.end(), owned.get());
+    std::sort(doomed.begin(), doomed.end(), [](const GameObject* left, const GameObject* right) {
+        return left->graphIndex_ < right->graphIndex_;
     });
+    for (GameObject* gone : doomed) {
+        objects_[gone->graphIndex_].reset();
+        ++holes_;
+    }
+    if (holes_ * 2 > objects_.size()) {
+        CompactObjects();
+    }
+}
+
+void SceneGraph::CompactObjects() {
+    size_t kept = 0;
+    for (size_t index = 0; index < objects_.size(); ++index) {
+        if (objects_[index] != nullptr) {
+            objects_[index]->graphIndex_ = kept;
+            if (index != kept) {
+                objects_[kept] = std::move(objects_[index]);
+            }
+            ++kept;
+        }
+    }
+    objects_.resize(kept);
+    holes_ = 0;
 }
 
 void SceneGraph::ForgetTree(GameObject& object) {

@@ -58,7 +58,7 @@ public:
     template <typename T>
     T* FindComponent() const {
         for (const auto& object : objects_) {
-            if (IsFindable(*object)) {
+            if (object != nullptr && IsFindable(*object)) {
                 if (T* component = object->GetComponent<T>()) {
                     return component;
                 }
@@ -66,11 +66,11 @@ public:
         }
         return nullptr;
     }
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - holes_; }
     template <typename Visit>
     void ForEachActiveRoot(Visit&& visit) const {
         for (const auto& object : objects_) {
-            if (object->parent_ == nullptr && IsFindable(*object)) {
+            if (object != nullptr && object->parent_ == nullptr && IsFindable(*object)) {
                 visit(*object);
             }
         }
@@ -89,6 +89,8 @@ private:
     void Unregister(Entity& entity);
     void DestroyNow(GameObject& object);
     void ForgetTree(GameObject& object);
+    // Closes the gaps freed objects left in the object list.
+    void CompactObjects();
     // `isTemplate` makes the copy a template part whatever its parent; below a template parent it is one
     // anyway.
     GameObject& CopyTree(const GameObject& source, GameObject* parent,
@@ -99,7 +101,10 @@ private:
     Scheduler& scheduler_;
     EventSystem& events_;
     SlotTable slots_;
-    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    // In creation order. A freed object leaves a gap (null) that walks skip, closed once gaps are many, so
+    // freeing costs the same however many objects there are.
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t holes_ = 0;
     std::vector<Ref<GameObject>> waiting_;       // made, not yet joined; weak, as it may be destroyed first
     std::vector<Ref<GameObject>> destroyQueue_;  // weak: an entry may go with its parent or scene first
     Joining joining_ = Joining::AtNextJoin;

@@ -2,7 +2,6 @@
 
 #include "platform/game_object.h"
 #include "platform/input.h"
-#include "platform/physics/topmost_hit.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"
 
@@ -44,20 +43,11 @@ void HiddenItem::HandleTouch() {
 
 void HiddenItem::TrySelectAtPoint(platform::Vector2 worldPoint) {
     // Every waiting item asks about the same point in the same frame; the physics world answers them all
-    // from one search.
-    const std::span<const platform::PointHit2D> hits =
-        platform::Physics2D::Of(GetRuntime()).OverlapPointAll(worldPoint);
-    if (hits.empty()) {
-        return;
-    }
-    platform::Collider2D* top = GetTopmostCollider(hits);
+    // from one search and one ranking of its hits.
+    platform::Collider2D* top = platform::Physics2D::Of(GetRuntime()).TopmostAt(worldPoint);
     if (top != nullptr && top == platform::Collider2D::FirstOn(Object())) {
         TrySelect();
     }
-}
-
-platform::Collider2D* HiddenItem::GetTopmostCollider(std::span<const platform::PointHit2D> hits) const {
-    return platform::TopmostBySpriteOrder(hits);
 }
 
 void HiddenItem::TrySelect() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <span>
-
 #include "interactions/hidden_items/hidden_item_manager.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -38,7 +36,6 @@ protected:
 private:
     void HandleTouch();
     void TrySelectAtPoint(platform::Vector2 worldPoint);
-    platform::Collider2D* GetTopmostCollider(std::span<const platform::PointHit2D> hits) const;
     void TrySelect();
 
     bool _isSelected = false;

@@ -21,15 +21,27 @@ class SpriteRenderer final : public Component {
         declaration.Field("color", &SpriteRenderer::color_);
     }
 
+    SpriteRenderer() { ++rankingChanges_; }
+
+    // Grows whenever a renderer is made or its layer or order changes anywhere, so a ranking of hits by
+    // drawing order that was worked out earlier knows when it must be worked out again.
+    static uint64_t RankingChanges() { return rankingChanges_; }
+
     // The picture drawn; null draws nothing.
     const Sprite* GetSprite() const { return sprite_; }
     void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
     // Id of the sorting layer it is drawn in; layers draw in their configured order.
     int32_t SortingLayerId() const { return sortingLayerId_; }
-    void SetSortingLayerId(int32_t id) { sortingLayerId_ = id; }
+    void SetSortingLayerId(int32_t id) {
+        sortingLayerId_ = id;
+        ++rankingChanges_;
+    }
     // Place within its layer: higher draws on top.
     int32_t OrderInLayer() const { return orderInLayer_; }
-    void SetOrderInLayer(int32_t order) { orderInLayer_ = order; }
+    void SetOrderInLayer(int32_t order) {
+        orderInLayer_ = order;
+        ++rankingChanges_;
+    }
     // Tint multiplied into the picture.
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }
@@ -44,6 +56,7 @@ private:
     int32_t orderInLayer_ = 0;
     Color color_ = Color::White();
     std::shared_ptr<Material> material_;
+    static inline uint64_t rankingChanges_ = 0;
 };
 
 }  // namespace platform

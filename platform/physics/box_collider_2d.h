@@ -15,9 +15,15 @@ class BoxCollider2D final : public Collider2D {
     }
 
     Vector2 Size() const { return size_; }
-    void SetSize(Vector2 size) { size_ = size; }
+    void SetSize(Vector2 size) {
+        size_ = size;
+        ShapeChanged();
+    }
     Vector2 Offset() const { return offset_; }
-    void SetOffset(Vector2 offset) { offset_ = offset; }
+    void SetOffset(Vector2 offset) {
+        offset_ = offset;
+        ShapeChanged();
+    }
 
     void DescribeShape(ColliderShape2D& shape) const override;
 

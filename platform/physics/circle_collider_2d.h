@@ -14,9 +14,15 @@ class CircleCollider2D final : public Collider2D {
     }
 
     float Radius() const { return radius_; }
-    void SetRadius(float radius) { radius_ = radius; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        ShapeChanged();
+    }
     Vector2 Offset() const { return offset_; }
-    void SetOffset(Vector2 offset) { offset_ = offset; }
+    void SetOffset(Vector2 offset) {
+        offset_ = offset;
+        ShapeChanged();
+    }
 
     void DescribeShape(ColliderShape2D& shape) const override;
 

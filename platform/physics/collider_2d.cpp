@@ -1,6 +1,7 @@
 #include "platform/physics/collider_2d.h"
 
 #include "platform/game_object.h"
+#include "platform/media/sprite_renderer.h"
 #include "platform/physics/physics_2d.h"
 
 namespace platform {
@@ -13,6 +14,21 @@ Collider2D::~Collider2D() {
 
 Collider2D* Collider2D::FirstOn(const GameObject& object) {
     return object.GetComponent<Collider2D>();
+}
+
+const SpriteRenderer* Collider2D::Renderer() const {
+    const uint64_t stamp = SpriteRenderer::RankingChanges() + 1;
+    if (renderer_ == nullptr && rendererLookedUpAt_ != stamp) {
+        renderer_ = GetComponent<SpriteRenderer>();
+        rendererLookedUpAt_ = stamp;
+    }
+    return renderer_;
+}
+
+void Collider2D::ShapeChanged() {
+    if (world_ != nullptr && inWorld_) {
+        world_->Reshaped(*this);
+    }
 }
 
 void Collider2D::OnCreate() {

@@ -1,12 +1,17 @@
 #include "platform/physics/physics_2d.h"
 
-#include <box2d/box2d.h>
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_dynamic_tree.h>
+#include <box2d/b2_polygon_shape.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
+#include "platform/game_object.h"
+#include "platform/media/sprite_renderer.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/topmost_hit.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"
 
@@ -21,6 +26,7 @@ constexpr float kWeldDistance = 0.5f * b2_linearSlop;
 constexpr float kMinimumPolygonArea = 1e-5f;
 // Distinct points asked about in one frame whose answers are kept; a frame rarely asks about more than one.
 constexpr size_t kSharedAnswers = 4;
+constexpr size_t kNotReshaped = Collider2D::kNotReshaped;
 
 b2Vec2 ToBox2D(Vector2 v) {
     return {v.x, v.y};
@@ -65,12 +71,25 @@ bool PolygonIsBuildable(const std::vector<b2Vec2>& corners) {
 }  // namespace
 
 struct Physics2D::Impl {
+    // A collider in the world: its built shape and where it stands. Colliders are static, so a bare
+    // broad-phase tree is all the world needs: no bodies, no contact search, no buffer of moves that only a
+    // simulation step would drain.
     struct Body {
         Collider2D* collider = nullptr;
-        b2Body* body = nullptr;
-        b2Fixture* fixture = nullptr;  // null: the shape cannot be hit
+        int32 proxy = b2_nullNode;  // b2_nullNode: the shape cannot be hit
+        bool isCircle = false;
+        b2PolygonShape polygon;
+        b2CircleShape circle;
+        b2Transform transform;
         ColliderShape2D built;
         Vector2 position;
+
+        const b2Shape& Shape() const {
+            return isCircle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(polygon);
+        }
+        bool Covers(b2Vec2 point) const {
+            return proxy != b2_nullNode && Shape().TestPoint(transform, point);
+        }
     };
 
     struct Answer {
@@ -78,63 +97,78 @@ struct Physics2D::Impl {
         uint64_t frame = 0;
         Vector2 point;
         std::vector<PointHit2D> hits;
+        // The topmost of `hits`, worked out once and shared until the answer or any drawing order changes.
+        bool topmostKnown = false;
+        uint64_t topmostRanking = 0;
+        Collider2D* topmost = nullptr;
     };
 
-    class Collector final : public b2QueryCallback {
+    class Collector {
     public:
-        Collector(b2Vec2 point, std::vector<PointHit2D>& hits) : point_(point), hits_(hits) {}
-        bool ReportFixture(b2Fixture* fixture) override {
-            if (fixture->TestPoint(point_)) {
-                hits_.push_back({reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer)});
+        Collector(const Impl& impl, b2Vec2 point, std::vector<PointHit2D>& hits)
+            : impl_(impl), point_(point), hits_(hits) {}
+        bool QueryCallback(int32 proxy) {
+            const auto* collider = static_cast<const Collider2D*>(impl_.tree.GetUserData(proxy));
+            const Body& body = impl_.bodies[collider->bodyIndex_];
+            if (body.Covers(point_)) {
+                hits_.push_back({body.collider});
             }
             return true;
         }
 
     private:
+        const Impl& impl_;
         b2Vec2 point_;
         std::vector<PointHit2D>& hits_;
     };
 
-    b2World world{b2Vec2(0.0f, 0.0f)};
-    std::vector<Body> bodies;  // in creation order of their colliders
+    b2DynamicTree tree;
+    // In no particular order: a collider knows its place (bodyIndex_), so leaving is a swap with the last.
+    std::vector<Body> bodies;
+    // Colliders whose settings changed since the last query; their shapes are compared and rebuilt then.
+    std::vector<Collider2D*> reshaped;
     ColliderShape2D scratch;
     std::vector<b2Vec2> corners;
     std::array<Answer, kSharedAnswers> answers;
     size_t nextAnswer = 0;
     uint64_t searches = 0;
     uint64_t sequence = 0;
+    uint64_t movesSeen = 0;  // GameObject::MoveCount() when positions were last compared
     Runtime* runtime = nullptr;
 
-    std::vector<Body>::iterator Find(const Collider2D& collider) {
-        return std::find_if(bodies.begin(), bodies.end(),
-                            [&](const Body& body) { return body.collider == &collider; });
+    Body& BodyOf(const Collider2D& collider) { return bodies[collider.bodyIndex_]; }
+
+    void RemoveProxy(Body& body) {
+        if (body.proxy != b2_nullNode) {
+            tree.DestroyProxy(body.proxy);
+            body.proxy = b2_nullNode;
+        }
     }
 
-    void BuildFixture(Body& body) {
-        if (body.fixture != nullptr) {
-            body.body->DestroyFixture(body.fixture);
-            body.fixture = nullptr;
-        }
+    b2AABB Bounds(const Body& body) const {
+        b2AABB bounds;
+        body.Shape().ComputeAABB(&bounds, body.transform, 0);
+        return bounds;
+    }
+
+    void BuildShape(Body& body) {
+        RemoveProxy(body);
         const ColliderShape2D& shape = body.built;
-        b2FixtureDef definition;
-        definition.userData.pointer = reinterpret_cast<uintptr_t>(body.collider);
-        b2PolygonShape polygon;
-        b2CircleShape circle;
         switch (shape.kind) {
             case ColliderShape2D::Kind::Box:
                 if (shape.size.x <= 0.0f || shape.size.y <= 0.0f) {
                     return;
                 }
-                polygon.SetAsBox(shape.size.x * 0.5f, shape.size.y * 0.5f, ToBox2D(shape.offset), 0.0f);
-                definition.shape = &polygon;
+                body.isCircle = false;
+                body.polygon.SetAsBox(shape.size.x * 0.5f, shape.size.y * 0.5f, ToBox2D(shape.offset), 0.0f);
                 break;
             case ColliderShape2D::Kind::Circle:
                 if (shape.radius <= 0.0f) {
                     return;
                 }
-                circle.m_p = ToBox2D(shape.offset);
-                circle.m_radius = shape.radius;
-                definition.shape = &circle;
+                body.isCircle = true;
+                body.circle.m_p = ToBox2D(shape.offset);
+                body.circle.m_radius = shape.radius;
                 break;
             case ColliderShape2D::Kind::Polygon:
                 corners.clear();
@@ -145,11 +179,11 @@ struct Physics2D::Impl {
                     WarnUnbuildablePolygon(*body.collider, shape.points.size());
                     return;
                 }
-                polygon.Set(corners.data(), static_cast<int32>(corners.size()));
-                definition.shape = &polygon;
+                body.isCircle = false;
+                body.polygon.Set(corners.data(), static_cast<int32>(corners.size()));
                 break;
         }
-        body.fixture = body.body->CreateFixture(&definition);
+        body.proxy = tree.CreateProxy(Bounds(body), body.collider);
     }
 
     void WarnUnbuildablePolygon(const Collider2D& collider, size_t pointCount) {
@@ -165,49 +199,98 @@ struct Physics2D::Impl {
     // so an answer goes stale only when the collider left or reached its point; a collider moving
     // elsewhere keeps the answers of a tap that it never touched.
     void DropAnswersCoveredBy(const Body& body) {
-        if (body.fixture == nullptr) {
+        if (body.proxy == b2_nullNode) {
             return;
         }
         for (Answer& answer : answers) {
-            if (answer.valid && body.fixture->TestPoint(ToBox2D(answer.point))) {
+            if (answer.valid && body.Covers(ToBox2D(answer.point))) {
                 answer.valid = false;
             }
         }
     }
 
-    // Brings every body in line with its object's position and its collider's settings.
+    void MoveTo(Body& body, Vector2 position) {
+        DropAnswersCoveredBy(body);
+        const b2Vec2 from = body.transform.p;
+        body.position = position;
+        body.transform.Set(ToBox2D(position), 0.0f);
+        if (body.proxy != b2_nullNode) {
+            tree.MoveProxy(body.proxy, Bounds(body), body.transform.p - from);
+        }
+        DropAnswersCoveredBy(body);
+    }
+
+    // Brings the bodies in line with their objects' positions and their colliders' settings. Positions are
+    // compared only when some object moved since the last look, and shapes only of colliders whose
+    // settings were touched, so queries between changes cost no walk over the world.
     void Synchronise() {
-        for (Body& body : bodies) {
-            const Vector2 position = PositionOf(*body.collider);
-            if (position != body.position) {
-                DropAnswersCoveredBy(body);
-                body.position = position;
-                body.body->SetTransform(ToBox2D(position), 0.0f);
-                DropAnswersCoveredBy(body);
+        const uint64_t moves = GameObject::MoveCount();
+        if (moves != movesSeen) {
+            movesSeen = moves;
+            for (Body& body : bodies) {
+                const Vector2 position = PositionOf(*body.collider);
+                if (position != body.position) {
+                    MoveTo(body, position);
+                }
             }
-            body.collider->DescribeShape(scratch);
+        }
+        if (reshaped.empty()) {
+            return;
+        }
+        // In creation order, as a polygon that cannot be built warns. A collider freed while waiting left a
+        // gap.
+        std::erase(reshaped, nullptr);
+        std::sort(reshaped.begin(), reshaped.end(), [](const Collider2D* left, const Collider2D* right) {
+            return left->sequence_ < right->sequence_;
+        });
+        for (Collider2D* collider : reshaped) {
+            collider->reshapedIndex_ = kNotReshaped;
+            if (!collider->inWorld_) {
+                continue;
+            }
+            Body& body = BodyOf(*collider);
+            collider->DescribeShape(scratch);
             if (scratch != body.built) {
                 DropAnswersCoveredBy(body);
                 std::swap(scratch, body.built);
-                BuildFixture(body);
+                BuildShape(body);
                 DropAnswersCoveredBy(body);
             }
         }
+        reshaped.clear();
     }
 
     void Search(Vector2 point, std::vector<PointHit2D>& hits) {
         ++searches;
         hits.clear();
         const b2Vec2 at = ToBox2D(point);
-        Collector collector(at, hits);
+        Collector collector(*this, at, hits);
         b2AABB box;
         box.lowerBound = at;
         box.upperBound = at;
-        world.QueryAABB(&collector, box);
+        tree.Query(&collector, box);
         // The tree's own order depends on its history; creation order is one a scene author can reason about.
         std::sort(hits.begin(), hits.end(), [](const PointHit2D& left, const PointHit2D& right) {
             return left.collider->sequence_ < right.collider->sequence_;
         });
+    }
+
+    Answer& AnswerAt(Vector2 point) {
+        Synchronise();
+        const uint64_t frame = runtime != nullptr ? runtime->GetTime().FrameCount() : 0;
+        for (Answer& answer : answers) {
+            if (answer.valid && answer.frame == frame && answer.point == point) {
+                return answer;
+            }
+        }
+        Answer& answer = answers[nextAnswer];
+        nextAnswer = (nextAnswer + 1) % kSharedAnswers;
+        Search(point, answer.hits);
+        answer.valid = true;
+        answer.frame = frame;
+        answer.point = point;
+        answer.topmostKnown = false;
+        return answer;
     }
 };
 
@@ -218,6 +301,12 @@ Physics2D::~Physics2D() {
     for (Impl::Body& body : impl_->bodies) {
         body.collider->world_ = nullptr;
         body.collider->inWorld_ = false;
+    }
+    for (Collider2D* collider : impl_->reshaped) {
+        if (collider != nullptr) {
+            collider->world_ = nullptr;
+            collider->reshapedIndex_ = kNotReshaped;
+        }
     }
 }
 
@@ -236,21 +325,15 @@ void Physics2D::Join(Collider2D& collider) {
         return;
     }
     Impl& impl = *impl_;
-    b2BodyDef definition;
-    definition.type = b2_staticBody;
-    Impl::Body body;
+    collider.bodyIndex_ = impl.bodies.size();
+    Impl::Body& body = impl.bodies.emplace_back();
     body.collider = &collider;
     body.position = PositionOf(collider);
-    definition.position = ToBox2D(body.position);
-    body.body = impl.world.CreateBody(&definition);
+    body.transform.Set(ToBox2D(body.position), 0.0f);
     collider.DescribeShape(body.built);
-    auto place = std::upper_bound(
-        impl.bodies.begin(), impl.bodies.end(), collider.sequence_,
-        [](uint64_t sequence, const Impl::Body& other) { return sequence < other.collider->sequence_; });
-    Impl::Body& placed = *impl.bodies.insert(place, std::move(body));
-    impl.BuildFixture(placed);
+    impl.BuildShape(body);
     collider.inWorld_ = true;
-    impl.DropAnswersCoveredBy(placed);
+    impl.DropAnswersCoveredBy(body);
 }
 
 void Physics2D::Leave(Collider2D& collider) {
@@ -258,16 +341,30 @@ void Physics2D::Leave(Collider2D& collider) {
         return;
     }
     Impl& impl = *impl_;
-    auto found = impl.Find(collider);
-    if (found != impl.bodies.end()) {
-        impl.world.DestroyBody(found->body);
-        impl.bodies.erase(found);
+    const size_t index = collider.bodyIndex_;
+    impl.RemoveProxy(impl.bodies[index]);
+    if (index + 1 != impl.bodies.size()) {
+        Impl::Body& moved = impl.bodies[index];
+        moved = std::move(impl.bodies.back());
+        moved.collider->bodyIndex_ = index;
     }
+    impl.bodies.pop_back();
     collider.inWorld_ = false;
+}
+
+void Physics2D::Reshaped(Collider2D& collider) {
+    if (collider.reshapedIndex_ == kNotReshaped) {
+        collider.reshapedIndex_ = impl_->reshaped.size();
+        impl_->reshaped.push_back(&collider);
+    }
 }
 
 void Physics2D::Forget(Collider2D& collider) {
     Leave(collider);
+    if (collider.reshapedIndex_ != kNotReshaped) {
+        impl_->reshaped[collider.reshapedIndex_] = nullptr;
+        collider.reshapedIndex_ = kNotReshaped;
+    }
     // Storage is kept, so a list handed out earlier never points into freed memory.
     for (Impl::Answer& answer : impl_->answers) {
         answer.valid = false;
@@ -275,21 +372,18 @@ void Physics2D::Forget(Collider2D& collider) {
 }
 
 std::span<const PointHit2D> Physics2D::OverlapPointAll(Vector2 point) {
-    Impl& impl = *impl_;
-    impl.Synchronise();
-    const uint64_t frame = impl.runtime != nullptr ? impl.runtime->GetTime().FrameCount() : 0;
-    for (const Impl::Answer& answer : impl.answers) {
-        if (answer.valid && answer.frame == frame && answer.point == point) {
-            return answer.hits;
-        }
+    return impl_->AnswerAt(point).hits;
+}
+
+Collider2D* Physics2D::TopmostAt(Vector2 point) {
+    Impl::Answer& answer = impl_->AnswerAt(point);
+    const uint64_t ranking = SpriteRenderer::RankingChanges();
+    if (!answer.topmostKnown || answer.topmostRanking != ranking) {
+        answer.topmost = TopmostBySpriteOrder(answer.hits);
+        answer.topmostRanking = ranking;
+        answer.topmostKnown = true;
     }
-    Impl::Answer& answer = impl.answers[impl.nextAnswer];
-    impl.nextAnswer = (impl.nextAnswer + 1) % kSharedAnswers;
-    impl.Search(point, answer.hits);
-    answer.valid = true;
-    answer.frame = frame;
-    answer.point = point;
-    return answer.hits;
+    return answer.topmost;
 }
 
 uint64_t Physics2D::SearchCount() const {

@@ -40,6 +40,10 @@ public:
     // From the next frame on it is gone from every answer.
     std::span<const PointHit2D> OverlapPointAll(Vector2 point);
 
+    // The collider drawn on top among OverlapPointAll(point) (see TopmostBySpriteOrder), worked out once
+    // per shared answer: every script asking about one tap gets it without ranking the hits again.
+    Collider2D* TopmostAt(Vector2 point);
+
     // Point queries that searched the world rather than reusing the frame's shared answer.
     uint64_t SearchCount() const;
     // Colliders now in the world.
@@ -52,6 +56,8 @@ private:
     uint64_t NextSequence();
     void Join(Collider2D& collider);
     void Leave(Collider2D& collider);
+    // The collider's settings changed: its shape is compared and rebuilt at the next query.
+    void Reshaped(Collider2D& collider);
     // The collider is being freed: it leaves, and no shared answer may name it any longer.
     void Forget(Collider2D& collider);
 

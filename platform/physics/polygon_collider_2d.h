@@ -20,9 +20,15 @@ class PolygonCollider2D final : public Collider2D {
     static constexpr size_t kMaxPoints = 8;
 
     const std::vector<Vector2>& Points() const { return points_; }
-    void SetPoints(std::vector<Vector2> points) { points_ = std::move(points); }
+    void SetPoints(std::vector<Vector2> points) {
+        points_ = std::move(points);
+        ShapeChanged();
+    }
     Vector2 Offset() const { return offset_; }
-    void SetOffset(Vector2 offset) { offset_ = offset; }
+    void SetOffset(Vector2 offset) {
+        offset_ = offset;
+        ShapeChanged();
+    }
 
     void DescribeShape(ColliderShape2D& shape) const override;
 

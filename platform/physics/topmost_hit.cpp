@@ -19,7 +19,7 @@ Collider2D* TopmostBySpriteOrder(std::span<const PointHit2D> hits) {
         }
         int32_t layer = 0;
         int32_t order = 0;
-        if (const auto* renderer = hit.collider->GetComponent<SpriteRenderer>()) {
+        if (const SpriteRenderer* renderer = hit.collider->Renderer()) {
             layer = renderer->SortingLayerId();
             order = renderer->OrderInLayer();
         }

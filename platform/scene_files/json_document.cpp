@@ -1,7 +1,6 @@
 #include "platform/scene_files/json_document.h"
 
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -13,66 +12,91 @@ namespace platform {
 
 namespace {
 
-// Follows the document a second time, as a stream of events, to find keys given twice in one object: the
-// library keeps only the last, which would silently drop what the author wrote first. (A stream, because
-// the library's filtering parser slows to quadratic time on long lists.)
-class DuplicateKeyFinder {
+// Builds the document from the parser's stream of events, noting each key given twice in one object on
+// the way: the library would keep only the last, silently dropping what the author wrote first. One pass
+// over the text gives both the tree and the duplicates.
+class TreeBuilder {
 public:
     using Json = nlohmann::json;
 
-    bool null() { return Value(); }
-    bool boolean(bool) { return Value(); }
-    bool number_integer(Json::number_integer_t) { return Value(); }
-    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
-    bool number_float(Json::number_float_t, const Json::string_t&) { return Value(); }
-    bool string(Json::string_t&) { return Value(); }
-    bool binary(Json::binary_t&) { return Value(); }
-    bool start_object(std::size_t) { return Open(false); }
-    bool start_array(std::size_t) { return Open(true); }
+    bool null() { return Value(Json(nullptr)); }
+    bool boolean(bool value) { return Value(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return Value(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Value(Json(value)); }
+    bool number_float(Json::number_float_t value, const Json::string_t&) { return Value(Json(value)); }
+    bool string(Json::string_t& value) { return Value(Json(std::move(value))); }
+    bool binary(Json::binary_t& value) { return Value(Json::binary(std::move(value))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
     bool end_object() { return Close(); }
     bool end_array() { return Close(); }
     bool key(Json::string_t& key) {
         Frame& frame = frames_.back();
         frame.key = key;
-        if (!frame.keys.insert(key).second) {
-            duplicates_.push_back(PointerChild(frame.pointer, key));
+        if (frame.container->contains(key)) {
+            duplicates_.push_back(PointerOfKey());
         }
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+    // As the library's own tree builder does: the error goes up as the exception of its own kind.
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+        throw error;
+    }
 
+    Json& Root() { return root_; }
     const std::vector<std::string>& Duplicates() const { return duplicates_; }
 
 private:
     struct Frame {
-        std::string pointer;
-        bool isArray;
-        size_t index;
-        std::string key;
-        std::set<std::string> keys;
+        Json* container;
+        size_t index;     // arrays: the place of the next item
+        std::string key;  // objects: the key of the next value
     };
 
-    bool Open(bool isArray) {
-        std::string pointer;
-        if (!frames_.empty()) {
-            const Frame& parent = frames_.back();
-            pointer = parent.isArray ? PointerChild(parent.pointer, parent.index)
-                                     : PointerChild(parent.pointer, parent.key);
+    bool Value(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+    // Where the value goes: the root, the end of the open array, or under the open object's last key. An
+    // open container's own place never moves while it is open, as only the innermost one grows.
+    Json* Place(Json value) {
+        if (frames_.empty()) {
+            root_ = std::move(value);
+            return &root_;
         }
-        frames_.push_back({std::move(pointer), isArray, 0, {}, {}});
+        Frame& frame = frames_.back();
+        if (frame.container->is_array()) {
+            ++frame.index;
+            frame.container->push_back(std::move(value));
+            return &frame.container->back();
+        }
+        Json& slot = (*frame.container)[frame.key];
+        slot = std::move(value);
+        return &slot;
+    }
+    bool Open(Json container) {
+        Json* placed = Place(std::move(container));
+        frames_.push_back({placed, 0, {}});
         return true;
     }
     bool Close() {
         frames_.pop_back();
-        return Value();
-    }
-    bool Value() {
-        if (!frames_.empty() && frames_.back().isArray) {
-            ++frames_.back().index;
-        }
         return true;
     }
+    // The pointer of the key just read in the innermost object, built only when it repeats.
+    std::string PointerOfKey() const {
+        std::string pointer;
+        for (size_t depth = 0; depth + 1 < frames_.size(); ++depth) {
+            const Frame& frame = frames_[depth];
+            // An array's index has already moved past the open item.
+            pointer = frame.container->is_array() ? PointerChild(pointer, frame.index - 1)
+                                                  : PointerChild(pointer, frame.key);
+        }
+        return PointerChild(pointer, frames_.back().key);
+    }
 
+    Json root_;
     std::vector<Frame> frames_;
     std::vector<std::string> duplicates_;
 };
@@ -134,10 +158,10 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
     }
     JsonDocument document;
     document.file = std::move(file);
-    DuplicateKeyFinder duplicates;
+    TreeBuilder builder;
     try {
-        document.root = nlohmann::json::parse(text);
-        nlohmann::json::sax_parse(text, &duplicates);
+        nlohmann::json::sax_parse(text, &builder);
+        document.root = std::move(builder.Root());
     } catch (const nlohmann::json::parse_error& error) {
         // The library counts bytes read, the offending one included.
         const size_t offset = error.byte > 0 ? error.byte - 1 : 0;
@@ -180,9 +204,9 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
         return std::nullopt;
     }
     document.text = std::move(text);
-    if (!duplicates.Duplicates().empty()) {
+    if (!builder.Duplicates().empty()) {
         ProblemReporter report(document, problems);
-        for (const std::string& pointer : duplicates.Duplicates()) {
+        for (const std::string& pointer : builder.Duplicates()) {
             report.AddAtLastKey(pointer, "this key is given twice in one object; say it once");
         }
         report.Finish();

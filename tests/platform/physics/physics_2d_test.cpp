@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/sprite_renderer.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/polygon_collider_2d.h"
@@ -176,6 +177,53 @@ TEST_F(Physics2DTest, ADestroyedColliderIsNeverNamedAgain) {
     harness.Frames(1);
     EXPECT_EQ(NamesAt({0, 0}), (Names{"stays"}));
     EXPECT_EQ(World().ColliderCount(), 1u);
+}
+
+TEST_F(Physics2DTest, CollidersLeavingFromAnyPlaceLeaveTheOthersFollowingTheirObjects) {
+    // A row of boxes, one per unit; switching some off from the middle and the ends, then moving and
+    // resizing those left, must find each at its new place and no other.
+    std::vector<BoxCollider2D*> boxes;
+    for (int i = 0; i < 8; ++i) {
+        boxes.push_back(&Box("box" + std::to_string(i), {static_cast<float>(i) * 2, 0, 0}));
+    }
+    harness.Frames(1);
+    for (int i : {0, 3, 7, 4}) {
+        boxes[static_cast<size_t>(i)]->SetEnabled(false);
+    }
+    EXPECT_EQ(World().ColliderCount(), 4u);
+    for (int i : {1, 2, 5, 6}) {
+        boxes[static_cast<size_t>(i)]->Object().SetPosition({static_cast<float>(i) * 2, 10, 0});
+        boxes[static_cast<size_t>(i)]->SetSize({0.5f, 0.5f});
+    }
+    harness.Frames(1);
+    for (int i = 0; i < 8; ++i) {
+        const bool on = i == 1 || i == 2 || i == 5 || i == 6;
+        const std::string name = "box" + std::to_string(i);
+        const float x = static_cast<float>(i) * 2;
+        EXPECT_EQ(NamesAt({x, 10}), on ? Names{name} : Names{}) << name;
+        EXPECT_EQ(NamesAt({x + 0.4f, 10}), Names{}) << name << " kept its old size";
+        EXPECT_EQ(NamesAt({x, 0}), Names{}) << name << " stayed behind";
+    }
+}
+
+TEST_F(Physics2DTest, TheSharedTopmostFollowsDrawingOrderChangesWithinTheFrame) {
+    GameObject& low = Box("low", {}).Object();
+    GameObject& high = Box("high", {}).Object();
+    GameObject& bare = Box("bare", {}).Object();
+    low.AddComponent<SpriteRenderer>().SetOrderInLayer(1);
+    SpriteRenderer& highRenderer = high.AddComponent<SpriteRenderer>();
+    highRenderer.SetOrderInLayer(2);
+    harness.Frames(1);
+    const uint64_t before = World().SearchCount();
+    EXPECT_EQ(&World().TopmostAt({0, 0})->Object(), &high);
+    EXPECT_EQ(&World().TopmostAt({0, 0})->Object(), &high);
+
+    highRenderer.SetOrderInLayer(0);  // no collider moved: the answer stands, its ranking does not
+    EXPECT_EQ(&World().TopmostAt({0, 0})->Object(), &low);
+    bare.AddComponent<SpriteRenderer>().SetSortingLayerId(1);  // a renderer arrives on a collider's object
+    EXPECT_EQ(&World().TopmostAt({0, 0})->Object(), &bare);
+    EXPECT_EQ(World().SearchCount(), before + 1);
+    EXPECT_EQ(World().TopmostAt({5, 5}), nullptr);
 }
 
 TEST_F(Physics2DTest, APolygonThatCannotBeBuiltWarnsAndIsNeverHit) {

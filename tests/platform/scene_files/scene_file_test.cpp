@@ -219,6 +219,12 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
         {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
          "this key is given twice in one object", 2, 9, "/objects/0/tag"},
+        {"duplicate key deep in a later object",
+         "{\"objects\": [{\"name\": \"A\"}, {\"name\": \"B\", \"children\": [{\"name\": \"C\", "
+         "\"components\": [{\"kind\": \"Rocket\", \"settings\": {\"pad\": \"A\",\n\"pad\": \"A\"}}]}]}]}",
+         "this key is given twice in one object", 2, 8, "/objects/1/children/0/components/0/settings/pad"},
+        {"duplicate key at the top", "{\"objects\": [],\n\"objects\": []}",
+         "this key is given twice in one object", 2, 12, "/objects"},
         {"columns count characters, not bytes",
          "{\"objects\": [{\"name\": \"Caf\u00e9 \u00fc\", \"tag\": 1}]}",
          "expected a text; found a whole number", 1, 40, "/objects/0/tag"},

@@ -1,0 +1,103 @@
+// Routines resumed by the scheduler against hand-written state machines stepped in a loop.
+
+#include <vector>
+
+#include "bench/fixture.h"
+#include "bench/suite.h"
+#include "platform/routine_scheduler.h"
+
+namespace {
+
+class Owner final : public platform::Script {
+    PIMO_COMPONENT(Owner)
+    static void Declare(platform::Declaration<Owner>&) {}
+    int steps = 0;
+};
+
+platform::Routine EveryFrame(int& steps) {
+    while (true) {
+        ++steps;
+        co_await platform::NextFrame{};
+    }
+}
+
+platform::Routine Sleeper(int& steps, platform::Clock clock) {
+    while (true) {
+        ++steps;
+        co_await platform::WaitSeconds{clock, 1e9f};
+    }
+}
+
+// The floor for a routine: its place in the sequence and its clock, advanced by a switch.
+struct StateMachine {
+    int state = 0;
+    int steps = 0;
+    double elapsed = 0.0;
+    double wait = 0.0;
+    void Step(float delta) {
+        switch (state) {
+            case 0:
+                ++steps;
+                if (wait > 0.0) {
+                    state = 1;
+                }
+                break;
+            case 1:
+                elapsed += delta;
+                if (elapsed >= wait) {
+                    elapsed = 0.0;
+                    state = 0;
+                }
+                break;
+        }
+    }
+};
+
+void Machines(benchmark::State& state, int count, double wait) {
+    std::vector<StateMachine> machines(static_cast<size_t>(count));
+    for (StateMachine& machine : machines) {
+        machine.wait = wait;
+        machine.state = wait > 0.0 ? 1 : 0;
+    }
+    for (auto _ : state) {
+        for (StateMachine& machine : machines) {
+            machine.Step(1.0f / 60.0f);
+        }
+        benchmark::ClobberMemory();
+    }
+}
+
+// The scheduler's step alone, as the frame runs it, for `count` routines of one script each.
+void Routines(benchmark::State& state, int count, bool sleep, platform::Clock clock) {
+    bench::Engine engine;
+    std::vector<Owner*> owners;
+    for (int i = 0; i < count; ++i) {
+        owners.push_back(&engine->CreateObject("owner").AddComponent<Owner>());
+    }
+    engine->Frame();
+    for (Owner* owner : owners) {
+        owner->StartRoutine(sleep ? Sleeper(owner->steps, clock) : EveryFrame(owner->steps));
+    }
+    platform::RoutineScheduler& scheduler = engine->GetRoutines();
+    uint64_t frame = engine->GetTime().FrameCount();
+    for (auto _ : state) {
+        scheduler.Step(++frame, 1.0f / 60.0f, 1.0f / 60.0f);
+    }
+    if (!sleep && owners.front()->steps < 2) {
+        state.SkipWithError("the routines did not resume");
+    }
+}
+
+const bool added = [] {
+    bench::Add({"routines, 1k next frame", "<= 2x", 2.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
+                [](benchmark::State& s) { Routines(s, 1000, false, platform::Clock::Scaled); }});
+    bench::Add({"routines, 1k asleep, scaled clock", "<= 1.5x", 1.5,
+                [](benchmark::State& s) { Machines(s, 1000, 1e9); },
+                [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Scaled); }});
+    bench::Add({"routines, 1k asleep, real clock", "<= 1.5x", 1.5,
+                [](benchmark::State& s) { Machines(s, 1000, 1e9); },
+                [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Real); }});
+    return true;
+}();
+
+}  // namespace

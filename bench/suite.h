@@ -1,0 +1,30 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+namespace bench {
+
+using Body = std::function<void(benchmark::State&)>;
+
+// One line of the table: the project's way of doing something beside the least a game could do for the
+// same result, both measured in the same run.
+struct Case {
+    std::string name;
+    std::string goal;        // as the table shows it, "<= 3x"; empty when the figures are for reading only
+    double goalRatio = 0.0;  // project / baseline must not exceed it; 0: no goal
+    Body baseline;
+    Body project;
+};
+
+// Adds a case to the suite; call at namespace scope: `const bool added = bench::Add({...});`
+bool Add(Case c);
+
+// Reported instead of the time per iteration (a percentile of frame times, say).
+inline void SetMetric(benchmark::State& state, double nanoseconds) {
+    state.counters["metric_ns"] = nanoseconds;
+}
+
+}  // namespace bench
