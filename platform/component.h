@@ -16,6 +16,8 @@ public:
     virtual const TypeInfo& Type() const = 0;
 
     GameObject& Object() const { return *object_; }
+    // False only between its construction and its attachment to an object.
+    bool IsAttached() const { return object_ != nullptr; }
     Runtime& GetRuntime() const;
 
     // The object's component of kind T, this one included; null when it has none.

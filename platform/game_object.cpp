@@ -22,9 +22,14 @@ Vector3 GameObject::Position() const {
     return position;
 }
 
+void GameObject::SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    ++runtime_->graph_.Changes().moves;
+}
+
 void GameObject::SetPosition(Vector3 position) {
     localPosition_ = parent_ == nullptr ? position : position - parent_->Position();
-    ++moveCount_;
+    ++runtime_->graph_.Changes().moves;
 }
 
 void GameObject::SetParent(GameObject* parent) {

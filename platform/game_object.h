@@ -31,16 +31,9 @@ public:
 
     // Positions in world units; the local one is relative to the parent.
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) {
-        localPosition_ = position;
-        ++moveCount_;
-    }
+    void SetLocalPosition(Vector3 position);
     Vector3 Position() const;
     void SetPosition(Vector3 position);
-
-    // Grows with every position set on any object, so a cache of world positions looks again only after
-    // something may have moved.
-    static uint64_t MoveCount() { return moveCount_; }
 
     GameObject* Parent() const { return parent_; }
     // Keeps the world position; the object goes last among its new siblings.
@@ -115,7 +108,6 @@ private:
     bool survivesSceneLoads_ = false;
     bool pendingDestroy_ = false;     // Destroy was called
     bool pendingDestroyNow_ = false;  // being torn down: counts as inactive
-    static inline uint64_t moveCount_ = 0;
 };
 
 template <typename T>

@@ -85,6 +85,9 @@ public:
         return graph_.FindComponent<T>();
     }
     size_t ObjectCount() const { return graph_.ObjectCount(); }
+    const SceneChanges& Changes() const { return graph_.Changes(); }
+    // A sprite renderer's layer or order changed: rankings by drawing order are worked out again.
+    void NoteDrawOrderChanged() { ++graph_.Changes().drawOrder; }
     // Active objects in play that have no parent, in the order they were made: where the UI's draw order
     // starts. The visit must not create or destroy objects.
     template <typename Visit>

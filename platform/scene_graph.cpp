@@ -87,6 +87,7 @@ void SceneGraph::JoinWaiting() {
 
 void SceneGraph::OnComponentAttached(GameObject& object, Component& component) {
     Register(component);
+    ++changes_.drawOrder;  // a new renderer may now draw over what was hit before
     if (!object.inPlay_) {
         return;
     }

@@ -8,6 +8,7 @@
 
 #include "platform/entity.h"
 #include "platform/game_object.h"
+#include "platform/scene_changes.h"
 #include "platform/slot_table.h"
 
 namespace platform {
@@ -76,6 +77,9 @@ public:
         }
     }
 
+    SceneChanges& Changes() { return changes_; }
+    const SceneChanges& Changes() const { return changes_; }
+
     // A component joins its object: it gets a slot, and a script on an object in play is brought to life.
     void OnComponentAttached(GameObject& object, Component& component);
 
@@ -105,6 +109,7 @@ private:
     // freeing costs the same however many objects there are.
     std::vector<std::unique_ptr<GameObject>> objects_;
     size_t holes_ = 0;
+    SceneChanges changes_;
     std::vector<Ref<GameObject>> waiting_;       // made, not yet joined; weak, as it may be destroyed first
     std::vector<Ref<GameObject>> destroyQueue_;  // weak: an entry may go with its parent or scene first
     Joining joining_ = Joining::AtNextJoin;

@@ -21,12 +21,6 @@ class SpriteRenderer final : public Component {
         declaration.Field("color", &SpriteRenderer::color_);
     }
 
-    SpriteRenderer() { ++rankingChanges_; }
-
-    // Grows whenever a renderer is made or its layer or order changes anywhere, so a ranking of hits by
-    // drawing order that was worked out earlier knows when it must be worked out again.
-    static uint64_t RankingChanges() { return rankingChanges_; }
-
     // The picture drawn; null draws nothing.
     const Sprite* GetSprite() const { return sprite_; }
     void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
@@ -34,13 +28,13 @@ class SpriteRenderer final : public Component {
     int32_t SortingLayerId() const { return sortingLayerId_; }
     void SetSortingLayerId(int32_t id) {
         sortingLayerId_ = id;
-        ++rankingChanges_;
+        NoteDrawOrderChanged();
     }
     // Place within its layer: higher draws on top.
     int32_t OrderInLayer() const { return orderInLayer_; }
     void SetOrderInLayer(int32_t order) {
         orderInLayer_ = order;
-        ++rankingChanges_;
+        NoteDrawOrderChanged();
     }
     // Tint multiplied into the picture.
     Color GetColor() const { return color_; }
@@ -51,12 +45,14 @@ class SpriteRenderer final : public Component {
     void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
 
 private:
+    // Defined with the runtime in reach; a renderer not yet on an object has nothing to tell.
+    void NoteDrawOrderChanged();
+
     const Sprite* sprite_ = nullptr;
     int32_t sortingLayerId_ = 0;
     int32_t orderInLayer_ = 0;
     Color color_ = Color::White();
     std::shared_ptr<Material> material_;
-    static inline uint64_t rankingChanges_ = 0;
 };
 
 }  // namespace platform

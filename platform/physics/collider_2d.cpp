@@ -3,6 +3,7 @@
 #include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/physics/physics_2d.h"
+#include "platform/runtime.h"
 
 namespace platform {
 
@@ -17,7 +18,7 @@ Collider2D* Collider2D::FirstOn(const GameObject& object) {
 }
 
 const SpriteRenderer* Collider2D::Renderer() const {
-    const uint64_t stamp = SpriteRenderer::RankingChanges() + 1;
+    const uint64_t stamp = GetRuntime().Changes().drawOrder + 1;
     if (renderer_ == nullptr && rendererLookedUpAt_ != stamp) {
         renderer_ = GetComponent<SpriteRenderer>();
         rendererLookedUpAt_ = stamp;

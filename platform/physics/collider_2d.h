@@ -48,7 +48,7 @@ private:
     size_t reshapedIndex_ = kNotReshaped;  // its place in the world's list of changed shapes
     mutable const SpriteRenderer* renderer_ = nullptr;
     mutable uint64_t rendererLookedUpAt_ =
-        0;  // SpriteRenderer::RankingChanges() + 1 at the last look; 0: never
+        0;  // the run's draw-order count + 1 at the last look; 0: never
     bool inWorld_ = false;
 };
 

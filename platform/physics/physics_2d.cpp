@@ -133,7 +133,7 @@ struct Physics2D::Impl {
     size_t nextAnswer = 0;
     uint64_t searches = 0;
     uint64_t sequence = 0;
-    uint64_t movesSeen = 0;  // GameObject::MoveCount() when positions were last compared
+    uint64_t movesSeen = 0;  // runtime->Changes().moves when positions were last compared
     Runtime* runtime = nullptr;
 
     Body& BodyOf(const Collider2D& collider) { return bodies[collider.bodyIndex_]; }
@@ -224,7 +224,7 @@ struct Physics2D::Impl {
     // compared only when some object moved since the last look, and shapes only of colliders whose
     // settings were touched, so queries between changes cost no walk over the world.
     void Synchronise() {
-        const uint64_t moves = GameObject::MoveCount();
+        const uint64_t moves = runtime->Changes().moves;
         if (moves != movesSeen) {
             movesSeen = moves;
             for (Body& body : bodies) {
@@ -377,7 +377,7 @@ std::span<const PointHit2D> Physics2D::OverlapPointAll(Vector2 point) {
 
 Collider2D* Physics2D::TopmostAt(Vector2 point) {
     Impl::Answer& answer = impl_->AnswerAt(point);
-    const uint64_t ranking = SpriteRenderer::RankingChanges();
+    const uint64_t ranking = impl_->runtime->Changes().drawOrder;
     if (!answer.topmostKnown || answer.topmostRanking != ranking) {
         answer.topmost = TopmostBySpriteOrder(answer.hits);
         answer.topmostRanking = ranking;

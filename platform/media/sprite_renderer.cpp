@@ -1,0 +1,13 @@
+#include "platform/media/sprite_renderer.h"
+
+#include "platform/runtime.h"
+
+namespace platform {
+
+void SpriteRenderer::NoteDrawOrderChanged() {
+    if (IsAttached()) {
+        GetRuntime().NoteDrawOrderChanged();
+    }
+}
+
+}  // namespace platform
