@@ -33,14 +33,18 @@ bool IsUiElement(const GameObject& object) {
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
     const Vector3 position = object.Position();
+    Vector2 centre{position.x, position.y};
+    if (const UiRectangle* own = object.GetComponent<UiRectangle>()) {
+        return {own->CentreFor(centre), {own->Width(), own->Height()}};
+    }
     Vector2 size = screenSize;
-    for (const GameObject* holder = &object; holder != nullptr; holder = holder->Parent()) {
+    for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
         if (const UiRectangle* rectangle = holder->GetComponent<UiRectangle>()) {
             size = {rectangle->Width(), rectangle->Height()};
             break;
         }
     }
-    return {{position.x, position.y}, size};
+    return {centre, size};
 }
 
 void UiLayout::Build(const Runtime& runtime) {
@@ -53,11 +57,13 @@ void UiLayout::Visit(GameObject& object, Vector3 parentPosition, Vector2 inherit
     // World positions add up along the way down, as GameObject::Position does, without walking back up.
     const Vector3 position = parentPosition + object.LocalPosition();
     Vector2 size = inheritedSize;
+    Vector2 centre{position.x, position.y};
     if (const UiRectangle* rectangle = object.GetComponent<UiRectangle>()) {
         size = {rectangle->Width(), rectangle->Height()};
+        centre = rectangle->CentreFor(centre);
     }
     if (IsUiElement(object)) {
-        elements_.push_back({&object, {{position.x, position.y}, size}});
+        elements_.push_back({&object, {centre, size}});
     }
     for (GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsTemplate()) {

@@ -34,10 +34,11 @@ struct UiRect {
 // Whether the UI draws the object: it carries a UiRectangle, UiImage, TextLabel, UiButton or UiSlider.
 bool IsUiElement(const GameObject& object);
 
-// A UI element's rectangle: centred at its object's world position (x, y) read as design pixels, with the
-// size of its UiRectangle. An element without a UiRectangle stretches to the nearest ancestor's size (a
-// hint image over its pad), or to the whole screen when no ancestor has one (a background, a full-screen
-// panel). Costs a walk up the ancestors; UiLayout lays out a whole scene in one pass instead.
+// A UI element's rectangle: held at its object's world position (x, y) read as design pixels by its
+// UiRectangle's pivot (the centre unless set), with that rectangle's size. An element without a UiRectangle
+// stretches to the nearest ancestor's size (a hint image over its pad), or to the whole screen when no
+// ancestor has one (a background, a full-screen panel). Costs a walk up the ancestors; UiLayout lays out a
+// whole scene in one pass instead.
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize);
 
 // One UI element as laid out.

@@ -10,7 +10,7 @@ namespace platform {
 class UiRectangle final : public Component {
     PIMO_COMPONENT(UiRectangle)
     static void Declare(Declaration<UiRectangle>& declaration) {
-        declaration.Field("size", &UiRectangle::size_);
+        declaration.Field("size", &UiRectangle::size_).Field("pivot", &UiRectangle::pivot_);
     }
 
     // Width and height in layout units, as set.
@@ -21,6 +21,15 @@ class UiRectangle final : public Component {
     float Width() const { return size_.x; }
     float Height() const { return size_.y; }
 
+    // The point of the rectangle, 0 to 1 from its bottom-left corner, that sits on its object's position:
+    // (0, 0.5) holds a rectangle by its left edge, as a zone measured from a bar's start is.
+    Vector2 Pivot() const { return pivot_; }
+    void SetPivot(Vector2 pivot) { pivot_ = pivot; }
+    // Where the rectangle's centre lies, given its object's position.
+    Vector2 CentreFor(Vector2 position) const {
+        return {position.x + (0.5f - pivot_.x) * size_.x, position.y + (0.5f - pivot_.y) * size_.y};
+    }
+
     // The object's position in world units, relative to its parent for the local one.
     Vector3 LocalPosition() const { return Object().LocalPosition(); }
     void SetLocalPosition(Vector3 position) { Object().SetLocalPosition(position); }
@@ -28,6 +37,7 @@ class UiRectangle final : public Component {
 
 private:
     Vector2 size_{100.0f, 100.0f};
+    Vector2 pivot_{0.5f, 0.5f};
 };
 
 }  // namespace platform

@@ -53,10 +53,13 @@ struct CopyCase {
 const CopyCase kCopyCases[] = {
     {"UiRectangle",
      [](GameObject& o, const Context&) {
-         o.AddComponent<UiRectangle>().SetSize({30, 40});
+         UiRectangle& rectangle = o.AddComponent<UiRectangle>();
+         rectangle.SetSize({30, 40});
+         rectangle.SetPivot({0, 1});
      },
      [](const GameObject& c, const Context&) {
          EXPECT_EQ(c.GetComponent<UiRectangle>()->Size(), (Vector2{30, 40}));
+         EXPECT_EQ(c.GetComponent<UiRectangle>()->Pivot(), (Vector2{0, 1}));
      }},
     {"UiSlider",
      [](GameObject& o, const Context&) {

@@ -111,5 +111,33 @@ TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleTakesItsNearestAncestorsSize
     EXPECT_EQ(layout.DrawOrder()[2].rect.size, (Vector2{320, 200}));
 }
 
+TEST_F(UiLayoutSceneTest, APivotHoldsTheRectangleByThatPointWhereTheOnePassAndTheOneObjectAgree) {
+    GameObject& bar = Element("Bar", {0, 0, 0}, nullptr, {800, 60});
+    GameObject& start = harness.Object("Start", &bar);  // the bar's left end
+    start.SetLocalPosition({-400, 0, 0});
+    struct Case {
+        Vector2 pivot;
+        Vector2 centre;
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, {-300, 0}},    // the default: centred on its position
+        {{0.0f, 0.5f}, {-240, 0}},    // held by its left edge: a zone 100 along the bar starts there
+        {{1.0f, 0.0f}, {-360, 15}},   // held by its bottom-right corner
+        {{0.5f, 1.0f}, {-300, -15}},  // hanging from its top edge
+    };
+    GameObject& zone = Element("Zone", {100, 0, 0}, &start, {120, 30});
+    harness.Frames(1);
+    for (const Case& test : cases) {
+        zone.GetComponent<UiRectangle>()->SetPivot(test.pivot);
+        UiLayout layout;
+        layout.Build(harness.runtime());
+        ASSERT_EQ(layout.DrawOrder().size(), 2u);
+        const UiRect laid = layout.DrawOrder()[1].rect;
+        EXPECT_EQ(laid.centre, test.centre) << test.pivot.x << ", " << test.pivot.y;
+        EXPECT_EQ(laid.size, (Vector2{120, 30}));
+        EXPECT_EQ(UiElementRect(zone, harness.runtime().ScreenSize()).centre, test.centre);
+    }
+}
+
 }  // namespace
 }  // namespace platform
