@@ -131,7 +131,16 @@ void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
 
 }  // namespace
 
-int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
+std::filesystem::path GameFileOf(const std::filesystem::path& given) {
+    std::error_code error;
+    if (std::filesystem::is_directory(given, error)) {
+        return given / "game.json";
+    }
+    return given;
+}
+
+int CheckGame(const std::filesystem::path& given, std::ostream& out) {
+    const std::filesystem::path gameFile = GameFileOf(given);
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
     const platform::GameFileResult result = platform::ReadGameFile(gameFile, kinds);
@@ -150,7 +159,7 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    const platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;

@@ -8,6 +8,10 @@
 
 namespace pimo {
 
+// The game file a command was given: a game's folder stands for the game.json inside it, and anything else
+// is taken as it is (a file that is not there is reported by whoever reads it).
+std::filesystem::path GameFileOf(const std::filesystem::path& given);
+
 // Checks every scene of the game; the report of problems goes to `out`. 0 when the game is good.
 int CheckGame(const std::filesystem::path& gameFile, std::ostream& out);
 

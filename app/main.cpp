@@ -19,7 +19,9 @@ int main(int argc, char** argv) {
         "check",
         "Checks every scene of a game; prints each problem with its file, line and column, and exits "
         "with 1 when there is any.");
-    check->add_option("GAME", checkFile, "The game file (game.json) listing the scenes and assets.")
+    check
+        ->add_option("GAME", checkFile,
+                     "The game file (game.json) listing the scenes and assets, or the game's folder.")
         ->required();
 
     pimo::RunOptions run;
@@ -30,7 +32,8 @@ int main(int argc, char** argv) {
         "Plays the game headless and prints a transcript: frame and time, log lines with their channel, "
         "game events, state-machine events, scene loads, input, sounds. The same game, seed and replay "
         "print the same transcript.");
-    runCommand->add_option("GAME", run.gameFile, "The game file (game.json).")->required();
+    runCommand->add_option("GAME", run.gameFile, "The game file (game.json), or the game's folder.")
+        ->required();
     runCommand->add_option("--scene", run.scene,
                            "The scene to start in, by name (default: the scene of index 0).");
     CLI::Option* secondsOption =
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
         "Plays the game in a window that keeps the game's shape (bars fill the rest), with mouse, touch and "
         "keys: Return submits, Escape cancels, the arrows steer. Closing the window ends the run. Needs a "
         "display; `pimo run` plays without one.");
-    playCommand->add_option("GAME", play.gameFile, "The game file (game.json).")->required();
+    playCommand->add_option("GAME", play.gameFile, "The game file (game.json), or the game's folder.")
+        ->required();
     playCommand->add_option("--scene", play.scene,
                             "The scene to start in, by name (default: the scene of index 0).");
     playCommand->add_option("--seed", play.seed, "The seed of the game's random numbers (default 24301).");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/commands.h"
 #include "app/kinds.h"
 #include "app/replay.h"
 #include "app/replay_player.h"
@@ -82,7 +83,7 @@ private:
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    const platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    const platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;

@@ -295,6 +295,25 @@ TEST(CheckGameTest, TheDemoGameChecksClean) {
                   "\"Bee\"\n");
 }
 
+TEST(CheckGameTest, AGamesFolderStandsForItsGameFile) {
+    std::ostringstream byFolder;
+    std::ostringstream byFile;
+    EXPECT_EQ(CheckGame(kPimo, byFolder), 0);
+    EXPECT_EQ(CheckGame(kPimo / "game.json", byFile), 0);
+    EXPECT_EQ(byFolder.str(), byFile.str());
+    // A folder with no game file in it says so by the file it looked for.
+    TemporaryFolder empty;
+    std::ostringstream missing;
+    EXPECT_EQ(CheckGame(empty.Path(), missing), 1);
+    EXPECT_NE(missing.str().find((empty.Path() / "game.json").generic_string() + ": no such file"),
+              std::string::npos)
+        << missing.str();
+
+    RunOptions folder = Tour();
+    folder.gameFile = kTour;
+    EXPECT_EQ(RunToText(folder), RunToText(Tour()));
+}
+
 TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
     TemporaryFolder folder;
     const std::filesystem::path game = folder.Path() / "game.json";
