@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/kinds_command.h"
 #include "app/play/play_command.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,25 @@ int main(int argc, char** argv) {
         ->add_option("GAME", checkFile,
                      "The game file (game.json) listing the scenes and assets, or the game's folder.")
         ->required();
+
+    std::string kindName;
+    CLI::App* kindsCommand = app.add_subcommand(
+        "kinds",
+        "Lists every component kind a scene may use, from the kinds' own declarations: each setting's "
+        "name, type, range or members, default and meaning, the state a script reads by name, and the "
+        "operations that click lists, messages and delayed calls reach.");
+    kindsCommand->add_option("KIND", kindName, "Only this kind, e.g. TextLabel.");
+
+    std::string schemaWhich = "scene";
+    std::string schemaFile;
+    CLI::App* schemaCommand = app.add_subcommand(
+        "schema",
+        "Writes a JSON Schema of scene files (from the kinds' declarations) or of game files, for an "
+        "editor's completion and checks as you type; `pimo check` still checks what a schema cannot: "
+        "paths, asset ids and scene names.");
+    schemaCommand->add_option("WHICH", schemaWhich, "scene (default) or game.")
+        ->check(CLI::IsMember({"scene", "game"}));
+    schemaCommand->add_option("--output,-o", schemaFile, "The file to write (default: standard output).");
 
     pimo::RunOptions run;
     double seconds = 0.0;
@@ -107,6 +127,12 @@ int main(int argc, char** argv) {
     try {
         if (check->parsed()) {
             return pimo::CheckGame(checkFile, std::cout);
+        }
+        if (kindsCommand->parsed()) {
+            return pimo::ListKinds(kindName, std::cout, std::cerr);
+        }
+        if (schemaCommand->parsed()) {
+            return pimo::WriteSchema(schemaWhich, schemaFile, std::cout, std::cerr);
         }
         if (playCommand->parsed()) {
             if (!windowSize.empty()) {
