@@ -10,6 +10,7 @@
 #include "app/replay_player.h"
 #include "app/temporary_folder.h"
 #include "app/transcript.h"
+#include "app/watches.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/runtime.h"
 #include "platform/runtime_host.h"
@@ -164,6 +165,11 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         problems << platform::FormatProblems(game.problems);
         return 1;
     }
+    // A watch that names no kind or field is told and left out; the run goes on with the others.
+    Watches watches;
+    for (const std::string& what : options.watches) {
+        watches.Add(what, kinds, problems);
+    }
     const auto frameSeconds = static_cast<float>(options.frameSeconds);
     if (!(frameSeconds > 0.0f) || !std::isfinite(frameSeconds)) {
         problems << "pimo: the frame time must be a positive number of seconds\n";
@@ -235,6 +241,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         return 2;
     }
     platform::RuntimeHost(runtime).LoadSceneNow(start);
+    watches.Check(runtime, transcript);
 
     ReplayPlayer player(replay);
     uint64_t frame = 0;
@@ -244,8 +251,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
         player.Feed(frame, device, runtime, transcript);
         runtime.Frame();
+        watches.Check(runtime, transcript);
     }
     player.TellUnplayed(transcript);
+    watches.TellNeverFound(transcript);
     transcript.Line(platform::FormatText("end of the run in scene {0}", Quoted(runtime.ActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     return 0;

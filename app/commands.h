@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimo {
 
@@ -24,6 +25,7 @@ struct RunOptions {
     uint64_t seed = 0x5EED;
     std::filesystem::path replayFile;    // empty: no input
     std::filesystem::path settingsFile;  // empty: a fresh one for this run only
+    std::vector<std::string> watches;    // values told whenever they change (see app/watches.h)
 };
 
 // Plays the game headless at a fixed frame time, writing the transcript to `out` and problems with the

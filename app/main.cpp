@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
         "A replay file (JSON) of timed input: pointer taps, presses and releases, touches, keys, "
         "the named buttons Submit and Cancel, and clicks on UI buttons by object path.");
     runCommand->add_option(
+        "--watch", run.watches,
+        "A value to follow, told in the transcript whenever it changes (repeatable): PATH:position, "
+        "PATH:active, or PATH:Kind.field for a declared setting or state, e.g. Canvas/Score:TextLabel.text.");
+    runCommand->add_option(
         "--settings", run.settingsFile,
         "The stored-settings file to read and write (default: a fresh one, removed after the "
         "run, so that runs repeat).");
