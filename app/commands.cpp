@@ -13,6 +13,7 @@
 #include "app/replay_player.h"
 #include "app/temporary_folder.h"
 #include "app/transcript.h"
+#include "app/watches.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/runtime.h"
@@ -165,7 +166,16 @@ void WarnAboutSilentClips(const platform::GamePlan& game, std::ostream& out) {
 
 }  // namespace
 
-int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
+std::filesystem::path GameFileOf(const std::filesystem::path& given) {
+    std::error_code error;
+    if (std::filesystem::is_directory(given, error)) {
+        return given / "game.json";
+    }
+    return given;
+}
+
+int CheckGame(const std::filesystem::path& given, std::ostream& out) {
+    const std::filesystem::path gameFile = GameFileOf(given);
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
     platform::GameFileResult result = platform::ReadGameFile(gameFile, kinds);
@@ -189,10 +199,15 @@ int CheckGame(const std::filesystem::path& gameFile, std::ostream& out) {
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;
+    }
+    // A watch that names no kind or field is told and left out; the run goes on with the others.
+    Watches watches;
+    for (const std::string& what : options.watches) {
+        watches.Add(what, kinds, problems);
     }
     const auto frameSeconds = static_cast<float>(options.frameSeconds);
     if (!(frameSeconds > 0.0f) || !std::isfinite(frameSeconds)) {
@@ -281,6 +296,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         return 2;
     }
     platform::RuntimeHost(runtime).LoadSceneNow(start);
+    watches.Check(runtime, transcript);
 
     ReplayPlayer player(replay);
     uint64_t frame = 0;
@@ -294,8 +310,10 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
         player.Feed(frame, device, runtime, transcript);
         runtime.Frame();
+        watches.Check(runtime, transcript);
     }
     player.TellUnplayed(transcript);
+    watches.TellNeverFound(transcript);
     transcript.Line(platform::FormatText("end of the run in scene {0}", Quoted(runtime.ActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     return 0;

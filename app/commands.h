@@ -5,8 +5,13 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pimo {
+
+// The game file a command was given: a game's folder stands for the game.json inside it, and anything else
+// is taken as it is (a file that is not there is reported by whoever reads it).
+std::filesystem::path GameFileOf(const std::filesystem::path& given);
 
 // Checks every scene of the game; the report of problems goes to `out`. 0 when the game is good.
 int CheckGame(const std::filesystem::path& gameFile, std::ostream& out);
@@ -23,6 +28,7 @@ struct RunOptions {
     // Also plays every sound on the sound output, each frame waiting for the sound to catch up, so that
     // what is heard keeps the transcript's time. Without a sound output the run warns once and goes on.
     bool sound = false;
+    std::vector<std::string> watches;  // values told whenever they change (see app/watches.h)
 };
 
 // Plays the game headless at a fixed frame time, writing the transcript to `out` and problems with the

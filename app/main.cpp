@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/kinds_command.h"
 #include "app/play/play_command.h"
 #include "platform/text_format.h"
 
@@ -20,8 +21,29 @@ int main(int argc, char** argv) {
         "check",
         "Checks every scene of a game; prints each problem with its file, line and column, and exits "
         "with 1 when there is any.");
-    check->add_option("GAME", checkFile, "The game file (game.json) listing the scenes and assets.")
+    check
+        ->add_option("GAME", checkFile,
+                     "The game file (game.json) listing the scenes and assets, or the game's folder.")
         ->required();
+
+    std::string kindName;
+    CLI::App* kindsCommand = app.add_subcommand(
+        "kinds",
+        "Lists every component kind a scene may use, from the kinds' own declarations: each setting's "
+        "name, type, range or members, default and meaning, the state a script reads by name, and the "
+        "operations that click lists, messages and delayed calls reach.");
+    kindsCommand->add_option("KIND", kindName, "Only this kind, e.g. TextLabel.");
+
+    std::string schemaWhich = "scene";
+    std::string schemaFile;
+    CLI::App* schemaCommand = app.add_subcommand(
+        "schema",
+        "Writes a JSON Schema of scene files (from the kinds' declarations) or of game files, for an "
+        "editor's completion and checks as you type; `pimo check` still checks what a schema cannot: "
+        "paths, asset ids and scene names.");
+    schemaCommand->add_option("WHICH", schemaWhich, "scene (default) or game.")
+        ->check(CLI::IsMember({"scene", "game"}));
+    schemaCommand->add_option("--output,-o", schemaFile, "The file to write (default: standard output).");
 
     pimo::RunOptions run;
     double seconds = 0.0;
@@ -31,7 +53,8 @@ int main(int argc, char** argv) {
         "Plays the game headless and prints a transcript: frame and time, log lines with their channel, "
         "game events, state-machine events, scene loads, input, sounds. The same game, seed and replay "
         "print the same transcript.");
-    runCommand->add_option("GAME", run.gameFile, "The game file (game.json).")->required();
+    runCommand->add_option("GAME", run.gameFile, "The game file (game.json), or the game's folder.")
+        ->required();
     runCommand->add_option("--scene", run.scene,
                            "The scene to start in, by name (default: the scene of index 0).");
     CLI::Option* secondsOption =
@@ -52,6 +75,10 @@ int main(int argc, char** argv) {
         "A replay file (JSON) of timed input: pointer taps, presses and releases, touches, keys, "
         "the named buttons Submit and Cancel, and clicks on UI buttons by object path.");
     runCommand->add_option(
+        "--watch", run.watches,
+        "A value to follow, told in the transcript whenever it changes (repeatable): PATH:position, "
+        "PATH:active, or PATH:Kind.field for a declared setting or state, e.g. Canvas/Score:TextLabel.text.");
+    runCommand->add_option(
         "--settings", run.settingsFile,
         "The stored-settings file to read and write (default: a fresh one, removed after the "
         "run, so that runs repeat).");
@@ -67,7 +94,8 @@ int main(int argc, char** argv) {
         "Plays the game in a window that keeps the game's shape (bars fill the rest), with mouse, touch and "
         "keys: Return submits, Escape cancels, the arrows steer. Closing the window ends the run. Needs a "
         "display; `pimo run` plays without one.");
-    playCommand->add_option("GAME", play.gameFile, "The game file (game.json).")->required();
+    playCommand->add_option("GAME", play.gameFile, "The game file (game.json), or the game's folder.")
+        ->required();
     playCommand->add_option("--scene", play.scene,
                             "The scene to start in, by name (default: the scene of index 0).");
     playCommand->add_option("--seed", play.seed, "The seed of the game's random numbers (default 24301).");
@@ -107,6 +135,12 @@ int main(int argc, char** argv) {
     try {
         if (check->parsed()) {
             return pimo::CheckGame(checkFile, std::cout);
+        }
+        if (kindsCommand->parsed()) {
+            return pimo::ListKinds(kindName, std::cout, std::cerr);
+        }
+        if (schemaCommand->parsed()) {
+            return pimo::WriteSchema(schemaWhich, schemaFile, std::cout, std::cerr);
         }
         if (playCommand->parsed()) {
             if (!windowSize.empty()) {

@@ -29,6 +29,7 @@ struct Replay {
     std::vector<ReplayInput> inputs;
 };
 
+// docs/replays.md describes the format for designers, with an example of each entry.
 // A replay file is JSON: {"input": [entry, ...]}, each entry timed by "at" (seconds of real time from the
 // start; the first frame that ends at or after it sees it) or by "frame" (counted from 1), and holding one
 // of:
@@ -38,9 +39,9 @@ struct Replay {
 //   "key": "Space"          a key pressed and released within one frame
 //   "keyDown" / "keyUp": "LeftArrow"       a key held from one entry to the next
 //   "button": "Submit"      a named input button ("Submit" or "Cancel"), pressed and released
-//   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   this frame's one touch
-//                           (until the next touch entry the finger then rests there, or is gone once it
-//                           ended)
+//   "touch": {"position": [x, y], "phase": "Began", "finger": 0}   one finger's touch in this frame;
+//                           entries of several fingers in one frame are down together (until its own next
+//                           entry each finger then rests there, or is gone once it ended)
 //   "click": "Canvas/Start" a click on the UI button of the active object at that path, wherever it is and
 //                           whatever lies over it
 // Screen pixels are the game screen's, from its bottom-left corner, y up. The pointer and touch entries go

@@ -1,5 +1,6 @@
 #include "app/replay_player.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/devices/headless/headless_device.h"
@@ -76,7 +77,7 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
             transcript.Line("input: key " + input.name + " up");
             return;
         case ReplayInput::Kind::Touch:
-            device.SetTouches({input.touch});
+            // The device hears of every finger of the frame at once, after the frame's entries.
             transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
                                                  PhaseName(input.touch.phase),
                                                  Position(input.touch.position)));
@@ -99,41 +100,65 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
     }
 }
 
-// A touch entry is the finger of its frame only. In the frames after it, until the next touch entry, the
-// finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a touch that
-// began would read as beginning again in every later frame, and one tap would act many times.
-void FollowUpTouch(std::optional<platform::Touch>& finger, platform::HeadlessDevice& device) {
-    switch (finger->phase) {
+// A touch entry is its finger's for its frame only. In the frames after it, until that finger's next
+// entry, the finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a
+// touch that began would read as beginning again in every later frame, and one tap would act many times.
+// False when the finger is gone.
+bool FollowUpTouch(platform::Touch& finger) {
+    switch (finger.phase) {
         case platform::TouchPhase::Began:
         case platform::TouchPhase::Moved:
-            finger->phase = platform::TouchPhase::Stationary;
-            device.SetTouches({*finger});
-            return;
+            finger.phase = platform::TouchPhase::Stationary;
+            return true;
         case platform::TouchPhase::Ended:
         case platform::TouchPhase::Canceled:
-            finger.reset();
-            device.SetTouches({});
-            return;
+            return false;
         case platform::TouchPhase::Stationary:
-            return;
+            return true;
     }
+    return true;
 }
 
 }  // namespace
 
 void ReplayPlayer::Feed(uint64_t frame, platform::HeadlessDevice& device, platform::Runtime& runtime,
                         Transcript& transcript) {
-    bool touched = false;
+    touchedThisFrame_.clear();
     while (next_ < replay_.inputs.size() && replay_.inputs[next_].frame <= frame) {
         const ReplayInput& input = replay_.inputs[next_++];
         if (input.kind == ReplayInput::Kind::Touch) {
-            touched = true;
-            finger_ = input.touch;
+            touchedThisFrame_.push_back(input.touch.fingerId);
+            auto same = std::find_if(fingers_.begin(), fingers_.end(), [&](const platform::Touch& finger) {
+                return finger.fingerId == input.touch.fingerId;
+            });
+            if (same != fingers_.end()) {
+                *same = input.touch;
+            } else {
+                fingers_.push_back(input.touch);
+            }
         }
         ApplyInput(input, device, runtime, transcript);
     }
-    if (!touched && finger_) {
-        FollowUpTouch(finger_, device);
+    if (fingers_.empty()) {
+        return;
+    }
+    bool changed = !touchedThisFrame_.empty();
+    for (auto finger = fingers_.begin(); finger != fingers_.end();) {
+        const bool touched = std::find(touchedThisFrame_.begin(), touchedThisFrame_.end(),
+                                       finger->fingerId) != touchedThisFrame_.end();
+        if (touched) {
+            ++finger;
+            continue;
+        }
+        changed = changed || finger->phase != platform::TouchPhase::Stationary;
+        if (FollowUpTouch(*finger)) {
+            ++finger;
+        } else {
+            finger = fingers_.erase(finger);
+        }
+    }
+    if (changed) {
+        device.SetTouches(fingers_);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/replay.h"
 #include "app/transcript.h"
@@ -30,7 +31,9 @@ public:
 private:
     const Replay& replay_;
     size_t next_ = 0;
-    std::optional<platform::Touch> finger_;  // the replay's last touch, as the device reports it now
+    // Every finger down, as the device reports it now: the latest entry of each, followed up since.
+    std::vector<platform::Touch> fingers_;
+    std::vector<int32_t> touchedThisFrame_;  // fingers given an entry in the frame being fed
 };
 
 }  // namespace pimo

@@ -38,7 +38,9 @@ void MRGGameController::Declare(platform::Declaration<MRGGameController>& declar
     declaration.Field("gameOverCanvas", &MRGGameController::gameOverCanvas);
     declaration.Field("victoryCanvas", &MRGGameController::victoryCanvas);
     declaration.State("isGameOver", &MRGGameController::isGameOver_);
-    declaration.Field("mainMenuLevelName", &MRGGameController::mainMenuLevelName);
+    declaration.Field("mainMenuLevelName", &MRGGameController::mainMenuLevelName)
+        .NamesScene()
+        .Means("the scene the game-over screen's menu button goes back to");
     declaration.Field("soundCorrect", &MRGGameController::soundCorrect);
     declaration.Field("soundWrong", &MRGGameController::soundWrong);
     declaration.Field("soundTimeUp", &MRGGameController::soundTimeUp);

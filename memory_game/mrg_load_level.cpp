@@ -10,7 +10,9 @@ namespace MemoryRepeatGame {
 void MRGLoadLevel::Declare(platform::Declaration<MRGLoadLevel>& declaration) {
     declaration.Field("loadDelay", &MRGLoadLevel::loadDelay);
     declaration.Field("urlName", &MRGLoadLevel::urlName);
-    declaration.Field("levelName", &MRGLoadLevel::levelName);
+    declaration.Field("levelName", &MRGLoadLevel::levelName)
+        .NamesScene()
+        .Means("the scene this button loads");
     declaration.Field("soundLoad", &MRGLoadLevel::soundLoad);
     declaration.Field("soundSourceTag", &MRGLoadLevel::soundSourceTag);
     declaration.Field("soundSource", &MRGLoadLevel::soundSource);

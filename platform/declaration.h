@@ -34,6 +34,8 @@ struct FieldInfo {
     Value defaultValue;                            // read off a freshly made instance
     std::optional<std::pair<float, float>> range;  // inclusive, for numbers
     std::vector<std::string> enumNames;            // by value, for enumerations
+    std::string meaning;                           // one line for designers; may be empty
+    bool namesScene = false;                       // a text that is the name of one of the game's scenes
     std::function<Value(const Component&)> get;
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
     // For a component reference, or a list of them: whether a component of that kind may be set here, so a
@@ -48,6 +50,7 @@ struct OperationInfo {
     // For a component-reference argument: whether a component of that kind may be passed, so a scene
     // file's call is checked against the operation as a setting is against its field.
     ComponentAcceptor acceptsComponent = nullptr;
+    std::string meaning;  // one line for designers; may be empty
     bool isRoutine = false;
     void (*call)(Component&, const Value&) = nullptr;            // plain operations
     Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
@@ -133,6 +136,7 @@ public:
             return true;
         };
         field.defaultValue = field.get(Prototype());
+        lastIsOperation_ = false;
         return *this;
     }
     template <typename Member, typename Owner>
@@ -147,6 +151,19 @@ public:
     // Names of the last declared enumeration field's members, by value from 0.
     Declaration& EnumNames(std::vector<std::string> names) {
         info_.fields_.back().enumNames = std::move(names);
+        return *this;
+    }
+    // What the last declared field or operation is for, in one line a designer reads in `pimo kinds` and
+    // in the editor's hints.
+    Declaration& Means(std::string meaning) {
+        (lastIsOperation_ ? info_.operations_.back().meaning : info_.fields_.back().meaning) =
+            std::move(meaning);
+        return *this;
+    }
+    // The last declared text field names a scene of the game, so the scene checker can tell a name the
+    // game lacks before the game runs.
+    Declaration& NamesScene() {
+        info_.fields_.back().namesScene = true;
         return *this;
     }
 
@@ -169,6 +186,7 @@ public:
         } else {
             operation.call = &Call<Method>;
         }
+        lastIsOperation_ = true;
         return *this;
     }
 
@@ -218,6 +236,7 @@ private:
     }
 
     TypeInfo& info_;
+    bool lastIsOperation_ = false;  // what Means describes
 };
 
 // The TypeInfo of component kind T, built on first use and never changed afterwards.

@@ -20,7 +20,9 @@ class StateMachineState final : public Component {
         declaration.Field("activate", &StateMachineState::activate);
         declaration.Field("onEnter", &StateMachineState::onEnter);
         declaration.Field("sendGameEvent", &StateMachineState::sendGameEvent);
-        declaration.Field("loadScene", &StateMachineState::loadScene);
+        declaration.Field("loadScene", &StateMachineState::loadScene)
+            .NamesScene()
+            .Means("a scene loaded when this state is entered; empty loads none");
     }
 
     std::string stateName;

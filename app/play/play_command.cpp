@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/kinds.h"
 #include "app/replay.h"
 #include "app/replay_player.h"
@@ -88,7 +89,7 @@ private:
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(options.gameFile, kinds);
+    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
     if (!game.Ok()) {
         problems << platform::FormatProblems(game.problems);
         return 1;

@@ -8,6 +8,8 @@ void GalleryItemView::Declare(Declaration<GalleryItemView>& declaration) {
     declaration.State("index", &GalleryItemView::index)
         .Field("textLabel", &GalleryItemView::textLabel)
         .Field("levelName", &GalleryItemView::levelName)
+        .NamesScene()
+        .Means("the scene this gallery item opens, also shown as its title")
         .Operation<&GalleryItemView::Click>("Click");
 }
 

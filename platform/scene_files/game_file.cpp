@@ -1,13 +1,17 @@
 #include "platform/scene_files/game_file.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <system_error>
 
 #include "platform/runtime.h"
 #include "platform/scene_files/json_document.h"
+#include "platform/scene_files/json_text.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scene_files/scene_name_check.h"
 #include "platform/scene_files/state_machine_check.h"
 
 namespace platform {
@@ -115,10 +119,12 @@ public:
             sceneNames.push_back(entry.name);
         }
         const size_t before = problems_.size();
-        std::set<const ScenePlan*> checked;
-        for (const GameScene& scene : game.scenes) {
-            if (checked.insert(scene.plan.get()).second) {
-                CheckStateMachines(*scene.plan, sceneNames, problems_);
+        for (const auto& [path, plan] : read) {
+            if (plan) {
+                const size_t first = problems_.size();
+                CheckStateMachines(*plan, problems_);
+                CheckSceneNames(*plan, sceneNames, problems_);
+                PlaceProblems(path, first);
             }
         }
         if (!gameFileGood || !scenesGood || problems_.size() > before) {
@@ -130,6 +136,26 @@ public:
     }
 
 private:
+    // Checks made on a plan know only the JSON path of what they find; the file is read again to give each
+    // its line and column. Only when there are problems, so a good game reads every file once.
+    void PlaceProblems(const std::filesystem::path& path, size_t first) {
+        if (first == problems_.size()) {
+            return;
+        }
+        std::vector<Problem> unread;
+        const std::optional<std::string> text = ReadTextFile(path, problems_[first].file, unread);
+        if (!text) {
+            return;  // changed since it was read; the paths still say where
+        }
+        for (size_t index = first; index < problems_.size(); ++index) {
+            if (problems_[index].line == 0 && !problems_[index].where.empty()) {
+                const TextPosition position = FindJsonPointer(*text, problems_[index].where);
+                problems_[index].line = position.line;
+                problems_[index].column = position.column;
+            }
+        }
+    }
+
     void CheckAssets(const Json& assets, GamePlan& game) {
         if (!assets.is_object()) {
             report_.Add("/assets",
@@ -457,6 +483,21 @@ private:
     std::filesystem::path folder_;
 };
 
+// In the order an author reads them: file by file, top to bottom. A problem with no line (a file missing,
+// "more problems not listed") comes after the placed ones of its file.
+void SortProblems(std::vector<Problem>& problems) {
+    auto line = [](const Problem& problem) { return problem.line > 0 ? problem.line : INT_MAX; };
+    std::stable_sort(problems.begin(), problems.end(), [&](const Problem& a, const Problem& b) {
+        if (a.file != b.file) {
+            return a.file < b.file;
+        }
+        if (line(a) != line(b)) {
+            return line(a) < line(b);
+        }
+        return a.column < b.column;
+    });
+}
+
 }  // namespace
 
 GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds) {
@@ -473,6 +514,7 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
         }
         GameChecker checker(*document, result.problems, gameFile.parent_path());
         result.game = checker.Check(kinds);
+        SortProblems(result.problems);
     } catch (const std::exception& error) {
         result.game.reset();
         result.problems.push_back({file, 0, 0, {}, std::string("could not read the game: ") + error.what()});

@@ -225,12 +225,24 @@ void ProblemReporter::Add(std::string_view pointer, std::string message) {
         {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
 }
 
+void ProblemReporter::AddAtKey(std::string_view pointer, std::string message) {
+    if (Full()) {
+        ++dropped_;
+        return;
+    }
+    const TextPosition position =
+        FindJsonPointer(document_.text, pointer, KeyOccurrence::First, JsonPlace::Key);
+    problems_.push_back(
+        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+}
+
 void ProblemReporter::AddAtLastKey(std::string_view pointer, std::string message) {
     if (Full()) {
         ++dropped_;
         return;
     }
-    const TextPosition position = FindJsonPointer(document_.text, pointer, KeyOccurrence::Last);
+    const TextPosition position =
+        FindJsonPointer(document_.text, pointer, KeyOccurrence::Last, JsonPlace::Key);
     problems_.push_back(
         {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
 }
@@ -287,8 +299,8 @@ void CheckKeys(const nlohmann::json& object, std::string_view pointer,
     const std::vector<std::string_view> names(known);
     for (const auto& [key, value] : object.items()) {
         if (std::find(names.begin(), names.end(), key) == names.end()) {
-            report.Add(PointerChild(pointer, key),
-                       "unknown key " + Quoted(key) + " in " + std::string(what) + DidYouMean(key, names));
+            report.AddAtKey(PointerChild(pointer, key), "unknown key " + Quoted(key) + " in " +
+                                                            std::string(what) + DidYouMean(key, names));
         }
     }
 }

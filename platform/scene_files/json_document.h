@@ -41,6 +41,8 @@ public:
         : document_(document), problems_(problems), start_(problems.size()) {}
 
     void Add(std::string_view pointer, std::string message);
+    // For a problem with the key itself (one that is unknown): placed at the key, not its value.
+    void AddAtKey(std::string_view pointer, std::string message);
     // For a key given twice: placed at its last occurrence, the one that repeats it.
     void AddAtLastKey(std::string_view pointer, std::string message);
     bool Any() const { return problems_.size() > start_ || dropped_ > 0; }

@@ -150,7 +150,7 @@ std::vector<std::string> PointerTokens(std::string_view pointer) {
 
 // Moves the cursor from an object's or array's opening bracket to the start of the member named by
 // `token`; false (cursor left where it was) when there is none.
-bool Descend(Cursor& cursor, const std::string& token, KeyOccurrence occurrence) {
+bool Descend(Cursor& cursor, const std::string& token, KeyOccurrence occurrence, JsonPlace place) {
     const size_t start = cursor.Offset();
     if (cursor.Peek() == '{') {
         cursor.Advance();
@@ -160,13 +160,15 @@ bool Descend(Cursor& cursor, const std::string& token, KeyOccurrence occurrence)
             if (cursor.Peek() != '"') {
                 break;
             }
+            const size_t keyStart = cursor.Offset();
             const std::string key = cursor.ReadString();
             cursor.SkipSpace();
             cursor.Advance();  // ':'
             cursor.SkipSpace();
             if (key == token) {
-                found = cursor.Offset();
+                found = place == JsonPlace::Key ? keyStart : cursor.Offset();
                 if (occurrence == KeyOccurrence::First) {
+                    cursor.SetOffset(*found);
                     return true;
                 }
             }
@@ -248,12 +250,15 @@ size_t JsonNestingDepth(std::string_view text) {
     return deepest;
 }
 
-TextPosition FindJsonPointer(std::string_view text, std::string_view pointer, KeyOccurrence occurrence) {
+TextPosition FindJsonPointer(std::string_view text, std::string_view pointer, KeyOccurrence occurrence,
+                             JsonPlace place) {
     Cursor cursor(text);
     cursor.SkipSpace();
     const std::vector<std::string> tokens = PointerTokens(pointer);
     for (size_t index = 0; index < tokens.size(); ++index) {
-        if (!Descend(cursor, tokens[index], index + 1 == tokens.size() ? occurrence : KeyOccurrence::First)) {
+        const bool last = index + 1 == tokens.size();
+        if (!Descend(cursor, tokens[index], last ? occurrence : KeyOccurrence::First,
+                     last ? place : JsonPlace::Value)) {
             break;
         }
     }

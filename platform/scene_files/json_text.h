@@ -22,8 +22,12 @@ size_t JsonNestingDepth(std::string_view text);
 // afresh for each lookup: problems are few, and nothing is kept per value of a large file. Where the
 // pointer does not lead to a value (a key that is missing), gives the deepest value it reached.
 // With KeyOccurrence::Last, a key given twice in the pointer's last object is found where it is repeated.
+// With JsonPlace::Key, the position of the key that names the pointer's last member instead of its value,
+// for problems about the key itself (one that is unknown).
 enum class KeyOccurrence { First, Last };
+enum class JsonPlace { Value, Key };
 TextPosition FindJsonPointer(std::string_view text, std::string_view pointer,
-                             KeyOccurrence occurrence = KeyOccurrence::First);
+                             KeyOccurrence occurrence = KeyOccurrence::First,
+                             JsonPlace place = JsonPlace::Value);
 
 }  // namespace platform

@@ -283,13 +283,13 @@ private:
                         names.push_back(known.name);
                     }
                 }
-                report_.Add(pointer, "unknown setting " + Quoted(key) + " for " +
-                                         std::string(type.TypeName()) + DidYouMean(key, names));
+                report_.AddAtKey(pointer, "unknown setting " + Quoted(key) + " for " +
+                                              std::string(type.TypeName()) + DidYouMean(key, names));
                 continue;
             }
             if (field->access != FieldAccess::Setting) {
-                report_.Add(pointer, Quoted(key) + " is state of " + std::string(type.TypeName()) +
-                                         ", which a scene does not set");
+                report_.AddAtKey(pointer, Quoted(key) + " is state of " + std::string(type.TypeName()) +
+                                              ", which a scene does not set");
                 continue;
             }
             ValueShape wanted{field->kind,       field->itemKind,         &field->range,

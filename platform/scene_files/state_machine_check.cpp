@@ -37,15 +37,13 @@ TextSetting ReadText(const PlanComponent& component, std::string_view field) {
 
 }  // namespace
 
-void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& sceneNames,
-                        std::vector<Problem>& problems) {
+void CheckStateMachines(const ScenePlan& plan, std::vector<Problem>& problems) {
     const TypeInfo& machineType = TypeOf<StateMachine>();
     const TypeInfo& stateType = TypeOf<StateMachineState>();
     const TypeInfo& transitionType = TypeOf<StateTransition>();
     auto add = [&](const std::string& where, std::string message) {
         problems.push_back({plan.file, 0, 0, where, std::move(message)});
     };
-    const std::vector<std::string_view> scenes(sceneNames.begin(), sceneNames.end());
 
     for (const PlanObject& object : plan.objects) {
         std::vector<std::string> states;
@@ -61,12 +59,6 @@ void CheckStateMachines(const ScenePlan& plan, const std::vector<std::string>& s
                         "the state " + Quoted(name.text) + " is given twice on " + Quoted(object.name));
                 }
                 states.push_back(name.text);
-                const TextSetting scene = ReadText(component, "loadScene");
-                if (!scene.text.empty() &&
-                    std::find(sceneNames.begin(), sceneNames.end(), scene.text) == sceneNames.end()) {
-                    add(scene.where,
-                        "the game has no scene " + Quoted(scene.text) + DidYouMean(scene.text, scenes));
-                }
             }
             if ((component.type == &stateType || component.type == &transitionType) && firstPart == nullptr) {
                 firstPart = &component;

@@ -335,6 +335,69 @@ TEST(CheckGameTest, ASoundFileMissingOrUndecodableIsAProblemThatARunOnlyWarnsOf)
     EXPECT_NE(transcript.find("end of the run in scene \"Hush\""), std::string::npos) << transcript;
 }
 
+TEST(RunGameTest, EachWatchTellsItsValueWhenItChanges) {
+    const struct {
+        const char* watch;
+        std::vector<const char*> lines;  // every line of this watch, in order
+    } cases[] = {
+        {"Canvas/Counter:TextLabel.text",
+         {"frame 0 (0.000 s): watch Canvas/Counter:TextLabel.text = \"\"",
+          "frame 1 (0.017 s): watch Canvas/Counter:TextLabel.text = \"0/5\"",
+          "frame 30 (0.500 s): watch Canvas/Counter:TextLabel.text = \"1/5\"",
+          "frame 60 (1.000 s): watch Canvas/Counter:TextLabel.text = \"2/5\""}},
+        {"Flow:StateMachine.currentState",
+         {"frame 0 (0.000 s): watch Flow:StateMachine.currentState = \"\"",
+          "frame 1 (0.017 s): watch Flow:StateMachine.currentState = \"Pressing\""}},
+        {"Canvas/Red:position", {"frame 0 (0.000 s): watch Canvas/Red:position = [-300, 0, 0]"}},
+        {"Canvas/Red:UiImage.sprite", {"frame 0 (0.000 s): watch Canvas/Red:UiImage.sprite = \"ButtonRed\""}},
+        {"Canvas/Red:active", {"frame 0 (0.000 s): watch Canvas/Red:active = true"}},
+        {"Canvas/Red:TextLabel.text",
+         {"frame 0 (0.000 s): watch Canvas/Red:TextLabel.text = no TextLabel on the object"}},
+        {"Canvas/Nope:active",
+         {"frame 60 (1.000 s): watch Canvas/Nope:active: no object at that path in any scene played"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.watch);
+        RunOptions options;
+        options.gameFile = kPimo;
+        options.scene = "ButtonPress";
+        options.replayFile = kPimo / "replays" / "ButtonPress.json";
+        options.frames = 60;
+        options.watches = {c.watch};
+        std::istringstream transcript(RunToText(options));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(transcript, line);) {
+            if (line.find("watch ") != std::string::npos) {
+                lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(lines, std::vector<std::string>(c.lines.begin(), c.lines.end()));
+    }
+}
+
+TEST(RunGameTest, AWatchOfNoKindOrFieldIsToldAndTheRunGoesOn) {
+    RunOptions options = Tour();
+    const std::string plain = [&] {
+        std::ostringstream out;
+        std::ostringstream problems;
+        RunGame(options, out, problems);
+        return out.str();
+    }();
+    options.watches = {"Canvas:Textlabel.text", "Canvas:TextLabel.txt", "Canvas"};
+    std::ostringstream out;
+    std::ostringstream problems;
+    EXPECT_EQ(RunGame(options, out, problems), 0);
+    EXPECT_EQ(out.str(), plain);
+    EXPECT_EQ(
+        problems.str(),
+        "pimo: cannot watch \"Canvas:Textlabel.text\": no component kind \"Textlabel\" (did you mean "
+        "\"TextLabel\"?) (or watch position or active)\n"
+        "pimo: cannot watch \"Canvas:TextLabel.txt\": TextLabel declares no field \"txt\" (did you mean "
+        "\"text\"?)\n"
+        "pimo: cannot watch \"Canvas\": expected PATH:position, PATH:active or PATH:Kind.field, e.g. "
+        "Canvas/Score:TextLabel.text\n");
+}
+
 TEST(CheckGameTest, TheDemoGameChecksClean) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(kTour / "game.json", out), 0);
@@ -345,6 +408,25 @@ TEST(CheckGameTest, TheDemoGameChecksClean) {
                   "warning: 3 sprites have no picture and draw as placeholders: \"Sun\", \"Flower\", "
                   "\"Bee\"\n"
                   "warning: 1 sound clip has no sound file and plays silent: \"Chime\"\n");
+}
+
+TEST(CheckGameTest, AGamesFolderStandsForItsGameFile) {
+    std::ostringstream byFolder;
+    std::ostringstream byFile;
+    EXPECT_EQ(CheckGame(kPimo, byFolder), 0);
+    EXPECT_EQ(CheckGame(kPimo / "game.json", byFile), 0);
+    EXPECT_EQ(byFolder.str(), byFile.str());
+    // A folder with no game file in it says so by the file it looked for.
+    TemporaryFolder empty;
+    std::ostringstream missing;
+    EXPECT_EQ(CheckGame(empty.Path(), missing), 1);
+    EXPECT_NE(missing.str().find((empty.Path() / "game.json").generic_string() + ": no such file"),
+              std::string::npos)
+        << missing.str();
+
+    RunOptions folder = Tour();
+    folder.gameFile = kTour;
+    EXPECT_EQ(RunToText(folder), RunToText(Tour()));
 }
 
 TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,25 @@ TEST(ReplayTest, EntriesBecomeInputOnTheirFramesInOrder) {
     EXPECT_EQ(inputs[5].frame, 4u);
     EXPECT_EQ(inputs[6].kind, ReplayInput::Kind::Move);
     EXPECT_EQ(inputs[6].position, (platform::Vector2{7, 8}));
+}
+
+TEST(ReplayTest, TheDocumentedExampleHoldsEveryKindOfEntryAndReads) {
+    const std::filesystem::path doc =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "docs" / "replays.md";
+    std::ostringstream text;
+    text << std::ifstream(doc).rdbuf();
+    const std::string markdown = text.str();
+    const size_t start = markdown.find("```json\n");
+    ASSERT_NE(start, std::string::npos) << doc;
+    const size_t end = markdown.find("```", start + 8);
+    const ReplayResult result =
+        ParseReplayText(markdown.substr(start + 8, end - start - 8), "replays.md", 0.02f);
+    ASSERT_TRUE(result.replay) << platform::FormatProblems(result.problems);
+    std::vector<bool> seen(9, false);
+    for (const ReplayInput& input : result.replay->inputs) {
+        seen[static_cast<size_t>(input.kind)] = true;
+    }
+    EXPECT_EQ(seen, std::vector<bool>(9, true));
 }
 
 TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {

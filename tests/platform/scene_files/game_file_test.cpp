@@ -198,6 +198,39 @@ TEST_F(GameFileTest, ProblemsOfTheGameAndOfEverySceneFileComeTogether) {
     EXPECT_NE(result.problems[2].message.find("no sprite with the id \"Logo\""), std::string::npos);
 }
 
+TEST_F(GameFileTest, ProblemsComeFileByFileInLineOrderWithTheMachineAndSceneNameChecksPlaced) {
+    Write("scenes/flow.json",
+          "{\"objects\": [\n {\"name\": \"Flow\", \"components\": [\n"
+          "  {\"kind\": \"StateMachineState\", \"settings\": {\"stateName\": \"Idle\", \"loadScene\": "
+          "\"Men\"}},\n"
+          "  {\"kind\": \"StateMachine\", \"settings\": {\"initialState\": \"Idel\"}}]}]}");
+    Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\",\n \"active\": 1}]}");
+    GameFileResult result = ReadGame(R"({"assets": {"sprites": ["Logo"]}, "scenes": [
+        {"name": "Flow", "index": 0, "file": "scenes/flow.json"},
+        {"name": "Bad", "index": 1, "file": "scenes/bad.json"},
+        {"name": "Menu", "index": 2, "file": "scenes/menu.json"}],
+        "extra": 1})");
+    ASSERT_FALSE(result.Ok());
+    std::vector<std::string> lines;
+    for (const Problem& problem : result.problems) {
+        lines.push_back(FormatProblem(problem));
+    }
+    const std::string scenes = (folder / "scenes").generic_string();
+    const std::vector<std::string> expected = {
+        // an unknown key is placed at the key
+        (folder / "game.json").generic_string() + ":5:9: unknown key \"extra\" in a game (at /extra)",
+        scenes + "/bad.json:2:12: expected true or false; found a whole number (at /objects/0/active)",
+        // found on the checked plan, after the file's own checks, yet placed and sorted by line
+        scenes +
+            "/flow.json:3:80: the game has no scene \"Men\" (did you mean \"Menu\"?) "
+            "(at /objects/0/components/0/settings/loadScene)",
+        scenes +
+            "/flow.json:4:57: the initial state \"Idel\" is no state on \"Flow\" (did you mean "
+            "\"Idle\"?) (at /objects/0/components/1/settings/initialState)",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 const std::filesystem::path kTour =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "games" /
     "tour";

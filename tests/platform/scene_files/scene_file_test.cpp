@@ -102,6 +102,7 @@ std::string RocketScene(const std::string& settings) {
 ]})";
 }
 
+// A problem about a key (unknown, repeated, not settable) is placed at the key, where the author fixes it.
 struct BrokenFile {
     const char* what;
     std::string text;
@@ -119,20 +120,20 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
         {"not an object", "[1, 2]", "a scene file is an object", 1, 1, ""},
         {"no objects", "{}", "a scene needs \"objects\"", 1, 1, ""},
         {"unknown top-level key", "{\"objects\": [], \"object\": 1}",
-         "unknown key \"object\" in a scene (did you mean \"objects\"?)", 1, 27, "/object"},
+         "unknown key \"object\" in a scene (did you mean \"objects\"?)", 1, 17, "/object"},
         {"object without name", "{\"objects\": [{\"tag\": \"x\"}]}", "needs a \"name\"", 1, 14, "/objects/0"},
         {"name with a slash", "{\"objects\": [{\"name\": \"a/b\"}]}", "has no \"/\"", 1, 23,
          "/objects/0/name"},
         {"misspelt object key", "{\"objects\": [{\"name\": \"A\", \"childs\": []}]}",
-         "(did you mean \"children\"?)", 1, 38, "/objects/0/childs"},
+         "(did you mean \"children\"?)", 1, 28, "/objects/0/childs"},
         {"unknown kind",
          "{\"objects\": [\n {\"name\": \"A\",\n  \"components\": [{\"kind\": \"Textlabel\"}]}]}",
          "unknown component kind \"Textlabel\" (did you mean \"TextLabel\"?)", 3, 27,
          "/objects/0/components/0/kind"},
         {"unknown setting", RocketScene(R"("sped": 20)"),
-         "unknown setting \"sped\" for Rocket (did you mean \"speed\"?)", 0, 0,
+         "unknown setting \"sped\" for Rocket (did you mean \"speed\"?)", 3, 67,
          "/objects/1/components/0/settings/sped"},
-        {"state field", RocketScene(R"("altitude": 2)"), "\"altitude\" is state of Rocket", 0, 0,
+        {"state field", RocketScene(R"("altitude": 2)"), "\"altitude\" is state of Rocket", 3, 67,
          "/objects/1/components/0/settings/altitude"},
         {"wrong type", RocketScene(R"("speed": "fast")"), "expected a number; found a text", 3, 76,
          "/objects/1/components/0/settings/speed"},
@@ -218,13 +219,13 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "only a root object can be a template", 0, 0, "/objects/0/children/0/template"},
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
         {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
-         "this key is given twice in one object", 2, 9, "/objects/0/tag"},
+         "this key is given twice in one object", 2, 2, "/objects/0/tag"},
         {"duplicate key deep in a later object",
          "{\"objects\": [{\"name\": \"A\"}, {\"name\": \"B\", \"children\": [{\"name\": \"C\", "
          "\"components\": [{\"kind\": \"Rocket\", \"settings\": {\"pad\": \"A\",\n\"pad\": \"A\"}}]}]}]}",
-         "this key is given twice in one object", 2, 8, "/objects/1/children/0/components/0/settings/pad"},
+         "this key is given twice in one object", 2, 1, "/objects/1/children/0/components/0/settings/pad"},
         {"duplicate key at the top", "{\"objects\": [],\n\"objects\": []}",
-         "this key is given twice in one object", 2, 12, "/objects"},
+         "this key is given twice in one object", 2, 1, "/objects"},
         {"columns count characters, not bytes",
          "{\"objects\": [{\"name\": \"Caf\u00e9 \u00fc\", \"tag\": 1}]}",
          "expected a text; found a whole number", 1, 40, "/objects/0/tag"},

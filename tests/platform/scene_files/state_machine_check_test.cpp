@@ -7,6 +7,7 @@
 
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scene_files/scene_name_check.h"
 
 namespace platform {
 namespace {
@@ -64,6 +65,9 @@ TEST(StateMachineCheckTest, EachMistakeInAnAuthoredMachineIsFound) {
              R"(, {"kind": "StateMachineState", "settings": {"stateName": "Idle", "loadScene": "Pla\u001b[2J"}})"),
          "the game has no scene \"Pla\\x1b[2J\" (did you mean \"Play\"?)",
          "/objects/0/components/1/settings/loadScene"},
+        {"a gallery item's scene", Flow(R"({"kind": "GalleryItemView", "settings": {"levelName": "Men"}})"),
+         "the game has no scene \"Men\" (did you mean \"Menu\"?)",
+         "/objects/0/components/0/settings/levelName"},
         {"states without a machine", Flow(kStates), "states and transitions belong with a StateMachine",
          "/objects/0/components/0"},
     };
@@ -72,7 +76,9 @@ TEST(StateMachineCheckTest, EachMistakeInAnAuthoredMachineIsFound) {
         SceneFileResult scene = ParseSceneText(test.text, "flow.json", kinds, {});
         ASSERT_TRUE(scene.Ok()) << FormatProblems(scene.problems);
         std::vector<Problem> problems;
-        CheckStateMachines(*scene.plan, {"Menu", "Play"}, problems);
+        // A state's scene is a setting that names a scene: checked with every other one.
+        CheckStateMachines(*scene.plan, problems);
+        CheckSceneNames(*scene.plan, {"Menu", "Play"}, problems);
         if (test.message.empty()) {
             EXPECT_TRUE(problems.empty()) << FormatProblems(problems);
             continue;

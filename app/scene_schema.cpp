@@ -1,0 +1,216 @@
+#include "app/scene_schema.h"
+
+#include "app/declared_values.h"
+
+namespace pimo {
+
+namespace {
+
+using Json = nlohmann::json;
+using platform::ValueKind;
+
+constexpr const char* kDraft = "http://json-schema.org/draft-07/schema#";
+
+Json Ref(const std::string& name) {
+    return {{"$ref", "#/definitions/" + name}};
+}
+
+Json Numbers(size_t fewest, size_t most, std::optional<std::pair<double, double>> range = {}) {
+    Json item = {{"type", "number"}};
+    if (range) {
+        item["minimum"] = range->first;
+        item["maximum"] = range->second;
+    }
+    return {{"type", "array"}, {"minItems", fewest}, {"maxItems", most}, {"items", item}};
+}
+
+// The schema of one value of a declared kind, as the scene loader reads it.
+Json ValueSchema(ValueKind kind, ValueKind itemKind, const std::optional<std::pair<float, float>>* range,
+                 const std::vector<std::string>* enumNames) {
+    switch (kind) {
+        case ValueKind::Bool:
+            return {{"type", "boolean"}};
+        case ValueKind::Int:
+        case ValueKind::Float: {
+            Json schema = {{"type", kind == ValueKind::Int ? "integer" : "number"}};
+            if (range != nullptr && range->has_value()) {
+                // As the loader compares: the float limits, widened to doubles.
+                schema["minimum"] = static_cast<double>((*range)->first);
+                schema["maximum"] = static_cast<double>((*range)->second);
+            }
+            return schema;
+        }
+        case ValueKind::Text:
+            return {{"type", "string"}};
+        case ValueKind::Color:
+            return Numbers(3, 4, std::make_pair(0.0, 1.0));
+        case ValueKind::Vector2:
+            return Numbers(2, 2);
+        case ValueKind::Vector3:
+            return Numbers(2, 3);
+        case ValueKind::Enum:
+            if (enumNames != nullptr && !enumNames->empty()) {
+                return {{"enum", *enumNames}};
+            }
+            return {{"type", "integer"}};
+        case ValueKind::Object:
+        case ValueKind::Sprite:
+        case ValueKind::SoundClip:
+            return {{"type", Json::array({"string", "null"})}};
+        case ValueKind::Component:
+            return {{"anyOf", {Ref("componentReference"), {{"type", "null"}}}}};
+        case ValueKind::List:
+            if (itemKind == ValueKind::List) {
+                return {{"type", "array"}, {"items", Ref("call")}};
+            }
+            return {{"type", "array"}, {"items", ValueSchema(itemKind, ValueKind::None, range, enumNames)}};
+        case ValueKind::None:
+            break;
+    }
+    return Json(false);
+}
+
+Json SettingSchema(const platform::FieldInfo& field) {
+    Json schema = ValueSchema(field.kind, field.itemKind, &field.range, &field.enumNames);
+    const Json fallback = DefaultJson(field);
+    const bool numeric = field.kind == ValueKind::Int || field.kind == ValueKind::Float;
+    if (numeric && field.range && fallback.is_number() &&
+        (fallback.get<double>() < field.range->first || fallback.get<double>() > field.range->second)) {
+        // A fresh component's own value is always accepted, even outside its range.
+        schema = {{"anyOf", {schema, {{"const", fallback}}}}};
+    }
+    std::string description = TypeText(field.kind, field.itemKind, &field.enumNames);
+    if (!field.meaning.empty()) {
+        description = field.meaning + " (" + description + ")";
+    }
+    schema["description"] = description;
+    schema["default"] = fallback;
+    return schema;
+}
+
+Json KindSettings(const platform::TypeInfo& type) {
+    Json properties = Json::object();
+    for (const platform::FieldInfo& field : type.Fields()) {
+        if (field.access == platform::FieldAccess::Setting) {
+            properties[field.name] = SettingSchema(field);
+        }
+    }
+    return {{"type", "object"}, {"additionalProperties", false}, {"properties", properties}};
+}
+
+}  // namespace
+
+Json SceneFileSchema(const platform::KindRegistry& kinds) {
+    Json definitions = Json::object();
+    Json kindNames = Json::array();
+    Json byKind = Json::array();
+    for (const platform::TypeInfo* type : kinds.Kinds()) {
+        const std::string name(type->TypeName());
+        kindNames.push_back(name);
+        definitions["settings of " + name] = KindSettings(*type);
+        byKind.push_back(
+            {{"if", {{"properties", {{"kind", {{"const", name}}}}}, {"required", Json::array({"kind"})}}},
+             {"then", {{"properties", {{"settings", Ref("settings of " + name)}}}}}});
+    }
+    definitions["kindName"] = {{"enum", kindNames},
+                               {"description", "a component kind; `pimo kinds` lists them"}};
+    definitions["object"] = {
+        {"type", "object"},
+        {"additionalProperties", false},
+        {"required", Json::array({"name"})},
+        {"properties",
+         {{"name",
+           {{"type", "string"},
+            {"minLength", 1},
+            {"pattern", "^[^/]*$"},
+            {"description", "the object's name, a step of the paths that reach it"}}},
+          {"tag", {{"type", "string"}}},
+          {"active", {{"type", "boolean"}, {"default", true}}},
+          {"template",
+           {{"type", "boolean"}, {"description", "a root object never in play, which scripts copy"}}},
+          {"position", Numbers(2, 3)},
+          {"components", {{"type", "array"}, {"items", Ref("component")}}},
+          {"children", {{"type", "array"}, {"items", Ref("object")}}}}}};
+    definitions["component"] = {{"type", "object"},
+                                {"additionalProperties", false},
+                                {"required", Json::array({"kind"})},
+                                {"properties",
+                                 {{"kind", Ref("kindName")},
+                                  {"enabled", {{"type", "boolean"}, {"default", true}}},
+                                  {"settings", {{"type", "object"}}}}},
+                                {"allOf", byKind}};
+    definitions["componentReference"] = {
+        {"type", "object"},
+        {"additionalProperties", false},
+        {"required", Json::array({"object"})},
+        {"properties",
+         {{"object", {{"type", "string"}, {"description", "the path of the object"}}},
+          {"kind", Ref("kindName")}}}};
+    definitions["call"] = {{"type", "object"},
+                           {"additionalProperties", false},
+                           {"required", Json::array({"target", "operation"})},
+                           {"properties",
+                            {{"target", Ref("componentReference")},
+                             {"operation", {{"type", "string"}}},
+                             {"argument", Json::object()}}}};
+    return {{"$schema", kDraft},
+            {"title", "Pimo scene file"},
+            {"type", "object"},
+            {"additionalProperties", false},
+            {"required", Json::array({"objects"})},
+            {"properties", {{"objects", {{"type", "array"}, {"items", Ref("object")}}}}},
+            {"definitions", definitions}};
+}
+
+Json GameFileSchema() {
+    const Json id = {{"type", "string"}, {"minLength", 1}};
+    const Json sprite = {
+        {"anyOf",
+         {id,
+          {{"type", "object"},
+           {"additionalProperties", false},
+           {"required", Json::array({"id"})},
+           {"properties",
+            {{"id", id},
+             {"image", {{"type", "string"}, {"description", "a PNG inside the game's folder"}}},
+             {"pivot", Numbers(2, 2)},
+             {"pixelsPerUnit", {{"type", "number"}, {"exclusiveMinimum", 0}}}}}}}}};
+    // A clip names its sound file, whose samples give its length, or gives its length alone (a silent
+    // clip); never both.
+    const Json clip = {
+        {"anyOf",
+         {id,
+          {{"type", "object"},
+           {"additionalProperties", false},
+           {"required", Json::array({"id"})},
+           {"not", {{"required", Json::array({"file", "seconds"})}}},
+           {"properties",
+            {{"id", id},
+             {"file", {{"type", "string"}, {"description", "a WAV or OGG file inside the game's folder"}}},
+             {"seconds", {{"type", "number"}, {"minimum", 0}}}}}}}}};
+    const Json scene = {
+        {"type", "object"},
+        {"additionalProperties", false},
+        {"required", {"name", "index", "file"}},
+        {"properties",
+         {{"name", {{"type", "string"}, {"minLength", 1}}},
+          {"index", {{"type", "integer"}, {"minimum", 0}}},
+          {"file", {{"type", "string"}, {"description", "a scene file inside the game's folder"}}}}}};
+    return {{"$schema", kDraft},
+            {"title", "Pimo game file"},
+            {"type", "object"},
+            {"additionalProperties", false},
+            {"required", Json::array({"scenes"})},
+            {"properties",
+             {{"scenes", {{"type", "array"}, {"minItems", 1}, {"items", scene}}},
+              {"assets",
+               {{"type", "object"},
+                {"additionalProperties", false},
+                {"properties",
+                 {{"sprites", {{"type", "array"}, {"items", sprite}}},
+                  {"soundClips", {{"type", "array"}, {"items", clip}}},
+                  {"shaders", {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
+              {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))}}}};
+}
+
+}  // namespace pimo
