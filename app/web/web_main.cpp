@@ -1,5 +1,6 @@
-// The game in a browser tab: the game's files are in the module's file system under /game, stored settings persist in the browser's IndexedDB under /persist, and the browser's
-// animation frames drive the game's frames. Every line of the run's record goes to the page's console.
+// The game in a browser tab: the game's files are in the module's file system under /game, stored settings
+// persist in the browser's IndexedDB under /persist, and the browser's animation frames drive the game's
+// frames. Every line of the run's record goes to the page's console.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -174,13 +175,14 @@ void WebGame::SaveSettingsWhenChanged() {
     }
     settingsWritten_ = written;
     EM_ASM({
-        FS.syncfs(false, function(error) {
-            if (error && !Module.pimoStorageTold) {
-                Module.pimoStorageTold = true;
-                console.warn("warning: [Settings] the browser refused to keep the game's progress (" + error +
-                             "); it lasts until the page is closed");
-            }
-        });
+        FS.syncfs(
+            false, function(error) {
+                if (error && !Module.pimoStorageTold) {
+                    Module.pimoStorageTold = true;
+                    console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
+                                 error + "); it lasts until the page is closed");
+                }
+            });
     });
 }
 
@@ -208,13 +210,15 @@ int main() {
     EM_ASM({
         FS.mkdir("/persist");
         FS.mount(IDBFS, {}, "/persist");
-        FS.syncfs(true, function(error) {
-            if (error) {
-                Module.pimoStorageProblem = allocateUTF8(
-                    "the browser's storage cannot be read (" + error + "); progress lasts until the page is closed");
-            }
-            Module.ccall("PimoStart", null, [], []);
-        });
+        FS.syncfs(
+            true, function(error) {
+                if (error) {
+                    Module.pimoStorageProblem =
+                        allocateUTF8("the browser's storage cannot be read (" + error +
+                                     "); progress lasts until the page is closed");
+                }
+                Module.ccall("PimoStart", null, [], []);
+            });
     });
     return 0;
 }

@@ -58,8 +58,13 @@ export async function launch({ width = 360, height = 640 } = {}) {
     client,
     async close() {
       await client.close().catch(() => {});
-      child.kill();
-      await new Promise((resolve) => child.once("exit", resolve));
+      if (child.exitCode === null) {
+        const ended = new Promise((resolve) => child.once("exit", resolve));
+        child.kill();
+        const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
+        await ended;
+        clearTimeout(timer);
+      }
       rmSync(profile, { recursive: true, force: true });
     },
   };

@@ -40,7 +40,7 @@ EM_JS(int, pimo_audio_open, (), {
         source.connect(gain);
         gain.connect(audio.master);
         source.onended = function() {
-            if (audio.voices[voice.id] === voice) {
+            if (audio.voices[voice.id] == = voice) {
                 delete audio.voices[voice.id];
             }
         };
@@ -49,11 +49,11 @@ EM_JS(int, pimo_audio_open, (), {
         voice.gain = gain;
     };
     audio.ready = function(voice) {
-        return audio.unlocked && audio.buffers[voice.name] !== undefined;
+        return audio.unlocked && audio.buffers[voice.name] != = undefined;
     };
     audio.flush = function() {
         audio.waiting = audio.waiting.filter(function(voice) {
-            if (audio.voices[voice.id] !== voice) {
+            if (audio.voices[voice.id] != = voice) {
                 return false;  // stopped while it waited
             }
             if (!audio.ready(voice)) {
@@ -64,7 +64,7 @@ EM_JS(int, pimo_audio_open, (), {
         });
     };
     var unlock = function() {
-        if (audio.context.state !== "running" && !document.hidden) {
+        if (audio.context.state != = "running" && !document.hidden) {
             audio.context.resume();
         }
         if (!audio.unlocked) {
@@ -72,16 +72,16 @@ EM_JS(int, pimo_audio_open, (), {
             audio.flush();
         }
     };
-    ["touchend", "mousedown", "keydown", "pointerup"].forEach(function(name) {
-        window.addEventListener(name, unlock, true);
-    });
-    document.addEventListener("visibilitychange", function() {
-        if (document.hidden) {
-            audio.context.suspend();
-        } else if (audio.unlocked) {
-            audio.context.resume();
-        }
-    });
+    [ "touchend", "mousedown", "keydown", "pointerup" ].forEach(
+        function(name) { window.addEventListener(name, unlock, true); });
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.hidden) {
+                audio.context.suspend();
+            } else if (audio.unlocked) {
+                audio.context.resume();
+            }
+        });
     Module.pimoAudio = audio;
     return 1;
 });
@@ -104,12 +104,16 @@ EM_JS(void, pimo_audio_load, (const char* name, const char* file), {
             audio.buffers[clip] = buffer;
             audio.flush();
         },
-        function() { console.warn("[Sound] this browser cannot decode " + path + "; the clip " + clip + " plays silent"); });
+        function() {
+            console.warn("[Sound] this browser cannot decode " + path + "; the clip " + clip +
+                         " plays silent");
+        });
 });
 
 EM_JS(void, pimo_audio_play, (int id, const char* name, float volume, float pitch, int loop, float fade), {
     var audio = Module.pimoAudio;
-    var voice = {id : id, name : UTF8ToString(name), volume : volume, pitch : pitch, loop : loop != 0, fade : fade};
+    var voice =
+        {id : id, name : UTF8ToString(name), volume : volume, pitch : pitch, loop : loop != 0, fade : fade};
     if (audio.ready(voice)) {
         audio.voices[id] = voice;
         audio.start(voice);

@@ -28,14 +28,22 @@ std::optional<KeyCode> KeyOf(std::string_view key) {
         }
         return std::nullopt;
     }
-    if (key == "Enter") return KeyCode::Return;
-    if (key == "Escape" || key == "GoBack" || key == "BrowserBack") return KeyCode::Escape;
-    if (key == "Backspace") return KeyCode::Backspace;
-    if (key == "Tab") return KeyCode::Tab;
-    if (key == "ArrowLeft") return KeyCode::LeftArrow;
-    if (key == "ArrowRight") return KeyCode::RightArrow;
-    if (key == "ArrowUp") return KeyCode::UpArrow;
-    if (key == "ArrowDown") return KeyCode::DownArrow;
+    if (key == "Enter")
+        return KeyCode::Return;
+    if (key == "Escape" || key == "GoBack" || key == "BrowserBack")
+        return KeyCode::Escape;
+    if (key == "Backspace")
+        return KeyCode::Backspace;
+    if (key == "Tab")
+        return KeyCode::Tab;
+    if (key == "ArrowLeft")
+        return KeyCode::LeftArrow;
+    if (key == "ArrowRight")
+        return KeyCode::RightArrow;
+    if (key == "ArrowUp")
+        return KeyCode::UpArrow;
+    if (key == "ArrowDown")
+        return KeyCode::DownArrow;
     return std::nullopt;
 }
 
@@ -49,7 +57,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
         if (point.isChanged == 0) {
             continue;
         }
-        input.Push({kind, static_cast<int32_t>(point.identifier),
+        input.Push({kind,
+                    static_cast<int32_t>(point.identifier),
                     {static_cast<float>(point.targetX), static_cast<float>(point.targetY)}});
     }
     return EM_TRUE;  // no scrolling, zooming or mouse events made up from the touch
@@ -74,10 +83,10 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* user) {
         return EM_FALSE;  // the browser's own keys (reload, zoom) keep working
     }
     if (event->repeat == 0) {
-        static_cast<WebInput*>(user)->Push({type == EMSCRIPTEN_EVENT_KEYDOWN ? WebInput::Kind::KeyDown
-                                                                              : WebInput::Kind::KeyUp,
-                                            static_cast<int32_t>(*key),
-                                            {}});
+        static_cast<WebInput*>(user)->Push(
+            {type == EMSCRIPTEN_EVENT_KEYDOWN ? WebInput::Kind::KeyDown : WebInput::Kind::KeyUp,
+             static_cast<int32_t>(*key),
+             {}});
     }
     return EM_TRUE;
 }
@@ -120,7 +129,8 @@ WebInput::Finger* WebInput::NewFinger(int32_t id) {
     for (size_t number = 0; number < fingers_.size(); ++number) {
         Finger& finger = fingers_[number];
         if (!finger.used) {
-            finger = Finger{id, true, false, false, Touch{static_cast<int32_t>(number), TouchPhase::Began, {}}};
+            finger =
+                Finger{id, true, false, false, Touch{static_cast<int32_t>(number), TouchPhase::Began, {}}};
             return &finger;
         }
     }

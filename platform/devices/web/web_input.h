@@ -23,7 +23,16 @@ public:
 
     void PollInput(InputState& input) override;
 
-    enum class Kind : uint8_t { FingerDown, FingerMove, FingerUp, MouseMove, MouseDown, MouseUp, KeyDown, KeyUp };
+    enum class Kind : uint8_t {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        KeyDown,
+        KeyUp
+    };
     struct Event {
         Kind kind = Kind::MouseMove;
         int32_t id = 0;  // the browser's touch identifier, the mouse button or the key

@@ -22,7 +22,8 @@ EM_JS(int, pimo_glyphs_open, (int pixels), {
     var metrics = context.measureText("Mg");
     var ascent = Math.ceil(metrics.fontBoundingBoxAscent || pixels * 0.93);
     var descent = Math.ceil(metrics.fontBoundingBoxDescent || pixels * 0.24);
-    Module.pimoGlyphs = {canvas : canvas, context : context, font : font, ascent : ascent, line : ascent + descent};
+    Module.pimoGlyphs =
+        {canvas : canvas, context : context, font : font, ascent : ascent, line : ascent + descent};
     return Math.max(1, ascent + descent);
 });
 
@@ -37,7 +38,7 @@ EM_JS(int, pimo_glyph_draw, (int codePoint, int* width), {
         return -1;
     }
     var cell = Math.max(1, Math.ceil(Math.max(metrics.width, metrics.actualBoundingBoxRight || 0)));
-    if (glyphs.canvas.width < cell || glyphs.canvas.height !== glyphs.line) {
+    if (glyphs.canvas.width < cell || glyphs.canvas.height != = glyphs.line) {
         glyphs.canvas.width = Math.max(cell, glyphs.canvas.width);
         glyphs.canvas.height = glyphs.line;
     }
