@@ -177,7 +177,9 @@ void WebGame::SaveSettingsWhenChanged() {
     EM_ASM({
         FS.syncfs(
             false, function(error) {
-                if (error && !Module.pimoStorageTold) {
+                if (!error) {
+                    Module.pimoSaves = (Module.pimoSaves || 0) + 1;  // tests wait for this
+                } else if (!Module.pimoStorageTold) {
                     Module.pimoStorageTold = true;
                     console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
                                  error + "); it lasts until the page is closed");

@@ -106,6 +106,34 @@ export async function tap(client, x, y, id = 0) {
   await client.Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
 }
 
+// Taps until a line of the log matches: the menu takes taps only once it has faded in, which takes
+// longer on a busy machine.
+export async function tapUntil(client, point, pattern, seconds = 20) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    await tap(client, point.x, point.y);
+    await new Promise((resolve) => setTimeout(resolve, 400));
+    const log = (await evaluate(client, "window.pimoLog || []")) || [];
+    if (log.some((line) => pattern.test(line))) {
+      return log;
+    }
+    if (Date.now() > deadline) {
+      throw new Error(`taps at (${point.x}, ${point.y}) gave no line matching ${pattern}:\n` + log.join("\n"));
+    }
+  }
+}
+
+// Waits until the expression is true in the page.
+export async function waitFor(client, expression, seconds = 20) {
+  const deadline = Date.now() + seconds * 1000;
+  while (!(await evaluate(client, expression))) {
+    if (Date.now() > deadline) {
+      throw new Error(`${expression} stayed false for ${seconds} s`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
 // The canvas as the page drew it: its size, how many distinct colours and a digest of the pixels.
 export const canvasSummary = `(() => {
   const canvas = document.getElementById("canvas");

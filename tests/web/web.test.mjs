@@ -5,7 +5,7 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { resolve } from "node:path";
-import { serve, launch, open, waitForLine, evaluate, tap, canvasSummary } from "./browser.mjs";
+import { serve, launch, open, waitForLine, waitFor, evaluate, tap, tapUntil, canvasSummary } from "./browser.mjs";
 
 const site = resolve(process.env.PIMO_WEB_SITE || "../../build/web/site");
 // The start menu in a 360 x 640 page: the 1080 x 1920 design at a third of its size, so a button's
@@ -41,10 +41,11 @@ test("the page draws the start menu", async () => {
 test("a finger on the first level's button loads that level, and the locked second level does not", async () => {
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
-  await tap(browser.client, level2.x, level2.y);
-  await new Promise((done) => setTimeout(done, 500));
-  await tap(browser.client, level1.x, level1.y);
-  const log = await waitForLine(browser.client, /scene "MiningMinigame" loaded \(index 1\)/);
+  await new Promise((done) => setTimeout(done, 1000));  // the menu fades in before it takes taps
+  for (let again = 0; again < 3; ++again) {
+    await tap(browser.client, level2.x, level2.y);
+  }
+  const log = await tapUntil(browser.client, level1, /scene "MiningMinigame" loaded \(index 1\)/);
   assert.ok(!log.some((line) => /FishingMinigame/.test(line)), log.join("\n"));
 });
 
@@ -53,10 +54,27 @@ test("stored progress survives a reload", async () => {
   await waitForLine(browser.client, /first frame drawn/);
   // Progress as the game stores it when the first level is won: the next frame hands it to IndexedDB.
   await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {"levelAt": 2}, "floats": {}}')`);
-  await new Promise((done) => setTimeout(done, 1000));
+  await waitFor(browser.client, "Module.pimoSaves >= 1");
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
-  await new Promise((done) => setTimeout(done, 1000));  // the menu fades in before it takes taps
-  await tap(browser.client, level2.x, level2.y);
-  await waitForLine(browser.client, /scene "FishingMinigame" loaded \(index 2\)/);
+  await tapUntil(browser.client, level2, /scene "FishingMinigame" loaded \(index 2\)/);
+});
+
+test("in the hidden-items scene a second finger finds nothing and the first finger finds the top item", async () => {
+  await open(browser.client, server.url + "?scene=HiddenItems");
+  await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+  await new Promise((done) => setTimeout(done, 1000));
+  const shell = { x: 386 / 3, y: (1920 - 1152) / 3 };  // the shell lies over the starfish
+  const empty = { x: 540 / 3, y: (1920 - 1700) / 3 };
+  const { Input } = browser.client;
+  await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ ...empty, id: 0 }] });
+  await new Promise((done) => setTimeout(done, 120));
+  await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ ...empty, id: 0 }, { ...shell, id: 1 }] });
+  await new Promise((done) => setTimeout(done, 120));
+  await Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
+  await new Promise((done) => setTimeout(done, 500));
+  let log = await evaluate(browser.client, "window.pimoLog");
+  assert.ok(!log.some((line) => /clicked!/.test(line)), log.join("\n"));
+  log = await tapUntil(browser.client, shell, /'Shell' clicked!/);
+  assert.ok(!log.some((line) => /'Starfish' clicked!/.test(line)), log.join("\n"));
 });

@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+// clang-format off: the JavaScript below is not C++, and formatting it as such breaks its operators
+
 // The page side: one AudioContext, the decoded buffers by clip name, the voices by id, and the looping
 // voices that wait for the first gesture or for their clip's decoding.
 EM_JS(int, pimo_audio_open, (), {
@@ -40,7 +42,7 @@ EM_JS(int, pimo_audio_open, (), {
         source.connect(gain);
         gain.connect(audio.master);
         source.onended = function() {
-            if (audio.voices[voice.id] == = voice) {
+            if (audio.voices[voice.id] == voice) {
                 delete audio.voices[voice.id];
             }
         };
@@ -49,11 +51,11 @@ EM_JS(int, pimo_audio_open, (), {
         voice.gain = gain;
     };
     audio.ready = function(voice) {
-        return audio.unlocked && audio.buffers[voice.name] != = undefined;
+        return audio.unlocked && audio.buffers[voice.name] != undefined;
     };
     audio.flush = function() {
         audio.waiting = audio.waiting.filter(function(voice) {
-            if (audio.voices[voice.id] != = voice) {
+            if (audio.voices[voice.id] != voice) {
                 return false;  // stopped while it waited
             }
             if (!audio.ready(voice)) {
@@ -64,7 +66,7 @@ EM_JS(int, pimo_audio_open, (), {
         });
     };
     var unlock = function() {
-        if (audio.context.state != = "running" && !document.hidden) {
+        if (audio.context.state != "running" && !document.hidden) {
             audio.context.resume();
         }
         if (!audio.unlocked) {
@@ -156,6 +158,8 @@ EM_JS(void, pimo_audio_volume, (int id, float volume), {
         voice.gain.gain.setValueAtTime(volume, now);
     }
 });
+
+// clang-format on
 
 }  // namespace
 

@@ -13,7 +13,7 @@ void WebSystem::OpenLink(std::string_view link) {
 
 void WebSystem::Quit() {
     EM_ASM({
-        if (typeof Module.pimoQuit == = "function") {
+        if (typeof Module.pimoQuit == "function") {
             Module.pimoQuit();
         }
     });

@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+// clang-format off: the JavaScript below is not C++, and formatting it as such breaks its operators
+
 EM_JS(int, pimo_glyphs_open, (int pixels), {
     var canvas = document.createElement("canvas");
     var context = canvas.getContext("2d", {willReadFrequently : true});
@@ -38,7 +40,7 @@ EM_JS(int, pimo_glyph_draw, (int codePoint, int* width), {
         return -1;
     }
     var cell = Math.max(1, Math.ceil(Math.max(metrics.width, metrics.actualBoundingBoxRight || 0)));
-    if (glyphs.canvas.width < cell || glyphs.canvas.height != = glyphs.line) {
+    if (glyphs.canvas.width < cell || glyphs.canvas.height != glyphs.line) {
         glyphs.canvas.width = Math.max(cell, glyphs.canvas.width);
         glyphs.canvas.height = glyphs.line;
     }
@@ -55,6 +57,8 @@ EM_JS(void, pimo_glyph_pixels, (int width, unsigned char* rgba), {
     var glyphs = Module.pimoGlyphs;
     HEAPU8.set(glyphs.context.getImageData(0, 0, width, glyphs.line).data, rgba);
 });
+
+// clang-format on
 
 }  // namespace
 

@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+// clang-format off: the JavaScript below is not C++, and formatting it as such breaks its operators
+
 EM_JS(int, pimo_picture_size, (const char* file, int* width, int* height), {
     var images = Module.preloadedImages || {};
     var canvas = images[UTF8ToString(file)] || images[PATH_FS.resolve(UTF8ToString(file))];
@@ -25,6 +27,8 @@ EM_JS(void, pimo_picture_pixels, (const char* file, unsigned char* rgba), {
     var pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
     HEAPU8.set(pixels, rgba);
 });
+
+// clang-format on
 
 }  // namespace
 
