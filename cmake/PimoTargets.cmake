@@ -7,7 +7,10 @@ target_compile_options(pimo_warnings INTERFACE
   -Wnon-virtual-dtor -Woverloaded-virtual -Wimplicit-fallthrough -Wcast-qual
   # GCC 12 reports overlapping copies inside std::string's own code for "text" + string once it
   # optimises (a known false alarm of that release); the warning finds nothing in this code base.
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # The browser build writes JavaScript inside EM_ASM and EM_JS macros: its $0 and empty macro arguments
+  # are what those macros take.
+  $<$<BOOL:${EMSCRIPTEN}>:-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments>)
 
 # pimo_library(NAME FOLDER [DEPENDS ...]): a static library from every .cpp under FOLDER.
 # Sources are globbed so that adding a file never means editing a shared list.

@@ -1,10 +1,9 @@
 #include "platform/render/blend_state.h"
 
-#include <epoxy/gl.h>
-
 #include <array>
 
 #include "platform/media/material.h"
+#include "platform/render/gl_api.h"
 
 namespace platform {
 

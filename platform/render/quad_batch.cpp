@@ -1,10 +1,9 @@
 #include "platform/render/quad_batch.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/sprite_program.h"
 
 namespace platform {
@@ -110,9 +109,11 @@ void QuadBatch::Flush() {
     glEnable(GL_BLEND);
     glBlendEquation(blend_.operation);
     glBlendFunc(blend_.source, blend_.destination);
+#ifndef __EMSCRIPTEN__  // the browser has no advanced blending, so never a barrier
     if (blend_.advanced && !coherent_) {
         glBlendBarrierKHR();
     }
+#endif
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
     ++stats_.drawCalls;
     vertices_.clear();

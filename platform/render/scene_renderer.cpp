@@ -1,7 +1,5 @@
 #include "platform/render/scene_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +8,7 @@
 #include "platform/log.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/pointer_dispatcher.h"
+#include "platform/render/gl_api.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -54,12 +53,12 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Log& log, RendererSettings 
         return nullptr;
     }
     bool coherent = false;
-    if (epoxy_has_gl_extension("GL_KHR_blend_equation_advanced")) {
+    if (GlHasExtension("GL_KHR_blend_equation_advanced")) {
         auto advanced = std::make_unique<SpriteProgram>();
         std::string advancedError;
         if (advanced->Build(true, advancedError)) {
             renderer->advanced_ = std::move(advanced);
-            coherent = epoxy_has_gl_extension("GL_KHR_blend_equation_advanced_coherent");
+            coherent = GlHasExtension("GL_KHR_blend_equation_advanced_coherent");
             if (coherent) {
                 glEnable(GL_BLEND_ADVANCED_COHERENT_KHR);
             }

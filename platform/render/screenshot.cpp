@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
+
+#include "platform/render/gl_api.h"
 
 namespace platform {
 

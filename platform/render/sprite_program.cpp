@@ -1,13 +1,17 @@
 #include "platform/render/sprite_program.h"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 namespace platform {
 
 namespace {
 
-// Desktop GL 3.3; an ES 3.0 / WebGL 2 build puts "#version 300 es" and a float precision here instead.
+// Desktop GL 3.3; the browser's WebGL 2 takes the same bodies as OpenGL ES 3.0 with a float precision.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kVersion = "#version 300 es\nprecision highp float;\n";
+#else
 constexpr const char* kVersion = "#version 330 core\n";
+#endif
 
 constexpr const char* kVertexBody = R"(
 layout(location = 0) in vec2 a_position;

@@ -1,13 +1,11 @@
 #include "platform/render/text_atlas.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/log.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/glyph_source.h"
 #include "platform/render/utf8.h"
 
 namespace platform {
@@ -28,32 +26,22 @@ TextAtlas::TextAtlas(Log& log, const std::filesystem::path& fontFile) : log_(log
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    // TTF_Init counts its callers, so every atlas that initialised it quits it once.
-    ttfStarted_ = TTF_Init() == 0;
-    if (!ttfStarted_) {
-        log_.Warning(std::string("[Renderer] text cannot be drawn (") + TTF_GetError() +
-                     "); labels show as boxes");
+    font_ = std::make_unique<GlyphSource>();
+    std::string warning;
+    if (font_->Open(fontFile.generic_string(), kFontPixels, warning)) {
+        lineHeight_ = font_->LineSkip();
     } else {
-        const std::string file = fontFile.generic_string();
-        font_ = TTF_OpenFont(file.c_str(), kFontPixels);
-        if (font_ == nullptr) {
-            log_.Warning("[Renderer] the font " + file + " could not be opened (" + TTF_GetError() +
-                         "); labels show as boxes");
-        } else {
-            lineHeight_ = std::max(1, TTF_FontLineSkip(font_));
-        }
+        log_.Warning(std::move(warning));
     }
     MakeBox();
 }
 
 TextAtlas::~TextAtlas() {
-    if (font_ != nullptr) {
-        TTF_CloseFont(font_);
-    }
-    if (ttfStarted_) {
-        TTF_Quit();
-    }
     glDeleteTextures(1, &texture_);
+}
+
+bool TextAtlas::HasFont() const {
+    return font_->IsOpen();
 }
 
 void TextAtlas::MakeBox() {
@@ -108,33 +96,17 @@ const TextAtlas::Glyph& TextAtlas::GlyphOf(char32_t codePoint) {
         return found->second;
     }
     Glyph glyph = box_;
-    const auto ttfCodePoint = static_cast<Uint32>(codePoint);
-    if (font_ != nullptr && codePoint != kReplacementCharacter &&
-        TTF_GlyphIsProvided32(font_, ttfCodePoint) != 0) {
-        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        TTF_GlyphMetrics32(font_, ttfCodePoint, &minX, &maxX, &minY, &maxY, &advance);
-        SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font_, ttfCodePoint, SDL_Color{255, 255, 255, 255});
-        SDL_Surface* rgba =
-            rendered != nullptr ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
-        if (rgba != nullptr) {
-            std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w * rgba->h * 4));
-            for (int32_t row = 0; row < rgba->h; ++row) {
-                const auto* source =
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row * rgba->pitch);
-                std::copy(source, source + rgba->w * 4,
-                          pixels.begin() + static_cast<ptrdiff_t>(row * rgba->w * 4));
-            }
-            Glyph placed;
-            if (Place(pixels.data(), rgba->w, rgba->h, placed)) {
-                placed.advance = static_cast<float>(advance);
-                glyph = placed;
-            } else if (!fullTold_) {
-                fullTold_ = true;
-                log_.Warning("[Renderer] the text atlas is full; further new letters show as boxes");
-            }
+    int32_t width = 0, height = 0, advance = 0;
+    if (codePoint != kReplacementCharacter &&
+        font_->Render(codePoint, glyphPixels_, width, height, advance)) {
+        Glyph placed;
+        if (Place(glyphPixels_.data(), width, height, placed)) {
+            placed.advance = static_cast<float>(advance);
+            glyph = placed;
+        } else if (!fullTold_) {
+            fullTold_ = true;
+            log_.Warning("[Renderer] the text atlas is full; further new letters show as boxes");
         }
-        SDL_FreeSurface(rgba);
-        SDL_FreeSurface(rendered);
     }
     return glyphs_.emplace(codePoint, glyph).first->second;
 }

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-typedef struct _TTF_Font TTF_Font;
-
 namespace platform {
 
+class GlyphSource;
 class Log;
 
 // A glyph's place on the atlas and in a line of text, in the atlas font's pixels.
@@ -43,7 +43,7 @@ public:
     TextAtlas& operator=(const TextAtlas&) = delete;
 
     uint32_t Texture() const { return texture_; }
-    bool HasFont() const { return font_ != nullptr; }
+    bool HasFont() const;
     float LineHeight() const { return static_cast<float>(lineHeight_); }
 
     // Lines split at "\n"; each line's glyphs from its left, lines centred on the widest.
@@ -59,12 +59,12 @@ private:
     void MakeBox();
 
     Log& log_;
-    TTF_Font* font_ = nullptr;
+    std::unique_ptr<GlyphSource> font_;
     uint32_t texture_ = 0;
     int32_t lineHeight_ = kFontPixels;
     int32_t shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool fullTold_ = false;
-    bool ttfStarted_ = false;
+    std::vector<uint8_t> glyphPixels_;  // scratch for one letter at a time
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph box_;
 };

@@ -1,14 +1,12 @@
 #include "platform/render/texture_store.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <epoxy/gl.h>
-
 #include <array>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render/gl_api.h"
+#include "platform/render/picture_file.h"
 
 namespace platform {
 
@@ -104,34 +102,25 @@ TextureInfo TextureStore::Load(const Sprite& sprite) {
         return placeholder_;  // no picture given: `pimo check` says so, the run need not
     }
     const std::string file = image->second.file.generic_string();
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) {
+    DecodedPicture picture;
+    std::string error;
+    if (!ReadPicture(file, picture, error)) {
         log_.Warning("[Renderer] the picture of sprite \"" + sprite.name + "\" could not be read from " +
-                     file + " (" + IMG_GetError() + "); it shows as a placeholder");
+                     file + " (" + error + "); it shows as a placeholder");
         return placeholder_;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr || rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxImageSide ||
+        picture.height > kMaxImageSide) {
         log_.Warning("[Renderer] the picture of sprite \"" + sprite.name + "\" in " + file +
                      " is not a usable image; it shows as a placeholder");
-        SDL_FreeSurface(rgba);
         return placeholder_;
     }
-    // Rows tightly packed, top row first, as GL will read them with the v axis flipped by the quads.
-    std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w * rgba->h * 4));
-    for (int32_t row = 0; row < rgba->h; ++row) {
-        const auto* source =
-            static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(row * rgba->pitch);
-        std::copy(source, source + rgba->w * 4, pixels.begin() + static_cast<ptrdiff_t>(row * rgba->w * 4));
-    }
     TextureInfo texture;
-    texture.id = Upload(pixels.data(), rgba->w, rgba->h, true);
-    texture.width = rgba->w;
-    texture.height = rgba->h;
+    texture.id = Upload(picture.rgba.data(), picture.width, picture.height, true);
+    texture.width = picture.width;
+    texture.height = picture.height;
     texture.pivot = image->second.pivot;
     texture.pixelsPerUnit = image->second.pixelsPerUnit;
-    SDL_FreeSurface(rgba);
     ++loaded_;
     return texture;
 }

@@ -1,0 +1,226 @@
+// The game in a browser tab: the game's files are in the module's file system under /game, stored settings
+// persist in the browser's IndexedDB under /persist, and the browser's animation frames drive the game's
+// frames. Every line of the run's record goes to the page's console.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "app/kinds.h"
+#include "app/transcript.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/devices/web/web_audio.h"
+#include "platform/devices/web/web_canvas.h"
+#include "platform/devices/web/web_clock.h"
+#include "platform/devices/web/web_input.h"
+#include "platform/devices/web/web_system.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/runtime.h"
+#include "platform/runtime_host.h"
+#include "platform/scene_files/game_file.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/kind_registry.h"
+#include "platform/text_format.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kGameFile = "/game/game.json";
+constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
+constexpr const char* kSettingsFile = "/persist/settings.json";
+
+// A message on the page itself, for what leaves the game unable to start: never a blank screen.
+void ShowProblem(const std::string& text) {
+    std::cerr << "pimo: " << text << std::endl;
+    EM_ASM({ Module.pimoProblem(UTF8ToString($0)); }, text.c_str());
+}
+
+// The scene the page asks for (?scene=Name), or empty.
+std::string RequestedScene() {
+    auto* scene = reinterpret_cast<char*>(static_cast<intptr_t>(
+        EM_ASM_INT({ return allocateUTF8(new URLSearchParams(location.search).get("scene") || ""); })));
+    std::string result(scene);
+    free(scene);
+    return result;
+}
+
+class WebGame {
+public:
+    bool Start(std::string& problem);
+    void Frame();
+
+private:
+    void SaveSettingsWhenChanged();
+
+    platform::KindRegistry kinds_;
+    std::optional<platform::GamePlan> game_;
+    platform::WebCanvas canvas_;
+    platform::WebInput input_{canvas_};
+    platform::WebClock clock_;
+    platform::WebSystem system_;
+    platform::WebAudio audio_;
+    std::unique_ptr<platform::HeadlessDevice> silent_;  // the other devices' stand-in: a record of sounds
+    pimo::Transcript transcript_{std::cout};
+    std::unique_ptr<platform::Runtime> runtime_;
+    std::unique_ptr<platform::SceneRenderer> renderer_;
+    uint64_t frame_ = 0;
+    std::filesystem::file_time_type settingsWritten_{};
+};
+
+bool WebGame::Start(std::string& problem) {
+    pimo::RegisterGameKinds(kinds_);
+    platform::GameFileResult read = platform::ReadGameFile(kGameFile, kinds_);
+    if (!read.Ok()) {
+        problem = "the game could not be loaded:\n" + platform::FormatProblems(read.problems);
+        return false;
+    }
+    game_ = std::move(read.game);
+    std::string start = RequestedScene();
+    bool known = false;
+    for (const platform::GameScene& scene : game_->scenes) {
+        known = known || scene.name == start;
+    }
+    if (!known) {
+        start = game_->scenes.front().name;
+    }
+    const platform::Vector2 design{game_->designWidth, game_->designHeight};
+    if (!canvas_.Open(kCanvas, design, problem)) {
+        return false;
+    }
+    input_.Listen(kCanvas);
+    std::string audioProblem;
+    const bool sound = audio_.Open(audioProblem);
+    if (sound) {
+        for (const platform::GameSoundClip& clip : game_->soundClips) {
+            if (!clip.path.empty()) {
+                audio_.LoadClip(clip.id, clip.path.generic_string());
+            }
+        }
+    }
+
+    silent_ = std::make_unique<platform::HeadlessDevice>(1.0f / 60.0f, design);
+    platform::Devices devices = silent_->AsDevices();
+    devices.clock = &clock_;
+    devices.input = &input_;
+    devices.window = &canvas_;
+    devices.system = &system_;
+    if (sound) {
+        devices.audio = &audio_;
+    }
+    platform::RuntimeOptions options;
+    options.randomSeed = static_cast<uint64_t>(emscripten_get_now());
+    options.settingsFile = kSettingsFile;
+    runtime_ = std::make_unique<platform::Runtime>(devices, options);
+    runtime_->GetLog().AddSink(&transcript_);
+    if (!sound) {
+        runtime_->GetLog().Warning("[Sound] " + audioProblem);
+    }
+    const auto* storage = reinterpret_cast<const char*>(
+        static_cast<intptr_t>(EM_ASM_INT({ return Module.pimoStorageProblem || 0; })));
+    if (storage != nullptr) {
+        runtime_->GetLog().Warning(std::string("[Settings] ") + storage);
+    }
+
+    platform::RendererSettings settings;
+    settings.font = kFontFile;
+    for (const platform::GameSpriteImage& image : game_->spriteImages) {
+        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+    }
+    renderer_ = platform::SceneRenderer::Create(runtime_->GetLog(), std::move(settings), problem);
+    if (!renderer_) {
+        return false;
+    }
+    platform::InstallGame(*game_, *runtime_, [this](const platform::GameScene& scene) {
+        transcript_.Line(
+            platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
+    });
+    platform::RuntimeHost(*runtime_).LoadSceneNow(start);
+    std::error_code ignored;
+    settingsWritten_ = std::filesystem::last_write_time(kSettingsFile, ignored);
+    return true;
+}
+
+void WebGame::Frame() {
+    canvas_.Measure();
+    ++frame_;
+    transcript_.SetStamp(frame_, runtime_->GetTime().UnscaledElapsed());
+    runtime_->Frame();
+    SaveSettingsWhenChanged();
+    if (runtime_->QuitRequested()) {
+        transcript_.Line("the game quits");
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (canvas_.Hidden()) {
+        return;  // the game goes on, with nothing to draw into
+    }
+    renderer_->Draw(*runtime_, canvas_.PixelSize(), canvas_.PixelLetterbox());
+    if (frame_ == 1) {
+        EM_ASM({ Module.pimoFirstFrame(); });
+    }
+}
+
+// Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
+void WebGame::SaveSettingsWhenChanged() {
+    std::error_code error;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
+    if (error || written == settingsWritten_) {
+        return;
+    }
+    settingsWritten_ = written;
+    EM_ASM({
+        FS.syncfs(
+            false, function(error) {
+                if (!error) {
+                    Module.pimoSaves = (Module.pimoSaves || 0) + 1;  // tests wait for this
+                } else if (!Module.pimoStorageTold) {
+                    Module.pimoStorageTold = true;
+                    console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
+                                 error + "); it lasts until the page is closed");
+                }
+            });
+    });
+}
+
+WebGame* game = nullptr;
+
+void RunFrame() {
+    game->Frame();
+}
+
+}  // namespace
+
+// Called by the page once the stored settings have been read back from the browser's storage.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
+    game = new WebGame();  // lives as long as the page
+    std::string problem;
+    if (!game->Start(problem)) {
+        ShowProblem(problem);
+        return;
+    }
+    emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+int main() {
+    // The progress folder lives in IndexedDB; the game starts once what was kept there is back.
+    EM_ASM({
+        FS.mkdir("/persist");
+        FS.mount(IDBFS, {}, "/persist");
+        FS.syncfs(
+            true, function(error) {
+                if (error) {
+                    Module.pimoStorageProblem =
+                        allocateUTF8("the browser's storage cannot be read (" + error +
+                                     "); progress lasts until the page is closed");
+                }
+                Module.ccall("PimoStart", null, [], []);
+            });
+    });
+    return 0;
+}

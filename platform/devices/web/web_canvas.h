@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "platform/devices.h"
+#include "platform/devices/sdl/letterbox.h"
+
+namespace platform {
+
+// The page's canvas with a WebGL 2 context, sized to the canvas's CSS box times the device pixel ratio so
+// a phone's screen is drawn at its own resolution. To the core it is a screen of the game's design size:
+// input and drawing go through the letterbox, so a turned phone never reaches a script.
+class WebCanvas final : public WindowDevice {
+public:
+    // Makes the WebGL 2 context current on the canvas `selector` ("#canvas"); false with the reason.
+    bool Open(const char* selector, Vector2 designSize, std::string& error);
+
+    Vector2 ScreenSize() const override { return designSize_; }
+
+    // Takes the canvas's size as it is now; called once a frame before drawing.
+    void Measure();
+    // The canvas in CSS pixels (what touch and mouse events use) and in drawing-buffer pixels.
+    Vector2 CssSize() const { return cssSize_; }
+    Vector2 PixelSize() const { return pixelSize_; }
+    Letterbox CssLetterbox() const { return Letterbox::Fit(cssSize_, designSize_); }
+    Letterbox PixelLetterbox() const { return Letterbox::Fit(pixelSize_, designSize_); }
+    // The page is hidden (another tab, the phone locked): nothing is drawn.
+    bool Hidden() const;
+
+private:
+    const char* selector_ = "#canvas";
+    Vector2 designSize_;
+    Vector2 cssSize_;
+    Vector2 pixelSize_;
+};
+
+}  // namespace platform

@@ -1,0 +1,16 @@
+#include "platform/devices/web/web_clock.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+namespace platform {
+
+float WebClock::NextFrameSeconds() {
+    const double now = emscripten_get_now();
+    const double seconds = previousMs_ ? (now - *previousMs_) / 1000.0 : kFirstFrameSeconds;
+    previousMs_ = now;
+    return std::clamp(static_cast<float>(seconds), 0.0f, kMaxFrameSeconds);
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/devices.h"
+
+namespace platform {
+
+// Links open in a new tab; quitting hands the page back to its start screen (the page's pimoQuit), since
+// a page cannot close itself.
+class WebSystem final : public SystemDevice {
+public:
+    void OpenLink(std::string_view link) override;
+    void Quit() override;
+};
+
+}  // namespace platform

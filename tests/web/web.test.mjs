@@ -1,0 +1,80 @@
+// The browser build in Debian's headless Chromium: the page draws the start menu, a finger on a level
+// button loads that level, and stored progress outlives a reload. PIMO_WEB_SITE names the built folder
+// (scripts/web makes build/web/site).
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { writeFileSync } from "node:fs";
+import { resolve } from "node:path";
+import { serve, launch, open, waitForLine, waitFor, evaluate, tap, tapUntil, canvasSummary } from "./browser.mjs";
+
+const site = resolve(process.env.PIMO_WEB_SITE || "../../build/web/site");
+// The start menu in a 360 x 640 page: the 1080 x 1920 design at a third of its size, so a button's
+// design position (origin bottom left) is at (x / 3, (1920 - y) / 3) on the page.
+const level1 = { x: 80, y: 203 };
+const level2 = { x: 180, y: 203 };
+
+let server;
+let browser;
+before(async () => {
+  server = await serve(site);
+  browser = await launch({ width: 360, height: 640 });
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+test("the page draws the start menu", async () => {
+  await open(browser.client, server.url);
+  await waitForLine(browser.client, /scene "PimoStartMenu" loaded/);
+  await waitForLine(browser.client, /first frame drawn/);
+  await new Promise((done) => setTimeout(done, 500));
+  const drawn = await evaluate(browser.client, canvasSummary);
+  assert.equal(drawn.width, 360);
+  assert.equal(drawn.height, 640);
+  // Buttons, their letters and the logo's stripes: far more than one flat colour.
+  assert.ok(drawn.colours > 100, `only ${drawn.colours} colours on the canvas`);
+  const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
+  writeFileSync(resolve(site, "../start-menu.png"), Buffer.from(data, "base64"));
+});
+
+test("a finger on the first level's button loads that level, and the locked second level does not", async () => {
+  await open(browser.client, server.url);
+  await waitForLine(browser.client, /first frame drawn/);
+  await new Promise((done) => setTimeout(done, 1000));  // the menu fades in before it takes taps
+  for (let again = 0; again < 3; ++again) {
+    await tap(browser.client, level2.x, level2.y);
+  }
+  const log = await tapUntil(browser.client, level1, /scene "MiningMinigame" loaded \(index 1\)/);
+  assert.ok(!log.some((line) => /FishingMinigame/.test(line)), log.join("\n"));
+});
+
+test("stored progress survives a reload", async () => {
+  await open(browser.client, server.url);
+  await waitForLine(browser.client, /first frame drawn/);
+  // Progress as the game stores it when the first level is won: the next frame hands it to IndexedDB.
+  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {"levelAt": 2}, "floats": {}}')`);
+  await waitFor(browser.client, "Module.pimoSaves >= 1");
+  await open(browser.client, server.url);
+  await waitForLine(browser.client, /first frame drawn/);
+  await tapUntil(browser.client, level2, /scene "FishingMinigame" loaded \(index 2\)/);
+});
+
+test("in the hidden-items scene a second finger finds nothing and the first finger finds the top item", async () => {
+  await open(browser.client, server.url + "?scene=HiddenItems");
+  await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+  await new Promise((done) => setTimeout(done, 1000));
+  const shell = { x: 386 / 3, y: (1920 - 1152) / 3 };  // the shell lies over the starfish
+  const empty = { x: 540 / 3, y: (1920 - 1700) / 3 };
+  const { Input } = browser.client;
+  await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ ...empty, id: 0 }] });
+  await new Promise((done) => setTimeout(done, 120));
+  await Input.dispatchTouchEvent({ type: "touchStart", touchPoints: [{ ...empty, id: 0 }, { ...shell, id: 1 }] });
+  await new Promise((done) => setTimeout(done, 120));
+  await Input.dispatchTouchEvent({ type: "touchEnd", touchPoints: [] });
+  await new Promise((done) => setTimeout(done, 500));
+  let log = await evaluate(browser.client, "window.pimoLog");
+  assert.ok(!log.some((line) => /clicked!/.test(line)), log.join("\n"));
+  log = await tapUntil(browser.client, shell, /'Shell' clicked!/);
+  assert.ok(!log.some((line) => /'Starfish' clicked!/.test(line)), log.join("\n"));
+});
