@@ -9,6 +9,7 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/shape_contains.h"
+#include "platform/physics/topmost_hit.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"
 
@@ -147,6 +148,10 @@ void Physics2D::Leave(Collider2D& collider) {
     collider.inWorld_ = false;
 }
 
+void Physics2D::Reshaped(Collider2D&) {
+    // Every query compares every collider's shape already.
+}
+
 void Physics2D::Forget(Collider2D& collider) {
     Leave(collider);
     for (Impl::Answer& answer : impl_->answers) {
@@ -170,6 +175,10 @@ std::span<const PointHit2D> Physics2D::OverlapPointAll(Vector2 point) {
     answer.frame = frame;
     answer.point = point;
     return answer.hits;
+}
+
+Collider2D* Physics2D::TopmostAt(Vector2 point) {
+    return TopmostBySpriteOrder(OverlapPointAll(point));
 }
 
 uint64_t Physics2D::SearchCount() const {
