@@ -12,6 +12,7 @@
 #include "app/replay.h"
 #include "app/replay_player.h"
 #include "app/temporary_folder.h"
+#include "app/transcribed_devices.h"
 #include "app/transcript.h"
 #include "app/watches.h"
 #include "platform/devices/headless/headless_device.h"
@@ -35,89 +36,6 @@ constexpr uint64_t kMaxFrames = 10000000;
 
 std::string Quoted(std::string_view text) {
     return platform::Quoted(text);
-}
-
-// Tells the transcript of each sound and each request to the system at the moment the game makes it, then
-// passes it on to the headless device, and each sound also to the device that is heard, when there is one.
-class TranscribedDevices final : public platform::AudioDevice, public platform::SystemDevice {
-public:
-    TranscribedDevices(platform::HeadlessDevice& device, Transcript& transcript, platform::AudioDevice* heard)
-        : device_(device), transcript_(transcript), heard_(heard) {}
-
-    platform::Devices AsDevices() {
-        platform::Devices devices = device_.AsDevices();
-        devices.audio = this;
-        devices.system = this;
-        return devices;
-    }
-
-    platform::VoiceId Play(const platform::SoundClip& clip,
-                           const platform::VoiceSettings& settings) override {
-        std::string line = platform::FormatText("sound {0} played, volume {1}, pitch {2}", Quoted(clip.name),
-                                                settings.volume, settings.pitch);
-        if (settings.loop) {
-            line += ", looping";
-        }
-        if (settings.fadeInSeconds > 0.0f) {
-            line += platform::FormatText(", fading in over {0} s", settings.fadeInSeconds);
-        }
-        transcript_.Line(line);
-        const platform::VoiceId voice = device_.Play(clip, settings);
-        if (heard_ != nullptr) {
-            heardVoices_.push_back(heard_->Play(clip, settings));
-        }
-        return voice;
-    }
-    void Stop(platform::VoiceId voice, float fadeOutSeconds) override {
-        const std::string* clip = ClipOf(voice);
-        if (clip == nullptr) {
-            return;
-        }
-        std::string line = "sound " + Quoted(*clip) + " stopped";
-        if (fadeOutSeconds > 0.0f) {
-            line += platform::FormatText(", fading out over {0} s", fadeOutSeconds);
-        }
-        transcript_.Line(line);
-        device_.Stop(voice, fadeOutSeconds);
-        if (heard_ != nullptr) {
-            heard_->Stop(heardVoices_[voice - 1], fadeOutSeconds);
-        }
-    }
-    void SetVolume(platform::VoiceId voice, float volume) override {
-        const std::string* clip = ClipOf(voice);
-        if (clip == nullptr) {
-            return;
-        }
-        transcript_.Line(platform::FormatText("sound {0} now at volume {1}", Quoted(*clip), volume));
-        device_.SetVolume(voice, volume);
-        if (heard_ != nullptr) {
-            heard_->SetVolume(heardVoices_[voice - 1], volume);
-        }
-    }
-    void OpenLink(std::string_view link) override {
-        transcript_.Line("link opened: " + Quoted(link));
-        device_.OpenLink(link);
-    }
-    void Quit() override {
-        transcript_.Line("the game quits");
-        device_.Quit();
-    }
-
-private:
-    // Voices are numbered by the headless device in the order played.
-    const std::string* ClipOf(platform::VoiceId voice) const {
-        const auto& played = device_.PlayedSounds();
-        return voice == 0 || voice > played.size() ? nullptr : &played[voice - 1].clip;
-    }
-
-    platform::HeadlessDevice& device_;
-    Transcript& transcript_;
-    platform::AudioDevice* heard_;
-    std::vector<platform::VoiceId> heardVoices_;  // by the headless device's voice, from 1
-};
-
-std::string MachineName(const platform::StateMachine& machine) {
-    return Quoted(machine.Object().Name());
 }
 
 // Pictures are not needed to play (a sprite without one draws as a placeholder), so these are warnings,
@@ -223,9 +141,12 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         }
         replay = std::move(*read.replay);
     }
+    // A recorded replay knows how long its run lasted; a length given on the command line comes first.
     const double wantedFrames =
         options.frames ? static_cast<double>(*options.frames)
-                       : std::ceil(options.seconds.value_or(kDefaultSeconds) / frameSeconds - 1e-6);
+        : !options.seconds && replay.frames
+            ? static_cast<double>(*replay.frames)
+            : std::ceil(options.seconds.value_or(kDefaultSeconds) / frameSeconds - 1e-6);
     if (!(wantedFrames >= 0.0) || wantedFrames > static_cast<double>(kMaxFrames)) {
         problems << "pimo: that run would take more than " << kMaxFrames << " frames\n";
         return 2;
@@ -265,19 +186,7 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
     for (std::string& warning : soundWarnings) {
         runtime.GetLog().Warning(std::move(warning));
     }
-    runtime.GetGameEvents().Sent().Subscribe(
-        {&transcript, 1}, [&](std::string_view name) { transcript.Line("game event " + Quoted(name)); });
-    platform::StateMachineTrace& machines = platform::StateMachine::Trace(runtime);
-    machines.eventReceived.Subscribe(
-        {&transcript, 2}, [&](const platform::StateMachine& machine, std::string_view name) {
-            transcript.Line("state machine on " + MachineName(machine) + " received " + Quoted(name));
-        });
-    machines.stateEntered.Subscribe({&transcript, 3}, [&](const platform::StateMachine& machine,
-                                                          std::string_view from, std::string_view to) {
-        transcript.Line(
-            "state machine on " + MachineName(machine) +
-            (from.empty() ? " starts in " + Quoted(to) : " goes from " + Quoted(from) + " to " + Quoted(to)));
-    });
+    TranscribeEvents(runtime, transcript);
     platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
         transcript.Line(
             platform::FormatText("scene {0} loaded (index {1})", Quoted(scene.name), scene.index));

@@ -113,9 +113,21 @@ int main(int argc, char** argv) {
                        : std::string("expected WxH, e.g. 540x960");
         });
     playCommand->add_flag("--fullscreen", play.fullscreen, "Fills the screen.");
-    playCommand->add_option(
+    CLI::Option* playInput = playCommand->add_option(
         "--input", play.replayFile,
         "A replay file (JSON, as for `run`) played into the window at the fixed frame time.");
+    playCommand
+        ->add_option(
+            "--record", play.recordFile,
+            "Writes what the player does to this replay file when the run ends; the run steps at the "
+            "fixed frame time from fresh stored settings (unless --settings), so that "
+            "`pimo run --input FILE` with the same --scene and --seed prints the same transcript.")
+        ->excludes(playInput);
+    playCommand->add_flag(
+        "--reload", play.reload,
+        "Watches the game's scene files: one that changes is checked, and the running scene "
+        "restarts from it when it is good (stored settings and class-wide state stay); a "
+        "bad one is reported and changes nothing.");
     playCommand
         ->add_option("--frames", playFrames,
                      "Stops after this many frames, stepped at the fixed frame time of `run` (1/60 s).")

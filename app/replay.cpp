@@ -17,6 +17,7 @@ using platform::Quoted;
 // No replay needs more; a longer one is refused rather than held in memory.
 constexpr size_t kMaxInputs = 100000;
 constexpr double kLatestSeconds = 1.0e6;
+constexpr uint64_t kLatestFrame = 100000000;
 
 const char* const kActions[] = {"tap",     "press", "release", "move",  "key",
                                 "keyDown", "keyUp", "button",  "touch", "click"};
@@ -33,7 +34,15 @@ public:
             report_.Add(
                 "", "a replay file is an object {\"input\": [...]}; found " + platform::JsonTypeName(root_));
         } else {
-            platform::CheckKeys(root_, "", {"input"}, "a replay", report_);
+            platform::CheckKeys(root_, "", {"input", "frames"}, "a replay", report_);
+            if (auto frames = root_.find("frames"); frames != root_.end()) {
+                if (!frames->is_number_unsigned() || frames->get<uint64_t>() < 1 ||
+                    frames->get<uint64_t>() > kLatestFrame) {
+                    report_.Add("/frames", "expected the run's length, a frame count from 1 to 100000000");
+                } else {
+                    replay.frames = frames->get<uint64_t>();
+                }
+            }
             auto input = root_.find("input");
             if (input == root_.end() || !input->is_array()) {
                 report_.Add(input == root_.end() ? "" : "/input",
@@ -89,7 +98,7 @@ private:
         } else {
             const Json& frame = json["frame"];
             if (!frame.is_number_unsigned() || frame.get<uint64_t>() < 1 ||
-                frame.get<uint64_t>() > 100000000) {
+                frame.get<uint64_t>() > kLatestFrame) {
                 report_.Add(PointerChild(pointer, "frame"), "expected a frame number from 1 to 100000000");
                 return std::nullopt;
             }

@@ -27,10 +27,13 @@ struct ReplayInput {
 // Input in the order it is applied: by frame, and within a frame in the file's order.
 struct Replay {
     std::vector<ReplayInput> inputs;
+    // How many frames the run it was recorded from lasted: a replayed run not told how long to play stops
+    // there, so it ends where the recording did.
+    std::optional<uint64_t> frames;
 };
 
 // docs/replays.md describes the format for designers, with an example of each entry.
-// A replay file is JSON: {"input": [entry, ...]}, each entry timed by "at" (seconds of real time from the
+// A replay file is JSON: {"input": [entry, ...]} (with "frames": N when recorded: the run's length), each entry timed by "at" (seconds of real time from the
 // start; the first frame that ends at or after it sees it) or by "frame" (counted from 1), and holding one
 // of:
 //   "tap": [x, y]           the pointer pressed and released within one frame at (x, y), screen pixels

@@ -134,7 +134,12 @@ void ReplayPlayer::Feed(uint64_t frame, platform::HeadlessDevice& device, platfo
             if (same != fingers_.end()) {
                 *same = input.touch;
             } else {
-                fingers_.push_back(input.touch);
+                // In finger order, as a touch screen lists them, so that the first touch (which drives the
+                // pointer) is the same one in a replay and in the recording it came from.
+                auto after = std::find_if(
+                    fingers_.begin(), fingers_.end(),
+                    [&](const platform::Touch& finger) { return finger.fingerId > input.touch.fingerId; });
+                fingers_.insert(after, input.touch);
             }
         }
         ApplyInput(input, device, runtime, transcript);

@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -10,9 +13,14 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/input_recorder.h"
 #include "app/kinds.h"
 #include "app/replay.h"
 #include "app/replay_player.h"
+#include "app/replay_writer.h"
+#include "app/scene_reloader.h"
+#include "app/temporary_folder.h"
+#include "app/transcribed_devices.h"
 #include "app/transcript.h"
 #include "platform/devices/desktop/desktop_system.h"
 #include "platform/devices/headless/headless_device.h"
@@ -34,18 +42,20 @@ namespace pimo {
 
 namespace {
 
-// Input for a replayed run: the window's own events (closing, resizing) and, unless the run must come out
-// the same every time, the player's; then the replay's, through the headless device.
+// Input for a replayed or recorded run. The window's own events (closing, resizing) and, unless the run
+// must come out the same every time, the player's; then the replay's, through the headless device. A
+// recorded run has read the window already, before the frame, and its game sees only the replay.
 class ReplayedInput final : public platform::InputDevice {
 public:
+    enum class Live { Taken, WindowOnly, AlreadyRead };
     ReplayedInput(platform::SdlInput& live, platform::SdlWindow& window, platform::HeadlessDevice& replay,
-                  bool takeLiveInput)
-        : live_(live), window_(window), replay_(replay), takeLiveInput_(takeLiveInput) {}
+                  Live mode)
+        : live_(live), window_(window), replay_(replay), mode_(mode) {}
 
     void PollInput(platform::InputState& input) override {
-        if (takeLiveInput_) {
+        if (mode_ == Live::Taken) {
             live_.PollInput(input);
-        } else {
+        } else if (mode_ == Live::WindowOnly) {
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 window_.HandleEvent(event);
@@ -58,7 +68,7 @@ private:
     platform::SdlInput& live_;
     platform::SdlWindow& window_;
     platform::HeadlessDevice& replay_;
-    bool takeLiveInput_;
+    Live mode_;
 };
 
 // Links and quitting: a real run opens links with the desktop's handler; a run for a screenshot only
@@ -95,7 +105,17 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         return 1;
     }
     const auto frameSeconds = static_cast<float>(options.frameSeconds);
-    const bool fixedSteps = !options.replayFile.empty() || options.frames.has_value();
+    const bool recording = !options.recordFile.empty();
+    const bool fixedSteps = !options.replayFile.empty() || options.frames.has_value() || recording;
+    if (recording && !options.replayFile.empty()) {
+        problems << "pimo: a run records the player's input or plays a replay, not both\n";
+        return 2;
+    }
+    if (recording && !std::ofstream(options.recordFile, std::ios::app)) {
+        problems << "pimo: the replay cannot be written to " << options.recordFile.generic_string() << ": "
+                 << std::strerror(errno) << "\n";
+        return 1;
+    }
     Replay replay;
     if (!options.replayFile.empty()) {
         ReplayResult read = ReadReplayFile(options.replayFile, frameSeconds);
@@ -147,12 +167,24 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         pauseWhileAway.emplace(*audio);
     }
 
+    // A recording is played back by `pimo run`, which starts from fresh stored settings: so does it.
+    std::optional<TemporaryFolder> freshSettings;
+    std::filesystem::path settingsFile = options.settingsFile;
+    if (recording && settingsFile.empty()) {
+        freshSettings.emplace();
+        settingsFile = freshSettings->Path() / "settings.json";
+    }
+
     Transcript transcript(out);
     platform::Log bootLog;  // the desktop system reports failed link handlers through a log of its own
     PlaySystem system(bootLog, transcript, options.screenshot.empty());
     platform::SdlInput live(*window);
     platform::HeadlessDevice replayed(frameSeconds, window->ScreenSize());
-    ReplayedInput replayInput(live, *window, replayed, options.screenshot.empty());
+    ReplayedInput replayInput(live, *window, replayed,
+                              recording                    ? ReplayedInput::Live::AlreadyRead
+                              : options.screenshot.empty() ? ReplayedInput::Live::Taken
+                                                           : ReplayedInput::Live::WindowOnly);
+    TranscribedDevices transcribed(replayed, transcript, audio.get());
     platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast);
 
     platform::Devices devices = replayed.AsDevices();
@@ -160,14 +192,13 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     devices.window = window.get();
     devices.input = fixedSteps ? static_cast<platform::InputDevice*>(&replayInput) : &live;
     devices.system = &system;
-    if (audio) {
-        devices.audio = audio.get();  // otherwise the headless device's record: the game runs silent
-    }
+    devices.audio = &transcribed;  // heard when there is sound; the headless device's record otherwise
     platform::RuntimeOptions runtimeOptions;
     runtimeOptions.randomSeed = options.seed;
-    runtimeOptions.settingsFile = options.settingsFile;
+    runtimeOptions.settingsFile = settingsFile;
     platform::Runtime runtime(devices, runtimeOptions);
     runtime.GetLog().AddSink(&transcript);
+    TranscribeEvents(runtime, transcript);
     bootLog.AddSink(&transcript);
     for (std::string& warning : soundWarnings) {
         runtime.GetLog().Warning(std::move(warning));
@@ -184,21 +215,41 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         runtime.GetLog().RemoveSink(&transcript);
         return 4;
     }
-    platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
-        transcript.Line(
-            platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
-    });
+    std::shared_ptr<platform::InstalledScenes> installed =
+        platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+            transcript.Line(platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name),
+                                                 scene.index));
+        });
     platform::RuntimeHost(runtime).LoadSceneNow(start);
+    std::optional<SceneReloader> reloader;
+    if (options.reload) {
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed);
+    }
 
+    // What the window gave each frame, read into a state of its own and recorded; the game sees the
+    // recorded entries only, through the replay player, exactly as their replay will give them.
+    platform::InputState windowInput;
+    InputRecorder recorder;
+    const std::optional<uint64_t> lastFrame = options.frames ? options.frames : replay.frames;
     ReplayPlayer player(replay);
     uint64_t frame = 0;
     int result = 0;
-    while (!runtime.QuitRequested() && !window->CloseRequested() &&
-           (!options.frames || frame < *options.frames)) {
+    while (!runtime.QuitRequested() && !window->CloseRequested() && (!lastFrame || frame < *lastFrame)) {
         ++frame;
         transcript.SetStamp(frame, runtime.GetTime().UnscaledElapsed() + static_cast<double>(frameSeconds));
+        if (options.beforeFrame) {
+            options.beforeFrame(frame);
+        }
+        if (recording) {
+            windowInput.BeginFrame(frameSeconds);
+            live.PollInput(windowInput);
+            recorder.Record(frame, windowInput, replay.inputs);
+        }
         player.Feed(frame, replayed, runtime, transcript);
         runtime.Frame();
+        if (reloader) {
+            reloader->Poll(runtime, problems);
+        }
         if (window->Hidden()) {
             continue;  // minimised: the game goes on, with nothing to draw into
         }
@@ -215,8 +266,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         }
         window->Present();
     }
-    if (window->CloseRequested()) {
-        transcript.Line("the window was closed");
+    if (window->CloseRequested() && !recording) {
+        transcript.Line("the window was closed");  // a recording's replay ends there by its length instead
     }
     if (!options.screenshot.empty() && options.frames && frame < *options.frames) {
         problems << "pimo: the run ended at frame " << frame << ", before the screenshot's frame\n";
@@ -227,6 +278,18 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         platform::FormatText("end of the run in scene {0}", platform::Quoted(runtime.ActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     bootLog.RemoveSink(&transcript);
+    if (recording) {
+        if (frame > 0) {
+            replay.frames = frame;
+        }
+        if (SaveRecording(replay, options.recordFile, problems)) {
+            problems << "pimo: " << frame << " frames recorded into " << options.recordFile.generic_string()
+                     << "; `pimo run` with --input " << options.recordFile.generic_string() << ", --scene "
+                     << start << " and --seed " << options.seed << " plays them again\n";
+        } else {
+            result = 1;
+        }
+    }
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -21,6 +22,13 @@ struct PlayOptions {
     bool fast = false;                   // fixed steps not paced to real time
     std::filesystem::path settingsFile;  // empty: the user's stored settings
     double frameSeconds = 1.0 / 60.0;    // the fixed step of a replayed or counted run
+    // Not empty: what the player does is written there as a replay when the run ends, and the run steps
+    // at the fixed frame time with fresh stored settings (unless settingsFile names some), as `pimo run`
+    // does, so that `pimo run --input` plays the recording to the same transcript.
+    std::filesystem::path recordFile;
+    bool reload = false;  // a scene file that changes on disk is checked and, when good, reloaded
+    // Called before each frame reads its input, with the frame's number: tests push window events here.
+    std::function<void(uint64_t frame)> beforeFrame;
 };
 
 // Plays the game in a window. With a replay or a frame count it steps at the fixed frame time, so the

@@ -522,7 +522,8 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
     return result;
 }
 
-void InstallGame(const GamePlan& game, Runtime& runtime, std::function<void(const GameScene&)> onSceneBuilt) {
+std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
+                                             std::function<void(const GameScene&)> onSceneBuilt) {
     Assets& assets = runtime.GetAssets();
     for (const std::string& sprite : game.sprites) {
         if (assets.FindSprite(sprite) == nullptr) {
@@ -540,14 +541,17 @@ void InstallGame(const GamePlan& game, Runtime& runtime, std::function<void(cons
         }
     }
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
-    for (const GameScene& scene : game.scenes) {
-        runtime.AddScene(scene.name, [scene, shared](Runtime& target) {
+    auto installed = std::make_shared<InstalledScenes>(InstalledScenes{game.scenes});
+    for (size_t index = 0; index < game.scenes.size(); ++index) {
+        runtime.AddScene(game.scenes[index].name, [installed, index, shared](Runtime& target) {
+            const GameScene scene = installed->scenes[index];  // a copy: its plan lives through the build
             BuildScene(*scene.plan, target);
             if (*shared) {
                 (*shared)(scene);
             }
         });
     }
+    return installed;
 }
 
 }  // namespace platform

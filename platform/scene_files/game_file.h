@@ -84,9 +84,15 @@ struct GameFileResult {
 // a clip without a file, or whose file cannot be decoded, plays silent.
 GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds);
 
+// The scenes a runtime builds from, as installed. A scene is built from the plan found here at each load, so
+// a plan replaced here (a scene file edited while the game runs) counts from the scene's next load on.
+struct InstalledScenes {
+    std::vector<GameScene> scenes;  // by index
+};
+
 // Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet. Each scene is
 // built from its plan when loaded; `onSceneBuilt` then hears of it (the runner's transcript does).
-void InstallGame(const GamePlan& game, Runtime& runtime,
-                 std::function<void(const GameScene&)> onSceneBuilt = {});
+std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
+                                             std::function<void(const GameScene&)> onSceneBuilt = {});
 
 }  // namespace platform

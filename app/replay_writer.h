@@ -1,0 +1,25 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+#include "app/replay.h"
+
+namespace pimo {
+
+// A replay as a replay file's text, one entry a line, every entry timed by its frame, so that reading it
+// back (ParseReplayText) gives the same entries, positions to the last bit. Writes pointer, key and touch
+// entries; a click names an object and is never recorded, so it is written as its path.
+std::string ReplayText(const Replay& replay);
+
+// Writes the text whole, or says why not in `error` (a full disk, a folder that is not there).
+bool WriteReplayFile(const Replay& replay, const std::filesystem::path& path, std::string& error);
+
+// Saves a recording where asked. Where it cannot be written there (a full disk), it says why on
+// `messages` and keeps the recording in a new file in the system's temporary folder instead, named there;
+// and should that fail too, writes the replay's text itself on `messages`. False when it is not where
+// asked.
+bool SaveRecording(const Replay& replay, const std::filesystem::path& path, std::ostream& messages);
+
+}  // namespace pimo
