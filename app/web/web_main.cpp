@@ -14,6 +14,7 @@
 
 #include "app/kinds.h"
 #include "app/transcript.h"
+#include "app/web/blend_check.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/web/web_audio.h"
 #include "platform/devices/web/web_canvas.h"
@@ -41,14 +42,18 @@ void ShowProblem(const std::string& text) {
     EM_ASM({ Module.pimoProblem(UTF8ToString($0)); }, text.c_str());
 }
 
-// The scene the page asks for (?scene=Name), or empty.
-std::string RequestedScene() {
-    auto* scene = reinterpret_cast<char*>(static_cast<intptr_t>(
-        EM_ASM_INT({ return allocateUTF8(new URLSearchParams(location.search).get("scene") || ""); })));
-    std::string result(scene);
-    free(scene);
+// What the page's address asks for (?scene=Name, ?fixed=1, ?frames=N, ?check=blend), or empty.
+std::string PageParameter(const char* name) {
+    auto* value = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT(
+        { return allocateUTF8(new URLSearchParams(location.search).get(UTF8ToString($0)) || ""); }, name)));
+    std::string result(value);
+    free(value);
     return result;
 }
+
+// `pimo run`'s frame time and seed, for a page that must draw the same pixels each time (?fixed=1).
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+constexpr uint64_t kFixedSeed = 0x5EED;
 
 class WebGame {
 public:
@@ -70,6 +75,7 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
     uint64_t frame_ = 0;
+    uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
     std::filesystem::file_time_type settingsWritten_{};
 };
 
@@ -81,7 +87,7 @@ bool WebGame::Start(std::string& problem) {
         return false;
     }
     game_ = std::move(read.game);
-    std::string start = RequestedScene();
+    std::string start = PageParameter("scene");
     bool known = false;
     for (const platform::GameScene& scene : game_->scenes) {
         known = known || scene.name == start;
@@ -115,6 +121,11 @@ bool WebGame::Start(std::string& problem) {
     }
     platform::RuntimeOptions options;
     options.randomSeed = static_cast<uint64_t>(emscripten_get_now());
+    if (PageParameter("fixed") == "1") {
+        clock_.SetFixedStep(kFixedFrameSeconds);
+        options.randomSeed = kFixedSeed;
+    }
+    lastFrame_ = std::strtoull(PageParameter("frames").c_str(), nullptr, 10);
     options.settingsFile = kSettingsFile;
     runtime_ = std::make_unique<platform::Runtime>(devices, options);
     runtime_->GetLog().AddSink(&transcript_);
@@ -164,6 +175,10 @@ void WebGame::Frame() {
     if (frame_ == 1) {
         EM_ASM({ Module.pimoFirstFrame(); });
     }
+    if (frame_ == lastFrame_) {
+        transcript_.Line(platform::FormatText("stopped after frame {0}", frame_));
+        emscripten_cancel_main_loop();
+    }
 }
 
 // Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
@@ -198,8 +213,14 @@ void RunFrame() {
 
 // Called by the page once the stored settings have been read back from the browser's storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
-    game = new WebGame();  // lives as long as the page
     std::string problem;
+    if (PageParameter("check") == "blend") {
+        if (!pimo::RunBlendCheck(kCanvas, problem)) {
+            ShowProblem(problem);
+        }
+        return;
+    }
+    game = new WebGame();  // lives as long as the page
     if (!game->Start(problem)) {
         ShowProblem(problem);
         return;

@@ -65,7 +65,8 @@ export async function launch({ width = 360, height = 640 } = {}) {
         await ended;
         clearTimeout(timer);
       }
-      rmSync(profile, { recursive: true, force: true });
+      // Chromium's helper processes may still be closing files in the profile for a moment.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }
