@@ -24,18 +24,25 @@ after(async () => {
   server?.close();
 });
 
-test("the page draws the start menu", async () => {
-  await open(browser.client, server.url);
-  await waitForLine(browser.client, /scene "PimoStartMenu" loaded/);
-  await waitForLine(browser.client, /first frame drawn/);
-  await new Promise((done) => setTimeout(done, 500));
-  const drawn = await evaluate(browser.client, canvasSummary);
-  assert.equal(drawn.width, 360);
-  assert.equal(drawn.height, 640);
-  // Buttons, their letters and the logo's stripes: far more than one flat colour.
-  assert.ok(drawn.colours > 100, `only ${drawn.colours} colours on the canvas`);
-  const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
-  writeFileSync(resolve(site, "../start-menu.png"), Buffer.from(data, "base64"));
+test("the page draws the start menu, the same pixels each run at the fixed frame time", async () => {
+  // At `pimo run`'s frame time and seed, stopped at half a second, while the menu is still fading in:
+  // a frame later or earlier would differ.
+  const shots = [];
+  for (let run = 0; run < 2; ++run) {
+    await open(browser.client, server.url + "?fixed=1&frames=30");
+    await waitForLine(browser.client, /scene "PimoStartMenu" loaded/);
+    await waitForLine(browser.client, /stopped after frame 30/);
+    const drawn = await evaluate(browser.client, canvasSummary);
+    assert.equal(drawn.width, 360);
+    assert.equal(drawn.height, 640);
+    // Buttons, their letters and the logo's stripes: far more than one flat colour.
+    assert.ok(drawn.colours > 100, `only ${drawn.colours} colours on the canvas`);
+    const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
+    shots.push(Buffer.from(data, "base64"));
+  }
+  writeFileSync(resolve(site, "../start-menu.png"), shots[0]);
+  writeFileSync(resolve(site, "../start-menu-again.png"), shots[1]);
+  assert.ok(shots[0].equals(shots[1]), "two runs drew different start menus: see start-menu*.png beside the site");
 });
 
 test("a finger on the first level's button loads that level, and the locked second level does not", async () => {
