@@ -85,3 +85,33 @@ test("in the hidden-items scene a second finger finds nothing and the first fing
   log = await tapUntil(browser.client, shell, /'Shell' clicked!/);
   assert.ok(!log.some((line) => /'Starfish' clicked!/.test(line)), log.join("\n"));
 });
+
+// The loudest sample the page's sound reaches over `seconds`, read from an analyser on its output.
+async function loudest(client, seconds) {
+  return evaluate(client, `new Promise((done) => {
+    const audio = Module.pimoAudio;
+    const analyser = audio.context.createAnalyser();
+    analyser.fftSize = 2048;
+    audio.master.connect(analyser);
+    const samples = new Float32Array(analyser.fftSize);
+    let peak = 0;
+    const timer = setInterval(() => {
+      analyser.getFloatTimeDomainData(samples);
+      for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+    }, 20);
+    setTimeout(() => { clearInterval(timer); audio.master.disconnect(analyser); done(peak); }, ${seconds * 1000});
+  })`);
+}
+
+test("sound is silent until a finger unlocks it, then a found item's pop is heard", async () => {
+  await open(browser.client, server.url + "?scene=HiddenItems");
+  await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+  await new Promise((done) => setTimeout(done, 1000));
+  assert.equal(await loudest(browser.client, 0.3), 0);
+  const empty = { x: 540 / 3, y: (1920 - 1700) / 3 };
+  await tap(browser.client, empty.x, empty.y);  // the first touch's end unlocks the browser's audio
+  assert.equal(await evaluate(browser.client, "Module.pimoAudio.unlocked"), true);
+  const shell = { x: 386 / 3, y: (1920 - 1152) / 3 };
+  const [peak] = await Promise.all([loudest(browser.client, 1.5), tapUntil(browser.client, shell, /'Shell' clicked!/)]);
+  assert.ok(peak > 0.01, `the pop peaked at ${peak}`);
+});
