@@ -35,6 +35,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
 constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
 constexpr const char* kSettingsFile = "/persist/settings.json";
+constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
 // A message on the page itself, for what leaves the game unable to start: never a blank screen.
 void ShowProblem(const std::string& text) {
@@ -190,6 +191,9 @@ void WebGame::SaveSettingsWhenChanged() {
     }
     settingsWritten_ = written;
     EM_ASM({
+        if (Module.pimoStorageOff) {
+            return;  // what the storage holds may be newer than what the game could read
+        }
         FS.syncfs(
             false, function(error) {
                 if (!error) {
@@ -198,6 +202,8 @@ void WebGame::SaveSettingsWhenChanged() {
                     Module.pimoStorageTold = true;
                     console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
                                  error + "); it lasts until the page is closed");
+                    Module.pimoNotice(
+                        "This browser did not keep the game's progress: it lasts until the page is closed.");
                 }
             });
     });
@@ -229,19 +235,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
 }
 
 int main() {
-    // The progress folder lives in IndexedDB; the game starts once what was kept there is back.
-    EM_ASM({
-        FS.mkdir("/persist");
-        FS.mount(IDBFS, {}, "/persist");
-        FS.syncfs(
-            true, function(error) {
-                if (error) {
+    // The progress folder lives in IndexedDB; the game starts once what was kept there is back. A browser
+    // with no IndexedDB, one that refuses it, or one that never answers still gets the game, with its
+    // progress kept only until the page closes, and nothing written over what the storage may hold.
+    EM_ASM(
+        {
+            var started = false;
+            var start = function(problem) {
+                if (started) {
+                    return;
+                }
+                started = true;
+                if (problem) {
+                    Module.pimoStorageOff = true;
                     Module.pimoStorageProblem =
-                        allocateUTF8("the browser's storage cannot be read (" + error +
+                        allocateUTF8("the browser's storage cannot be read (" + problem +
                                      "); progress lasts until the page is closed");
+                    Module.pimoNotice(
+                        "This browser does not keep the game's progress: it lasts until the page is closed.");
                 }
                 Module.ccall("PimoStart", null, [], []);
-            });
-    });
+            };
+            FS.mkdir("/persist");
+            var storage = null;
+            try {
+                storage = window.indexedDB;
+            } catch (error) {
+                return start(error);
+            }
+            if (!storage) {
+                return start("it has no IndexedDB");
+            }
+            FS.mount(IDBFS, {}, "/persist");
+            setTimeout(
+                function() { start("it did not answer in " + $0 + " s"); }, $0 * 1000);
+            FS.syncfs(
+                true, function(error) { start(error); });
+        },
+        kStorageWaitSeconds);
     return 0;
 }

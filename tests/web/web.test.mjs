@@ -115,3 +115,28 @@ test("sound is silent until a finger unlocks it, then a found item's pop is hear
   const [peak] = await Promise.all([loudest(browser.client, 1.5), tapUntil(browser.client, shell, /'Shell' clicked!/)]);
   assert.ok(peak > 0.01, `the pop peaked at ${peak}`);
 });
+
+test("a browser that gives no storage, refuses it or never answers gets a word on the page, and the game goes on", async () => {
+  const storages = {
+    "no IndexedDB": [`Object.defineProperty(window, "indexedDB", { get: () => undefined });`, /no IndexedDB/],
+    "refused": [`IDBFactory.prototype.open = () => { throw new DOMException("denied", "SecurityError"); };`,
+                /SecurityError: denied/],
+    "never answers": [`IDBFactory.prototype.open = () => ({});`, /did not answer in 5 s/],
+  };
+  for (const [name, [source, cause]] of Object.entries(storages)) {
+    const { identifier } = await browser.client.Page.addScriptToEvaluateOnNewDocument({ source });
+    try {
+      await open(browser.client, server.url);
+      const log = await waitForLine(browser.client, /first frame drawn/, 30);
+      const told = log.filter((line) => /\[Settings\] the browser's storage cannot be read/.test(line));
+      assert.equal(told.length, 1, `${name}:\n${log.join("\n")}`);
+      assert.match(told[0], cause);
+      const notice = await evaluate(browser.client,
+        `(() => { const n = document.getElementById("notice"); return n.hidden ? "" : n.textContent; })()`);
+      assert.match(notice, /does not keep the game's progress/, name);
+      await tapUntil(browser.client, level1, /scene "MiningMinigame" loaded \(index 1\)/);
+    } finally {
+      await browser.client.Page.removeScriptToEvaluateOnNewDocument({ identifier });
+    }
+  }
+});
