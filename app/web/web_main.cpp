@@ -14,6 +14,7 @@
 
 #include "app/kinds.h"
 #include "app/transcript.h"
+#include "app/web/blend_check.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/web/web_audio.h"
 #include "platform/devices/web/web_canvas.h"
@@ -34,6 +35,7 @@ constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
 constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
 constexpr const char* kSettingsFile = "/persist/settings.json";
+constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
 // A message on the page itself, for what leaves the game unable to start: never a blank screen.
 void ShowProblem(const std::string& text) {
@@ -41,14 +43,18 @@ void ShowProblem(const std::string& text) {
     EM_ASM({ Module.pimoProblem(UTF8ToString($0)); }, text.c_str());
 }
 
-// The scene the page asks for (?scene=Name), or empty.
-std::string RequestedScene() {
-    auto* scene = reinterpret_cast<char*>(static_cast<intptr_t>(
-        EM_ASM_INT({ return allocateUTF8(new URLSearchParams(location.search).get("scene") || ""); })));
-    std::string result(scene);
-    free(scene);
+// What the page's address asks for (?scene=Name, ?fixed=1, ?frames=N, ?check=blend), or empty.
+std::string PageParameter(const char* name) {
+    auto* value = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT(
+        { return allocateUTF8(new URLSearchParams(location.search).get(UTF8ToString($0)) || ""); }, name)));
+    std::string result(value);
+    free(value);
     return result;
 }
+
+// `pimo run`'s frame time and seed, for a page that must draw the same pixels each time (?fixed=1).
+constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+constexpr uint64_t kFixedSeed = 0x5EED;
 
 class WebGame {
 public:
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
     uint64_t frame_ = 0;
+    uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
     std::filesystem::file_time_type settingsWritten_{};
 };
 
@@ -81,7 +88,7 @@ bool WebGame::Start(std::string& problem) {
         return false;
     }
     game_ = std::move(read.game);
-    std::string start = RequestedScene();
+    std::string start = PageParameter("scene");
     bool known = false;
     for (const platform::GameScene& scene : game_->scenes) {
         known = known || scene.name == start;
@@ -115,6 +122,11 @@ bool WebGame::Start(std::string& problem) {
     }
     platform::RuntimeOptions options;
     options.randomSeed = static_cast<uint64_t>(emscripten_get_now());
+    if (PageParameter("fixed") == "1") {
+        clock_.SetFixedStep(kFixedFrameSeconds);
+        options.randomSeed = kFixedSeed;
+    }
+    lastFrame_ = std::strtoull(PageParameter("frames").c_str(), nullptr, 10);
     options.settingsFile = kSettingsFile;
     runtime_ = std::make_unique<platform::Runtime>(devices, options);
     runtime_->GetLog().AddSink(&transcript_);
@@ -164,6 +176,10 @@ void WebGame::Frame() {
     if (frame_ == 1) {
         EM_ASM({ Module.pimoFirstFrame(); });
     }
+    if (frame_ == lastFrame_) {
+        transcript_.Line(platform::FormatText("stopped after frame {0}", frame_));
+        emscripten_cancel_main_loop();
+    }
 }
 
 // Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
@@ -175,6 +191,9 @@ void WebGame::SaveSettingsWhenChanged() {
     }
     settingsWritten_ = written;
     EM_ASM({
+        if (Module.pimoStorageOff) {
+            return;  // what the storage holds may be newer than what the game could read
+        }
         FS.syncfs(
             false, function(error) {
                 if (!error) {
@@ -183,6 +202,8 @@ void WebGame::SaveSettingsWhenChanged() {
                     Module.pimoStorageTold = true;
                     console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
                                  error + "); it lasts until the page is closed");
+                    Module.pimoNotice(
+                        "This browser did not keep the game's progress: it lasts until the page is closed.");
                 }
             });
     });
@@ -198,8 +219,14 @@ void RunFrame() {
 
 // Called by the page once the stored settings have been read back from the browser's storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
-    game = new WebGame();  // lives as long as the page
     std::string problem;
+    if (PageParameter("check") == "blend") {
+        if (!pimo::RunBlendCheck(kCanvas, problem)) {
+            ShowProblem(problem);
+        }
+        return;
+    }
+    game = new WebGame();  // lives as long as the page
     if (!game->Start(problem)) {
         ShowProblem(problem);
         return;
@@ -208,19 +235,43 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
 }
 
 int main() {
-    // The progress folder lives in IndexedDB; the game starts once what was kept there is back.
-    EM_ASM({
-        FS.mkdir("/persist");
-        FS.mount(IDBFS, {}, "/persist");
-        FS.syncfs(
-            true, function(error) {
-                if (error) {
+    // The progress folder lives in IndexedDB; the game starts once what was kept there is back. A browser
+    // with no IndexedDB, one that refuses it, or one that never answers still gets the game, with its
+    // progress kept only until the page closes, and nothing written over what the storage may hold.
+    EM_ASM(
+        {
+            var started = false;
+            var start = function(problem) {
+                if (started) {
+                    return;
+                }
+                started = true;
+                if (problem) {
+                    Module.pimoStorageOff = true;
                     Module.pimoStorageProblem =
-                        allocateUTF8("the browser's storage cannot be read (" + error +
+                        allocateUTF8("the browser's storage cannot be read (" + problem +
                                      "); progress lasts until the page is closed");
+                    Module.pimoNotice(
+                        "This browser does not keep the game's progress: it lasts until the page is closed.");
                 }
                 Module.ccall("PimoStart", null, [], []);
-            });
-    });
+            };
+            FS.mkdir("/persist");
+            var storage = null;
+            try {
+                storage = window.indexedDB;
+            } catch (error) {
+                return start(error);
+            }
+            if (!storage) {
+                return start("it has no IndexedDB");
+            }
+            FS.mount(IDBFS, {}, "/persist");
+            setTimeout(
+                function() { start("it did not answer in " + $0 + " s"); }, $0 * 1000);
+            FS.syncfs(
+                true, function(error) { start(error); });
+        },
+        kStorageWaitSeconds);
     return 0;
 }

@@ -36,7 +36,9 @@ export async function launch({ width = 360, height = 640 } = {}) {
   if (process.getuid && process.getuid() === 0) {
     flags.unshift("--no-sandbox");  // Chromium refuses to run as root inside its sandbox
   }
-  const child = spawn(process.env.CHROMIUM || "/usr/bin/chromium", flags, { stdio: ["ignore", "ignore", "pipe"] });
+  // Its own process group, so that closing it ends its helper processes too.
+  const child = spawn(process.env.CHROMIUM || "/usr/bin/chromium", flags,
+                      { stdio: ["ignore", "ignore", "pipe"], detached: true });
   const port = await new Promise((resolve, reject) => {
     let text = "";
     const timer = setTimeout(() => reject(new Error("Chromium did not start:\n" + text)), 30000);
@@ -58,14 +60,23 @@ export async function launch({ width = 360, height = 640 } = {}) {
     client,
     async close() {
       await client.close().catch(() => {});
+      const signal = (name) => {
+        try {
+          process.kill(-child.pid, name);
+        } catch {
+          // the group has ended already
+        }
+      };
       if (child.exitCode === null) {
         const ended = new Promise((resolve) => child.once("exit", resolve));
-        child.kill();
-        const timer = setTimeout(() => child.kill("SIGKILL"), 5000);
+        signal("SIGTERM");
+        const timer = setTimeout(() => signal("SIGKILL"), 5000);
         await ended;
         clearTimeout(timer);
       }
-      rmSync(profile, { recursive: true, force: true });
+      signal("SIGKILL");  // a helper that outlived the browser
+      // Chromium's helper processes may still be closing files in the profile for a moment.
+      rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
     },
   };
 }

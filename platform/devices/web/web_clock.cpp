@@ -7,6 +7,9 @@
 namespace platform {
 
 float WebClock::NextFrameSeconds() {
+    if (fixedSeconds_) {
+        return *fixedSeconds_;
+    }
     const double now = emscripten_get_now();
     const double seconds = previousMs_ ? (now - *previousMs_) / 1000.0 : kFirstFrameSeconds;
     previousMs_ = now;

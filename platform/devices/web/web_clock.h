@@ -7,16 +7,21 @@
 namespace platform {
 
 // Frame time from the browser's clock. One frame is never reported as longer than kMaxFrameSeconds: a
-// page hidden for a minute comes back without the timing bar's marker jumping to its end.
+// page hidden for a minute comes back without the timing bar's marker jumping to its end. Tests may fix
+// the step instead.
 class WebClock final : public ClockDevice {
 public:
     static constexpr float kMaxFrameSeconds = 0.1f;
     static constexpr float kFirstFrameSeconds = 1.0f / 60.0f;
 
     float NextFrameSeconds() override;
+    // Every frame then lasts `seconds`, whatever the browser's clock says: a run that draws the same
+    // pixels each time, as the desktop's headless runs do.
+    void SetFixedStep(float seconds) { fixedSeconds_ = seconds; }
 
 private:
     std::optional<double> previousMs_;
+    std::optional<float> fixedSeconds_;
 };
 
 }  // namespace platform
