@@ -129,6 +129,10 @@ Json SceneFileSchema(const platform::KindRegistry& kinds) {
           {"template",
            {{"type", "boolean"}, {"description", "a root object never in play, which scripts copy"}}},
           {"position", Numbers(2, 3)},
+          {"scale",
+           {{"oneOf", Json::array({{{"type", "number"}}, Numbers(2, 2)})},
+            {"description", "along the object's own axes; one number for both"}}},
+          {"rotation", {{"type", "number"}, {"description", "degrees, counter-clockwise"}}},
           {"components", {{"type", "array"}, {"items", Ref("component")}}},
           {"children", {{"type", "array"}, {"items", Ref("object")}}}}}};
     definitions["component"] = {{"type", "object"},
