@@ -5,6 +5,20 @@
 namespace pimo {
 
 namespace {
+// The game's clips and controllers; `pimo check` checks their names, states and properties.
+nlohmann::json Animations() {
+    using Json = nlohmann::json;
+    const Json clip = {{"type", "object"}, {"required", Json::array({"name", "tracks"})}};
+    const Json controller = {{"type", "object"}, {"required", Json::array({"name", "states"})}};
+    return {{"type", "object"},
+            {"additionalProperties", false},
+            {"properties",
+             {{"clips", {{"type", "array"}, {"items", clip}}},
+              {"controllers", {{"type", "array"}, {"items", controller}}}}}};
+}
+}  // namespace
+
+namespace {
 
 using Json = nlohmann::json;
 using platform::ValueKind;
@@ -214,7 +228,8 @@ Json GameFileSchema() {
                  {{"sprites", {{"type", "array"}, {"items", sprite}}},
                   {"soundClips", {{"type", "array"}, {"items", clip}}},
                   {"shaders", {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
-              {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))}}}};
+              {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))},
+              {"animations", Animations()}}}};
 }
 
 }  // namespace pimo

@@ -49,7 +49,7 @@ public:
             report_.Finish();
             return std::nullopt;
         }
-        CheckKeys(root, "", {"scenes", "assets", "designSize"}, "a game", report_);
+        CheckKeys(root, "", {"scenes", "assets", "designSize", "animations"}, "a game", report_);
         GamePlan game;
         game.file = document_.file;
         if (auto design = root.find("designSize"); design != root.end()) {
@@ -57,6 +57,9 @@ public:
         }
         if (auto assets = root.find("assets"); assets != root.end()) {
             CheckAssets(*assets, game);
+        }
+        if (auto animations = root.find("animations"); animations != root.end()) {
+            CheckMotion(*animations, "/animations", game.sprites, report_, game.motion);
         }
         std::vector<SceneEntry> entries;
         auto scenes = root.find("scenes");
@@ -539,6 +542,7 @@ void InstallGame(const GamePlan& game, Runtime& runtime, std::function<void(cons
             runtime.GetShaders().Add(shader);
         }
     }
+    InstallMotion(game.motion, runtime);
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
     for (const GameScene& scene : game.scenes) {
         runtime.AddScene(scene.name, [scene, shared](Runtime& target) {
