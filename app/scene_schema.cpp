@@ -8,8 +8,8 @@ namespace {
 // The game's clips and controllers; `pimo check` checks their names, states and properties.
 nlohmann::json Animations() {
     using Json = nlohmann::json;
-    const Json clip = {{"type", "object"}, {"required", Json::array({"name", "tracks"})}};
-    const Json controller = {{"type", "object"}, {"required", Json::array({"name", "states"})}};
+    const Json clip = {{"type", "object"}, {"required", Json::array({"id", "tracks"})}};
+    const Json controller = {{"type", "object"}, {"required", Json::array({"id", "states"})}};
     return {{"type", "object"},
             {"additionalProperties", false},
             {"properties",

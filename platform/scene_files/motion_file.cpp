@@ -82,17 +82,17 @@ private:
     void CheckClip(const Json& json, const std::string& pointer, MotionPlan& plan) {
         if (!json.is_object()) {
             report_.Add(pointer,
-                        "expected a clip {\"name\": ..., \"tracks\": [...]}; found " + JsonTypeName(json));
+                        "expected a clip {\"id\": ..., \"tracks\": [...]}; found " + JsonTypeName(json));
             return;
         }
-        CheckKeys(json, pointer, {"name", "length", "loop", "realTime", "tracks"}, "a clip", report_);
+        CheckKeys(json, pointer, {"id", "length", "loop", "realTime", "tracks"}, "a clip", report_);
         MotionClipPlan clip;
-        if (!Text(json, pointer, "name", clip.clip.name, true)) {
+        if (!Text(json, pointer, "id", clip.clip.name, true)) {
             return;
         }
         if (std::any_of(plan.clips.begin(), plan.clips.end(),
                         [&](const MotionClipPlan& other) { return other.clip.name == clip.clip.name; })) {
-            report_.Add(PointerChild(pointer, "name"),
+            report_.Add(PointerChild(pointer, "id"),
                         "the clip " + Quoted(clip.clip.name) + " is given twice");
         }
         Flag(json, pointer, "loop", clip.clip.loop);
@@ -214,15 +214,14 @@ private:
 
     void CheckController(const Json& json, const std::string& pointer, MotionPlan& plan) {
         if (!json.is_object()) {
-            report_.Add(pointer, "expected a controller {\"name\": ..., \"states\": {...}}; found " +
+            report_.Add(pointer, "expected a controller {\"id\": ..., \"states\": {...}}; found " +
                                      JsonTypeName(json));
             return;
         }
-        CheckKeys(json, pointer, {"name", "entry", "states", "transitions", "events"}, "a controller",
-                  report_);
+        CheckKeys(json, pointer, {"id", "entry", "states", "transitions", "events"}, "a controller", report_);
         MotionControllerPlan planned;
         ControllerDefinition& controller = planned.controller;
-        if (!Text(json, pointer, "name", controller.name, true)) {
+        if (!Text(json, pointer, "id", controller.name, true)) {
             return;
         }
         auto states = json.find("states");

@@ -32,11 +32,11 @@ struct MotionControllerPlan {
 
 // The game file's "animations":
 //
-//   {"clips": [{"name": "Pop", "length": 0.3, "loop": false, "realTime": false,
+//   {"clips": [{"id": "Pop", "length": 0.3, "loop": false, "realTime": false,
 //               "tracks": [{"path": "Count", "property": "scale",
 //                           "keys": [{"time": 0, "value": [1.4, 1.4], "easing": "back"},
 //                                    {"time": 0.3, "value": [1, 1]}]}]}],
-//    "controllers": [{"name": "WinCounter", "entry": "Idle",
+//    "controllers": [{"id": "WinCounter", "entry": "Idle",
 //                     "states": {"Idle": null, "ScaleDown": "Pop"},
 //                     "transitions": [{"from": "Eating", "to": "Idle", "atEnd": true},
 //                                     {"to": "Eating", "trigger": "Eat"},
