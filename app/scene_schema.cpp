@@ -5,6 +5,20 @@
 namespace pimo {
 
 namespace {
+// The game's clips and controllers; `pimo check` checks their names, states and properties.
+nlohmann::json Animations() {
+    using Json = nlohmann::json;
+    const Json clip = {{"type", "object"}, {"required", Json::array({"id", "tracks"})}};
+    const Json controller = {{"type", "object"}, {"required", Json::array({"id", "states"})}};
+    return {{"type", "object"},
+            {"additionalProperties", false},
+            {"properties",
+             {{"clips", {{"type", "array"}, {"items", clip}}},
+              {"controllers", {{"type", "array"}, {"items", controller}}}}}};
+}
+}  // namespace
+
+namespace {
 
 using Json = nlohmann::json;
 using platform::ValueKind;
@@ -129,6 +143,10 @@ Json SceneFileSchema(const platform::KindRegistry& kinds) {
           {"template",
            {{"type", "boolean"}, {"description", "a root object never in play, which scripts copy"}}},
           {"position", Numbers(2, 3)},
+          {"scale",
+           {{"oneOf", Json::array({{{"type", "number"}}, Numbers(2, 2)})},
+            {"description", "along the object's own axes; one number for both"}}},
+          {"rotation", {{"type", "number"}, {"description", "degrees, counter-clockwise"}}},
           {"components", {{"type", "array"}, {"items", Ref("component")}}},
           {"children", {{"type", "array"}, {"items", Ref("object")}}}}}};
     definitions["component"] = {{"type", "object"},
@@ -210,7 +228,8 @@ Json GameFileSchema() {
                  {{"sprites", {{"type", "array"}, {"items", sprite}}},
                   {"soundClips", {{"type", "array"}, {"items", clip}}},
                   {"shaders", {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
-              {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))}}}};
+              {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))},
+              {"animations", Animations()}}}};
 }
 
 }  // namespace pimo

@@ -74,6 +74,14 @@ Vector3 Camera::ScreenToWorld(Vector3 screen) const {
     const Vector3 eye = Object().Position();
     const Vector2 centre = ScreenSize() * 0.5f;
     const float unitsPerPixel = WorldUnitsPerPixel();
+    const float degrees = Object().Rotation();
+    if (degrees != 0.0f) {
+        // The view turns with the camera: a screen offset is turned the same way into the world.
+        const Affine2D turn = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, degrees);
+        const Vector2 world =
+            turn.Apply({(screen.x - centre.x) * unitsPerPixel, (screen.y - centre.y) * unitsPerPixel});
+        return {world.x, world.y, eye.z + screen.z};
+    }
     return {eye.x + (screen.x - centre.x) * unitsPerPixel, eye.y + (screen.y - centre.y) * unitsPerPixel,
             eye.z + screen.z};
 }
@@ -84,6 +92,13 @@ Vector3 Camera::WorldToScreen(Vector3 world) const {
     const float unitsPerPixel = WorldUnitsPerPixel();
     if (unitsPerPixel == 0.0f) {
         return {centre.x, centre.y, world.z - eye.z};
+    }
+    const float degrees = Object().Rotation();
+    if (degrees != 0.0f) {
+        const Affine2D turn = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, degrees);
+        Vector2 view;
+        turn.Invert({world.x, world.y}, view);
+        return {centre.x + view.x / unitsPerPixel, centre.y + view.y / unitsPerPixel, world.z - eye.z};
     }
     return {centre.x + (world.x - eye.x) / unitsPerPixel, centre.y + (world.y - eye.y) / unitsPerPixel,
             world.z - eye.z};

@@ -10,8 +10,9 @@ class Runtime;
 // An orthographic 2D camera looking along +depth from its object. Its view is centred on its object's
 // position, read at each conversion, so whoever moves the camera's object moves the view;
 // `orthographicSize` is half the view's height in world units, and the width follows from the screen's
-// aspect. Screen points are in pixels with the origin at the bottom left; a screen point's depth is the
-// world distance along the view direction from the camera.
+// aspect. The view turns with the object's world rotation; its scale does not zoom (the size does). Screen
+// points are in pixels with the origin at the bottom left; a screen point's depth is the world distance along
+// the view direction from the camera.
 //
 // It is a script only to know when it is active; it costs nothing per frame.
 class Camera final : public Script {

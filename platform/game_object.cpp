@@ -17,9 +17,37 @@ void GameObject::SetActive(bool active) {
 Vector3 GameObject::Position() const {
     Vector3 position = localPosition_;
     for (const GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
-        position = position + ancestor->localPosition_;
+        // Without scale or rotation this is the plain sum it always was, added in the same order.
+        const Vector2 turned = ancestor->LocalTransform().Linear({position.x, position.y});
+        position = Vector3{turned.x, turned.y, position.z} + ancestor->localPosition_;
     }
     return position;
+}
+
+Affine2D GameObject::WorldTransform() const {
+    Affine2D world = LocalTransform();
+    for (const GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        world = ancestor->LocalTransform().Then(world);
+    }
+    return world;
+}
+
+float GameObject::Rotation() const {
+    float degrees = localRotation_;
+    for (const GameObject* ancestor = parent_; ancestor != nullptr; ancestor = ancestor->parent_) {
+        degrees += ancestor->localRotation_;
+    }
+    return degrees;
+}
+
+void GameObject::SetLocalScale(Vector2 scale) {
+    localScale_ = scale;
+    ++runtime_->graph_.Changes().moves;
+}
+
+void GameObject::SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    ++runtime_->graph_.Changes().moves;
 }
 
 void GameObject::SetLocalPosition(Vector3 position) {
@@ -28,7 +56,18 @@ void GameObject::SetLocalPosition(Vector3 position) {
 }
 
 void GameObject::SetPosition(Vector3 position) {
-    localPosition_ = parent_ == nullptr ? position : position - parent_->Position();
+    if (parent_ == nullptr) {
+        localPosition_ = position;
+    } else {
+        const Affine2D parentWorld = parent_->WorldTransform();
+        const float parentZ = parent_->Position().z;
+        Vector2 local;
+        if (parentWorld.linearIsIdentity) {
+            localPosition_ = position - parent_->Position();
+        } else if (parentWorld.Invert({position.x, position.y}, local)) {
+            localPosition_ = {local.x, local.y, position.z - parentZ};
+        }  // a parent squashed flat has no point that lands there: the object stays where it is
+    }
     ++runtime_->graph_.Changes().moves;
 }
 
@@ -42,6 +81,7 @@ void GameObject::SetParent(GameObject* parent) {
         }
     }
     const Vector3 world = Position();
+    const float worldRotation = Rotation();
     if (parent_ != nullptr) {
         std::erase(parent_->children_, this);
     }
@@ -50,6 +90,8 @@ void GameObject::SetParent(GameObject* parent) {
         parent_->children_.push_back(this);
     }
     SetPosition(world);
+    // It keeps the way it faces; its scale stays its own, as a shear could not be undone anyway.
+    localRotation_ = worldRotation - (parent_ != nullptr ? parent_->Rotation() : 0.0f);
     runtime_->lifecycle_.RefreshTree(*this);
 }
 

@@ -7,13 +7,16 @@
 
 #include "platform/component.h"
 #include "platform/entity.h"
+#include "platform/transform_2d.h"
 #include "platform/vector.h"
+#include "platform/visual_pose.h"
 
 namespace platform {
 
 class Runtime;
 
-// A scene object: a name, a tag, an active flag, a position and ordered children, carrying components.
+// A scene object: a name, a tag, an active flag, a position, scale and rotation, and ordered children,
+// carrying components.
 // Objects are made and destroyed only through the Runtime, which owns them.
 class GameObject final : public Entity {
 public:
@@ -34,6 +37,23 @@ public:
     void SetLocalPosition(Vector3 position);
     Vector3 Position() const;
     void SetPosition(Vector3 position);
+    // Scale along its own axes and rotation in degrees about the view axis (counter-clockwise), both
+    // relative to the parent; children turn and stretch with it.
+    Vector2 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector2 scale);
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees);
+    // Its own map from local to parent space, and the composed one from local to world space.
+    Affine2D LocalTransform() const {
+        return Affine2D::Local({localPosition_.x, localPosition_.y}, localScale_, localRotation_);
+    }
+    Affine2D WorldTransform() const;
+    // The world rotation in degrees: its own and every ancestor's.
+    float Rotation() const;
+
+    // How an animation shows it, on top of its own settings; only drawing reads it.
+    const VisualPose& Pose() const { return pose_; }
+    VisualPose& MutablePose() { return pose_; }
 
     GameObject* Parent() const { return parent_; }
     // Keeps the world position; the object goes last among its new siblings.
@@ -97,6 +117,9 @@ private:
     std::string name_;
     std::string tag_;
     Vector3 localPosition_;
+    Vector2 localScale_{1.0f, 1.0f};
+    float localRotation_ = 0.0f;
+    VisualPose pose_;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -2,13 +2,114 @@
 
 #include <algorithm>
 
+#include "platform/game_object.h"
+#include "platform/media/animation_library.h"
 #include "platform/recent.h"
+#include "platform/runtime.h"
+#include "platform/state_machine.h"
 
 namespace platform {
+
+AnimationController::~AnimationController() {
+    playback_.Stop();
+}
 
 void AnimationController::Play(std::string_view stateName) {
     currentState_.assign(stateName);
     AppendRecent(playedStates_, std::string(stateName), kKeptRecords);
+    EnterState(stateName);
+}
+
+void AnimationController::OnCreate() {
+    definition_ = AnimationLibrary::Of(GetRuntime()).FindController(controllerName_);
+}
+
+void AnimationController::OnActivate() {
+    if (definition_ != nullptr && animatedState_.empty() && !definition_->entry.empty()) {
+        EnterState(definition_->entry);
+    }
+    Listen(true);
+}
+
+void AnimationController::OnDeactivate() {
+    Listen(false);
+}
+
+// Pad buttons and the like are told what to show by events sent to the state machine on their object.
+void AnimationController::Listen(bool listen) {
+    if (definition_ == nullptr || definition_->events.empty() || listen == listening_) {
+        return;
+    }
+    listening_ = listen;
+    Event<const StateMachine&, std::string_view>& received = StateMachine::Trace(GetRuntime()).eventReceived;
+    if (!listen) {
+        received.Unsubscribe({this, 0});
+        return;
+    }
+    received.Subscribe({this, 0}, [this](const StateMachine& machine, std::string_view event) {
+        if (&machine.Object() != &Object()) {
+            return;
+        }
+        for (const auto& [name, state] : definition_->events) {
+            if (name == event) {
+                EnterState(state);
+                return;
+            }
+        }
+    });
+}
+
+void AnimationController::EnterState(std::string_view stateName) {
+    if (!IsAttached()) {
+        return;  // a controller on no object has nothing to show
+    }
+    if (definition_ == nullptr) {
+        // Played by a script of the same scene before this one joined: the controller is found now.
+        definition_ = AnimationLibrary::Of(GetRuntime()).FindController(controllerName_);
+    }
+    if (definition_ == nullptr || !Object().ActiveInHierarchy()) {
+        return;
+    }
+    const ControllerState* state = definition_->FindState(stateName);
+    if (state == nullptr) {
+        return;  // a state the controller does not animate: what shows stays as it was
+    }
+    animatedState_.assign(state->name);
+    playback_.Start(state->clip, Object());
+}
+
+void AnimationController::OnLateFrame() {
+    if (definition_ == nullptr) {
+        return;
+    }
+    const Time& time = GetRuntime().GetTime();
+    playback_.Advance(time.DeltaTime(), time.UnscaledDeltaTime());
+    FollowTransitions();
+}
+
+void AnimationController::FollowTransitions() {
+    for (const ControllerTransition& transition : definition_->transitions) {
+        if (!transition.from.empty() && transition.from != animatedState_) {
+            continue;
+        }
+        bool go = false;
+        if (!transition.trigger.empty()) {
+            const Name trigger(transition.trigger);
+            if (Parameter* pending = Find(pendingTriggers_, trigger); pending != nullptr && pending->value) {
+                pending->value = false;
+                go = true;
+            }
+        } else if (!transition.boolName.empty()) {
+            go =
+                GetBool(Name(transition.boolName)) == transition.boolValue && animatedState_ != transition.to;
+        } else if (transition.atEnd) {
+            go = playback_.Clip() != nullptr && playback_.Finished();
+        }
+        if (go) {
+            EnterState(transition.to);
+            return;  // one move a frame, so a chain of states each shows
+        }
+    }
 }
 
 void AnimationController::SetBool(Name name, bool value) {
@@ -21,6 +122,7 @@ bool AnimationController::GetBool(Name name) const {
 
 void AnimationController::SetTrigger(Name name) {
     Write(setTriggers_, name, true);
+    Write(pendingTriggers_, name, true);
     AppendRecent(triggers_, std::string(name.Text()), kKeptRecords);
 }
 

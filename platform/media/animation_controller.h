@@ -5,18 +5,26 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/component.h"
+#include "platform/media/clip_playback.h"
 #include "platform/name.h"
+#include "platform/script.h"
 
 namespace platform {
 
+struct ControllerDefinition;
+struct ControllerState;
+
 // The animation state machine of an object, as scripts drive it: states played by name, bool parameters
-// and triggers. It records what it was asked so that what draws it, and tests, can read it back.
-class AnimationController final : public Component {
+// and triggers. It records what it was asked so that tests can read it back, and it animates: the game's
+// controller of its name maps each state to a clip, which it plays on its object's pose after the frame's
+// scripts have run, moving on along the controller's transitions. What scripts read (the state played,
+// the parameters, the triggers) is only what they set: the animation keeps its own state beside it.
+class AnimationController final : public Script {
     PIMO_COMPONENT(AnimationController)
     static void Declare(Declaration<AnimationController>& declaration) {
         declaration.Field("controllerName", &AnimationController::controllerName_);
     }
+    ~AnimationController() override;
 
     // Which controller asset this is, for messages and inspection only.
     const std::string& ControllerName() const { return controllerName_; }
@@ -39,7 +47,21 @@ class AnimationController final : public Component {
     bool IsTriggerSet(Name name) const;
     const std::vector<std::string>& Triggers() const { return triggers_; }
 
+    // The state the animation shows and its clip; empty and null before any state with a clip.
+    const std::string& AnimatedState() const { return animatedState_; }
+    const AnimationClip* PlayingClip() const { return playback_.Clip(); }
+    double ClipSeconds() const { return playback_.Elapsed(); }
+
+protected:
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnLateFrame() override;
+
 private:
+    void EnterState(std::string_view stateName);
+    void FollowTransitions();
+    void Listen(bool listen);
     // Keyed by the name's hash alone: a Name's text is only a view on the caller's string.
     struct Parameter {
         uint64_t id;
@@ -55,6 +77,12 @@ private:
     std::vector<std::string> triggers_;
     std::vector<Parameter> bools_;
     std::vector<Parameter> setTriggers_;
+    // The animation's own view: triggers it has not yet used, and where it is.
+    std::vector<Parameter> pendingTriggers_;
+    const ControllerDefinition* definition_ = nullptr;
+    std::string animatedState_;
+    ClipPlayback playback_;
+    bool listening_ = false;
 };
 
 }  // namespace platform

@@ -32,10 +32,19 @@ b2Vec2 ToBox2D(Vector2 v) {
     return {v.x, v.y};
 }
 
-Vector2 PositionOf(const Collider2D& collider) {
-    const Vector3 position = collider.Object().Position();
-    return {position.x, position.y};
+Affine2D WorldOf(const Collider2D& collider) {
+    return collider.Object().WorldTransform();
 }
+
+bool SameLinear(const Affine2D& left, const Affine2D& right) {
+    if (left.linearIsIdentity || right.linearIsIdentity) {
+        return left.linearIsIdentity == right.linearIsIdentity;
+    }
+    return left.a == right.a && left.b == right.b && left.c == right.c && left.d == right.d;
+}
+
+// An ellipse (a circle on a stretched or sheared object) drawn as the most corners a polygon may have.
+constexpr int kEllipseCorners = b2_maxPolygonVertices;
 
 float TwiceTriangleArea(Vector2 a, Vector2 b, Vector2 c) {
     return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
@@ -82,7 +91,8 @@ struct Physics2D::Impl {
         b2CircleShape circle;
         b2Transform transform;
         ColliderShape2D built;
-        Vector2 position;
+        Affine2D
+            world;  // the object's, as the shape was last placed; its linear part is baked into the shape
 
         const b2Shape& Shape() const {
             return isCircle ? static_cast<const b2Shape&>(circle) : static_cast<const b2Shape&>(polygon);
@@ -151,8 +161,77 @@ struct Physics2D::Impl {
         return bounds;
     }
 
+    // The shape turned and stretched by the object's world map, as corners around the object's position.
+    void BuildTransformedShape(Body& body) {
+        const ColliderShape2D& shape = body.built;
+        const Affine2D& world = body.world;
+        corners.clear();
+        switch (shape.kind) {
+            case ColliderShape2D::Kind::Box: {
+                if (shape.size.x <= 0.0f || shape.size.y <= 0.0f) {
+                    return;
+                }
+                const Vector2 half = shape.size * 0.5f;
+                for (Vector2 corner : {Vector2{-half.x, -half.y}, Vector2{half.x, -half.y},
+                                       Vector2{half.x, half.y}, Vector2{-half.x, half.y}}) {
+                    corners.push_back(ToBox2D(world.Linear(corner + shape.offset)));
+                }
+                break;
+            }
+            case ColliderShape2D::Kind::Circle: {
+                if (shape.radius <= 0.0f) {
+                    return;
+                }
+                const Vector2 x = world.Linear({1.0f, 0.0f});
+                const Vector2 y = world.Linear({0.0f, 1.0f});
+                const bool round = std::abs(Magnitude(x) - Magnitude(y)) <= 1e-6f * Magnitude(x) &&
+                                   std::abs(x.x * y.x + x.y * y.y) <= 1e-6f * Magnitude(x) * Magnitude(y);
+                if (round) {
+                    body.isCircle = true;
+                    body.circle.m_p = ToBox2D(world.Linear(shape.offset));
+                    body.circle.m_radius = shape.radius * Magnitude(x);
+                    if (!(body.circle.m_radius > 0.0f)) {
+                        return;
+                    }
+                    body.proxy = tree.CreateProxy(Bounds(body), body.collider);
+                    return;
+                }
+                for (int corner = 0; corner < kEllipseCorners; ++corner) {
+                    const float angle = 2.0f * b2_pi * static_cast<float>(corner) / kEllipseCorners;
+                    const Vector2 rim{shape.radius * std::cos(angle), shape.radius * std::sin(angle)};
+                    corners.push_back(ToBox2D(world.Linear(rim + shape.offset)));
+                }
+                break;
+            }
+            case ColliderShape2D::Kind::Polygon:
+                if (shape.points.size() > static_cast<size_t>(b2_maxPolygonVertices)) {
+                    WarnUnbuildablePolygon(*body.collider, shape.points.size());
+                    return;
+                }
+                for (Vector2 point : shape.points) {
+                    corners.push_back(ToBox2D(world.Linear(point + shape.offset)));
+                }
+                break;
+        }
+        // A zero scale flattens the shape: then nothing can hit it, and that is no author's mistake to warn
+        // of.
+        if (!PolygonIsBuildable(corners)) {
+            if (shape.kind == ColliderShape2D::Kind::Polygon && std::abs(world.Determinant()) > 1e-12f) {
+                WarnUnbuildablePolygon(*body.collider, shape.points.size());
+            }
+            return;
+        }
+        body.isCircle = false;
+        body.polygon.Set(corners.data(), static_cast<int32>(corners.size()));
+        body.proxy = tree.CreateProxy(Bounds(body), body.collider);
+    }
+
     void BuildShape(Body& body) {
         RemoveProxy(body);
+        if (!body.world.linearIsIdentity) {
+            BuildTransformedShape(body);
+            return;
+        }
         const ColliderShape2D& shape = body.built;
         switch (shape.kind) {
             case ColliderShape2D::Kind::Box:
@@ -209,12 +288,15 @@ struct Physics2D::Impl {
         }
     }
 
-    void MoveTo(Body& body, Vector2 position) {
+    void MoveTo(Body& body, const Affine2D& world) {
         DropAnswersCoveredBy(body);
         const b2Vec2 from = body.transform.p;
-        body.position = position;
-        body.transform.Set(ToBox2D(position), 0.0f);
-        if (body.proxy != b2_nullNode) {
+        const bool turned = !SameLinear(body.world, world);
+        body.world = world;
+        body.transform.Set(ToBox2D(world.Translation()), 0.0f);
+        if (turned) {
+            BuildShape(body);  // the object turned or stretched: the shape is made again around it
+        } else if (body.proxy != b2_nullNode) {
             tree.MoveProxy(body.proxy, Bounds(body), body.transform.p - from);
         }
         DropAnswersCoveredBy(body);
@@ -228,9 +310,9 @@ struct Physics2D::Impl {
         if (moves != movesSeen) {
             movesSeen = moves;
             for (Body& body : bodies) {
-                const Vector2 position = PositionOf(*body.collider);
-                if (position != body.position) {
-                    MoveTo(body, position);
+                const Affine2D world = WorldOf(*body.collider);
+                if (world.Translation() != body.world.Translation() || !SameLinear(world, body.world)) {
+                    MoveTo(body, world);
                 }
             }
         }
@@ -328,8 +410,8 @@ void Physics2D::Join(Collider2D& collider) {
     collider.bodyIndex_ = impl.bodies.size();
     Impl::Body& body = impl.bodies.emplace_back();
     body.collider = &collider;
-    body.position = PositionOf(collider);
-    body.transform.Set(ToBox2D(body.position), 0.0f);
+    body.world = WorldOf(collider);
+    body.transform.Set(ToBox2D(body.world.Translation()), 0.0f);
     collider.DescribeShape(body.built);
     impl.BuildShape(body);
     collider.inWorld_ = true;

@@ -93,6 +93,24 @@ void QuadBatch::Add(const Quad& quad, Color color) {
     }
 }
 
+void QuadBatch::Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color) {
+    if (vertices_.size() + 4 > vertices_.capacity()) {
+        Flush();
+    }
+    const uint8_t r = Byte(color.r);
+    const uint8_t g = Byte(color.g);
+    const uint8_t b = Byte(color.b);
+    const uint8_t a = Byte(color.a);
+    vertices_.push_back({x[0], y[0], uv.u0, uv.v0, r, g, b, a});
+    vertices_.push_back({x[1], y[1], uv.u1, uv.v0, r, g, b, a});
+    vertices_.push_back({x[2], y[2], uv.u1, uv.v1, r, g, b, a});
+    vertices_.push_back({x[3], y[3], uv.u0, uv.v1, r, g, b, a});
+    ++stats_.quads;
+    if (blend_.advanced && !coherent_) {
+        Flush();
+    }
+}
+
 void QuadBatch::Flush() {
     if (vertices_.empty() || program_ == nullptr) {
         vertices_.clear();

@@ -49,6 +49,9 @@ public:
     void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
     void SetState(uint32_t texture, const BlendState& blend);
     void Add(const Quad& quad, Color color);
+    // A quad with free corners (a turned or stretched picture): bottom left, bottom right, top right, top
+    // left, with the texture coordinates of `uv`.
+    void Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color);
     void Flush();
 
     void ResetStats() { stats_ = {}; }

@@ -96,17 +96,40 @@ BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
     return state;
 }
 
-void SceneRenderer::CollectSprites(const GameObject& object) {
+void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint) {
+    const VisualPose& pose = object.Pose();
+    const Vector3 local = object.LocalPosition();
+    const Vector2 scale = object.LocalScale();
+    const Affine2D world = parentWorld.Then(Affine2D::Local(
+        {local.x + pose.offset.x, local.y + pose.offset.y}, {scale.x * pose.scale.x, scale.y * pose.scale.y},
+        object.LocalRotation() + pose.rotation));
+    const Color tint = Multiply(parentTint, pose.tint);
     if (const auto* renderer = object.GetComponent<SpriteRenderer>();
         renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
-        const Vector3 position = object.Position();
-        sprites_.push_back({renderer, position.x, position.y, static_cast<uint32_t>(sprites_.size())});
+        const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
+        sprites_.push_back({renderer, sprite, world, tint, static_cast<uint32_t>(sprites_.size())});
     }
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
-            CollectSprites(*child);
+            CollectSprites(*child, world, tint);
         }
     }
+}
+
+void SceneRenderer::AddInElement(const DrawnElement& element, const Quad& quad, Color color) {
+    if (element.rotation == 0.0f) {
+        batch_->Add(quad, color);
+        return;
+    }
+    const UiRect rect{{element.centreX, element.centreY}, {element.width, element.height}, element.rotation};
+    const Vector2 centre = rect.centre;
+    const Vector2 corners[4] = {rect.FromOwnAxes(Vector2{quad.left, quad.bottom} - centre),
+                                rect.FromOwnAxes(Vector2{quad.right, quad.bottom} - centre),
+                                rect.FromOwnAxes(Vector2{quad.right, quad.top} - centre),
+                                rect.FromOwnAxes(Vector2{quad.left, quad.top} - centre)};
+    const float x[4] = {corners[0].x, corners[1].x, corners[2].x, corners[3].x};
+    const float y[4] = {corners[0].y, corners[1].y, corners[2].y, corners[3].y};
+    batch_->Add(x, y, quad, color);
 }
 
 void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
@@ -135,12 +158,14 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
 
     sprites_.clear();
     ui_.clear();
-    runtime.ForEachActiveRoot([&](const GameObject& root) { CollectSprites(root); });
-    // The UI is laid out as the pointer router sees it, so what is drawn is what a tap reaches.
-    layout_.Build(runtime);
+    runtime.ForEachActiveRoot(
+        [&](const GameObject& root) { CollectSprites(root, Affine2D{}, Color::White()); });
+    // The UI is laid out as the pointer router sees it, so what is drawn is what a tap reaches, moved
+    // only by what its animations show for a moment.
+    layout_.Build(runtime, true);
     for (const UiElement& element : layout_.DrawOrder()) {
         ui_.push_back({element.object, element.rect.centre.x, element.rect.centre.y, element.rect.size.x,
-                       element.rect.size.y});
+                       element.rect.size.y, element.rect.rotation, element.tint, element.stretch});
     }
     DrawWorld(runtime, design);
     DrawUi(runtime, design);
@@ -167,6 +192,10 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * design.x / design.y;
     batch_->SetView(1.0f / halfWidth, 1.0f / halfHeight, -eye.x / halfWidth, -eye.y / halfHeight);
+    // A turned camera turns the world the other way; its corners are turned here, about the eye.
+    const float cameraTurn = camera->Object().Rotation();
+    const Affine2D view = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, -cameraTurn)
+                              .Then(Affine2D::Local({-eye.x, -eye.y}, {1.0f, 1.0f}, 0.0f));
     const Material* lastMaterial = nullptr;
     size_t lastWrites = 0;
     BlendState blend = BlendState::Alpha();
@@ -180,22 +209,37 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
             lastMaterial = material;
             lastWrites = material != nullptr ? material->IntWrites().size() : 0;
         }
-        const TextureInfo& texture = textures_->Of(*renderer.GetSprite());
+        const TextureInfo& texture = textures_->Of(*entry.sprite);
         const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
         const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
-        Quad quad;
-        quad.left = entry.x - texture.pivot.x * width;
-        quad.bottom = entry.y - texture.pivot.y * height;
-        quad.right = quad.left + width;
-        quad.top = quad.bottom + height;
-        quad.v0 = 1.0f;  // rows are uploaded top first
-        quad.v1 = 0.0f;
-        Color color = renderer.GetColor();
+        Color color = Multiply(renderer.GetColor(), entry.tint);
         if (texture.placeholder) {
-            color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(renderer.GetSprite()->name)));
+            color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(entry.sprite->name)));
         }
         batch_->SetState(texture.id, blend);
-        batch_->Add(quad, color);
+        Quad quad;
+        quad.v0 = 1.0f;  // rows are uploaded top first
+        quad.v1 = 0.0f;
+        if (entry.world.linearIsIdentity && cameraTurn == 0.0f) {
+            quad.left = entry.world.tx - texture.pivot.x * width;
+            quad.bottom = entry.world.ty - texture.pivot.y * height;
+            quad.right = quad.left + width;
+            quad.top = quad.bottom + height;
+            batch_->Add(quad, color);
+            continue;
+        }
+        const float left = -texture.pivot.x * width;
+        const float bottom = -texture.pivot.y * height;
+        const Vector2 corners[4] = {
+            {left, bottom}, {left + width, bottom}, {left + width, bottom + height}, {left, bottom + height}};
+        float x[4];
+        float y[4];
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vector2 placed = view.Apply(entry.world.Apply(corners[corner]));
+            x[corner] = placed.x;
+            y[corner] = placed.y;
+        }
+        batch_->Add(x, y, quad, color);
     }
 }
 
@@ -205,15 +249,16 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
         return;
     }
     uint32_t texture = textures_->White();
-    Color color = Multiply(Multiply(image->GetColor(), image->MaterialColor()), tint);
-    if (const Sprite* sprite = image->GetSprite()) {
+    Color color = Multiply(Multiply(Multiply(image->GetColor(), image->MaterialColor()), tint), element.tint);
+    const VisualPose& pose = element.object->Pose();
+    if (const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : image->GetSprite()) {
         const TextureInfo& info = textures_->Of(*sprite);
         texture = info.id;
         if (info.placeholder) {
             color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(sprite->name)));
         }
     }
-    const float fill = image->FillAmount();
+    const float fill = std::clamp(image->FillAmount() * pose.fill, 0.0f, 1.0f);
     if (fill <= 0.0f) {
         return;
     }
@@ -227,7 +272,7 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     quad.v0 = 1.0f;
     quad.v1 = 0.0f;
     batch_->SetState(texture, BlendState::Alpha());
-    batch_->Add(quad, color);
+    AddInElement(element, quad, color);
 }
 
 void SceneRenderer::DrawSlider(const DrawnElement& element) {
@@ -242,11 +287,12 @@ void SceneRenderer::DrawSlider(const DrawnElement& element) {
     const float halfHeight = element.height * (0.5f + kHandleOverhang);
     batch_->SetState(textures_->White(), BlendState::Alpha());
     const float half = kHandleWidth * 0.5f;
-    batch_->Add({x - half - kHandleFrame, element.centreY - halfHeight - kHandleFrame,
-                 x + half + kHandleFrame, element.centreY + halfHeight + kHandleFrame},
-                kHandleFrameColor);
-    batch_->Add({x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight},
-                kHandleColor);
+    AddInElement(element,
+                 {x - half - kHandleFrame, element.centreY - halfHeight - kHandleFrame,
+                  x + half + kHandleFrame, element.centreY + halfHeight + kHandleFrame},
+                 Multiply(kHandleFrameColor, element.tint));
+    AddInElement(element, {x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight},
+                 Multiply(kHandleColor, element.tint));
 }
 
 void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame) {
@@ -260,14 +306,17 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     if (layout.glyphs.empty()) {
         return;
     }
-    float scale = kTextScale;
+    float scale = kTextScale * element.stretch;
     if (element.width > 0.0f && layout.width * scale > element.width) {
         scale = element.width / layout.width;  // a line too long for its rectangle shrinks to fit
     }
     const float left = element.centreX - layout.width * scale * 0.5f;
     const float top = element.centreY + layout.height * scale * 0.5f;
     batch_->SetState(text_->Texture(), BlendState::Alpha());
-    const Color color = label.GetColor();
+    const Color color = Multiply(label.GetColor(), element.tint);
+    if (color.a <= 0.0f) {
+        return;  // faded out by its animation
+    }
     for (const PlacedGlyph& glyph : layout.glyphs) {
         Quad quad;
         quad.left = left + glyph.x * scale;
@@ -278,7 +327,7 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
         quad.u1 = glyph.u1;
         quad.v0 = glyph.v1;  // the quad's bottom is the glyph's bottom row
         quad.v1 = glyph.v0;
-        batch_->Add(quad, color);
+        AddInElement(element, quad, color);
     }
 }
 
@@ -295,8 +344,9 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
         Color tint = Color::White();
         if (const auto* button = element.object->GetComponent<UiButton>();
             button != nullptr && button->Enabled()) {
-            const bool over = std::abs(pointer.x - element.centreX) <= element.width * 0.5f &&
-                              std::abs(pointer.y - element.centreY) <= element.height * 0.5f;
+            const bool over =
+                UiRect{{element.centreX, element.centreY}, {element.width, element.height}, element.rotation}
+                    .Contains(pointer);
             if (!button->IsInteractable()) {
                 tint = kNotInteractableTint;
             } else if (over && button == pressed) {
@@ -308,9 +358,10 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             element.object->GetComponent<UiRectangle>() != nullptr) {
             // A button with no picture still shows a plate to press, in its state's tint.
             batch_->SetState(textures_->White(), BlendState::Alpha());
-            batch_->Add({element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
-                         element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f},
-                        Multiply(kButtonPlate, tint));
+            AddInElement(element,
+                         {element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
+                          element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f},
+                         Multiply(Multiply(kButtonPlate, tint), element.tint));
         }
         DrawImage(element, tint);
         DrawSlider(element);

@@ -12,6 +12,7 @@
 #include "platform/render/sprite_program.h"
 #include "platform/render/text_atlas.h"
 #include "platform/render/texture_store.h"
+#include "platform/transform_2d.h"
 #include "platform/ui/ui_layout.h"
 
 namespace platform {
@@ -49,12 +50,17 @@ public:
 private:
     struct WorldSprite {
         const SpriteRenderer* renderer;
-        float x, y;
-        uint32_t sequence;  // walk order, so equal layers and orders draw the same way every frame
+        const Sprite* sprite;  // the renderer's own, or the one its animation shows
+        Affine2D world;        // with every animation pose on the way down
+        Color tint;            // the poses' tints, multiplied down the tree
+        uint32_t sequence;     // walk order, so equal layers and orders draw the same way every frame
     };
     struct DrawnElement {
         const GameObject* object;
         float centreX, centreY, width, height;
+        float rotation;  // degrees about the centre
+        Color tint;      // the animation poses' tints from the root down
+        float stretch;   // text is drawn this much larger
     };
     struct CachedLabel {
         std::string text;
@@ -64,7 +70,9 @@ private:
 
     SceneRenderer(Log& log) : log_(log) {}
 
-    void CollectSprites(const GameObject& object);
+    void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
+    // A quad given in design pixels as if the element were not turned, turned about its centre.
+    void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
     void DrawWorld(Runtime& runtime, Vector2 design);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);

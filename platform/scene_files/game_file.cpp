@@ -49,7 +49,7 @@ public:
             report_.Finish();
             return std::nullopt;
         }
-        CheckKeys(root, "", {"scenes", "assets", "designSize"}, "a game", report_);
+        CheckKeys(root, "", {"scenes", "assets", "designSize", "animations"}, "a game", report_);
         GamePlan game;
         game.file = document_.file;
         if (auto design = root.find("designSize"); design != root.end()) {
@@ -57,6 +57,9 @@ public:
         }
         if (auto assets = root.find("assets"); assets != root.end()) {
             CheckAssets(*assets, game);
+        }
+        if (auto animations = root.find("animations"); animations != root.end()) {
+            CheckMotion(*animations, "/animations", game.sprites, report_, game.motion);
         }
         std::vector<SceneEntry> entries;
         auto scenes = root.find("scenes");
@@ -540,6 +543,7 @@ std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runt
             runtime.GetShaders().Add(shader);
         }
     }
+    InstallMotion(game.motion, runtime);
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
     auto installed = std::make_shared<InstalledScenes>(InstalledScenes{game.scenes});
     for (size_t index = 0; index < game.scenes.size(); ++index) {

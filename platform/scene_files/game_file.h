@@ -10,6 +10,7 @@
 
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/kind_registry.h"
+#include "platform/scene_files/motion_file.h"
 #include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_plan.h"
 
@@ -53,6 +54,7 @@ struct GamePlan {
     float designHeight = 1920.0f;
     std::vector<GameSoundClip> soundClips;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
+    MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
     AssetCatalog catalog;
 };
 
@@ -70,7 +72,8 @@ struct GameFileResult {
 //               "soundClips": [{"id": "Pop", "file": "sounds/pop.wav"}, {"id": "Song", "seconds": 12.5},
 //                              "Hum"],
 //               "shaders": ["Custom/2D_Sprite_Shader"]},
-//    "designSize": [1080, 1920]}
+//    "designSize": [1080, 1920],
+//    "animations": {"clips": [...], "controllers": [...]}}
 //
 // A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
 // path, like a scene's file, stays inside the game's folder. "pivot" defaults to the picture's centre,

@@ -21,6 +21,12 @@ public:
                                      : runtime_.CreateObject(planned.name, parent);
             object.SetTag(planned.tag);
             object.SetLocalPosition(planned.position);
+            if (planned.scale != Vector2{1.0f, 1.0f}) {
+                object.SetLocalScale(planned.scale);
+            }
+            if (planned.rotation != 0.0f) {
+                object.SetLocalRotation(planned.rotation);
+            }
             if (!planned.active) {
                 object.SetActive(false);
             }

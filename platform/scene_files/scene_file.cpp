@@ -135,8 +135,10 @@ private:
             report_.Add(pointer, "objects nested more than " + std::to_string(kMaxObjectDepth) + " deep");
             return;
         }
-        CheckKeys(json, pointer, {"name", "tag", "active", "template", "position", "components", "children"},
-                  "an object", report_);
+        CheckKeys(
+            json, pointer,
+            {"name", "tag", "active", "template", "position", "scale", "rotation", "components", "children"},
+            "an object", report_);
         PlanObject object;
         object.parent = parent;
         auto name = json.find("name");
@@ -185,6 +187,22 @@ private:
             if (std::optional<PlanValue> value =
                     CheckValue(wanted, *position, PointerChild(pointer, "position"))) {
                 object.position = *std::get<Value>(value->data).Get<Vector3>();
+            }
+        }
+        if (auto scale = json.find("scale"); scale != json.end()) {
+            // One number stretches both axes alike.
+            if (scale->is_number()) {
+                const auto both = scale->get<float>();
+                object.scale = {both, both};
+            } else if (std::optional<PlanValue> value = CheckValue(ValueShape{ValueKind::Vector2}, *scale,
+                                                                   PointerChild(pointer, "scale"))) {
+                object.scale = *std::get<Value>(value->data).Get<Vector2>();
+            }
+        }
+        if (auto rotation = json.find("rotation"); rotation != json.end()) {
+            if (std::optional<PlanValue> value =
+                    CheckValue(ValueShape{ValueKind::Float}, *rotation, PointerChild(pointer, "rotation"))) {
+                object.rotation = *std::get<Value>(value->data).Get<float>();
             }
         }
 

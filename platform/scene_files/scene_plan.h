@@ -55,6 +55,8 @@ struct PlanObject {
     bool active = true;
     bool isTemplate = false;  // a template root, or a part of one
     Vector3 position;         // local, relative to the parent
+    Vector2 scale{1.0f, 1.0f};
+    float rotation = 0.0f;  // degrees, counter-clockwise
     std::ptrdiff_t parent = -1;
     std::vector<PlanComponent> components;
 };

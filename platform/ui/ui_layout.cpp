@@ -1,5 +1,8 @@
 #include "platform/ui/ui_layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
@@ -18,7 +21,64 @@ Vector2 DesignToScreen(Vector2 designPosition, Vector2 screenSize) {
     return designPosition + screenSize * 0.5f;
 }
 
+namespace {
+
+constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+
+// The rectangle of an element whose object maps to the world by `world`. Without scale or rotation this
+// is the very sum the layout always made, so unturned scenes land on the same pixels.
+UiRect RectFor(const GameObject& object, const Affine2D& world, Vector2 inheritedSize) {
+    const Vector2 position = world.Translation();
+    const UiRectangle* rectangle = object.GetComponent<UiRectangle>();
+    if (world.linearIsIdentity) {
+        if (rectangle != nullptr) {
+            return {rectangle->CentreFor(position), {rectangle->Width(), rectangle->Height()}};
+        }
+        return {position, inheritedSize};
+    }
+    UiRect rect{position, inheritedSize, world.RotationDegrees()};
+    if (rectangle != nullptr) {
+        const Vector2 stretch = world.AxisScale();
+        rect.size = {rectangle->Width() * stretch.x, rectangle->Height() * stretch.y};
+        // The pivot's offset, measured along the rectangle's own turned axes.
+        const Vector2 pivotOffset = rectangle->CentreFor({0.0f, 0.0f});
+        rect.centre = rect.FromOwnAxes({pivotOffset.x * stretch.x, pivotOffset.y * stretch.y});
+    }
+    return rect;
+}
+
+Affine2D LocalOf(const GameObject& object, bool withPose) {
+    if (!withPose) {
+        return object.LocalTransform();
+    }
+    const VisualPose& pose = object.Pose();
+    const Vector3 position = object.LocalPosition();
+    const Vector2 scale = object.LocalScale();
+    return Affine2D::Local({position.x + pose.offset.x, position.y + pose.offset.y},
+                           {scale.x * pose.scale.x, scale.y * pose.scale.y},
+                           object.LocalRotation() + pose.rotation);
+}
+
+}  // namespace
+
+Vector2 UiRect::FromOwnAxes(Vector2 offset) const {
+    if (rotation == 0.0f) {
+        return centre + offset;
+    }
+    const float cosine = std::cos(rotation * kDegreesToRadians);
+    const float sine = std::sin(rotation * kDegreesToRadians);
+    return {centre.x + cosine * offset.x - sine * offset.y, centre.y + sine * offset.x + cosine * offset.y};
+}
+
 bool UiRect::Contains(Vector2 point) const {
+    if (rotation != 0.0f) {
+        // Turned back about the centre, the point meets the unturned rectangle.
+        const float cosine = std::cos(rotation * kDegreesToRadians);
+        const float sine = std::sin(rotation * kDegreesToRadians);
+        const Vector2 away = point - centre;
+        const Vector2 own{cosine * away.x + sine * away.y, -sine * away.x + cosine * away.y};
+        return UiRect{centre, size}.Contains(centre + own);
+    }
     const Vector2 low = Min();
     const Vector2 high = Max();
     // Written so that a NaN anywhere compares false and covers nothing.
@@ -32,42 +92,43 @@ bool IsUiElement(const GameObject& object) {
 }
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
-    const Vector3 position = object.Position();
-    Vector2 centre{position.x, position.y};
-    if (const UiRectangle* own = object.GetComponent<UiRectangle>()) {
-        return {own->CentreFor(centre), {own->Width(), own->Height()}};
-    }
     Vector2 size = screenSize;
-    for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
-        if (const UiRectangle* rectangle = holder->GetComponent<UiRectangle>()) {
-            size = {rectangle->Width(), rectangle->Height()};
-            break;
+    if (object.GetComponent<UiRectangle>() == nullptr) {
+        for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
+            if (holder->GetComponent<UiRectangle>() != nullptr) {
+                size = RectFor(*holder, holder->WorldTransform(), screenSize).size;
+                break;
+            }
         }
     }
-    return {centre, size};
+    return RectFor(object, object.WorldTransform(), size);
 }
 
-void UiLayout::Build(const Runtime& runtime) {
+void UiLayout::Build(const Runtime& runtime, bool withPoses) {
     elements_.clear();
+    withPoses_ = withPoses;
     const Vector2 screenSize = runtime.ScreenSize();
-    runtime.ForEachActiveRoot([&](GameObject& root) { Visit(root, Vector3{}, screenSize); });
+    runtime.ForEachActiveRoot([&](GameObject& root) { Visit(root, Affine2D{}, screenSize, Color::White()); });
 }
 
-void UiLayout::Visit(GameObject& object, Vector3 parentPosition, Vector2 inheritedSize) {
-    // World positions add up along the way down, as GameObject::Position does, without walking back up.
-    const Vector3 position = parentPosition + object.LocalPosition();
-    Vector2 size = inheritedSize;
-    Vector2 centre{position.x, position.y};
-    if (const UiRectangle* rectangle = object.GetComponent<UiRectangle>()) {
-        size = {rectangle->Width(), rectangle->Height()};
-        centre = rectangle->CentreFor(centre);
+void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize,
+                     Color parentTint) {
+    // World transforms compose along the way down, as GameObject::WorldTransform does, without walking back.
+    const Affine2D world = parentWorld.Then(LocalOf(object, withPoses_));
+    const UiRect rect = RectFor(object, world, inheritedSize);
+    const Vector2 size = object.GetComponent<UiRectangle>() != nullptr ? rect.size : inheritedSize;
+    Color tint = parentTint;
+    if (withPoses_) {
+        const Color own = object.Pose().tint;
+        tint = {tint.r * own.r, tint.g * own.g, tint.b * own.b, tint.a * own.a};
     }
     if (IsUiElement(object)) {
-        elements_.push_back({&object, {centre, size}});
+        const Vector2 stretch = world.AxisScale();
+        elements_.push_back({&object, rect, tint, std::min(stretch.x, stretch.y)});
     }
     for (GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsTemplate()) {
-            Visit(*child, position, size);
+            Visit(*child, world, size, tint);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/color.h"
+#include "platform/transform_2d.h"
 #include "platform/vector.h"
 
 namespace platform {
@@ -20,22 +22,27 @@ class Runtime;
 Vector2 ScreenToDesign(Vector2 screenPosition, Vector2 screenSize);
 Vector2 DesignToScreen(Vector2 designPosition, Vector2 screenSize);
 
-// An axis-aligned rectangle in design pixels.
+// A rectangle in design pixels, turned by `rotation` degrees (counter-clockwise) about its centre.
 struct UiRect {
     Vector2 centre;
     Vector2 size;  // width and height; a negative or NaN extent covers nothing
+    float rotation = 0.0f;
 
+    // The corners of the rectangle before it is turned.
     Vector2 Min() const { return centre - size * 0.5f; }
     Vector2 Max() const { return centre + size * 0.5f; }
-    // Edges included.
+    // Edges included; a turned rectangle is hit where it is drawn.
     bool Contains(Vector2 point) const;
+    // A point given relative to the centre along the rectangle's own axes, in design pixels.
+    Vector2 FromOwnAxes(Vector2 offset) const;
 };
 
 // Whether the UI draws the object: it carries a UiRectangle, UiImage, TextLabel, UiButton or UiSlider.
 bool IsUiElement(const GameObject& object);
 
 // A UI element's rectangle: held at its object's world position (x, y) read as design pixels by its
-// UiRectangle's pivot (the centre unless set), with that rectangle's size. An element without a UiRectangle
+// UiRectangle's pivot (the centre unless set), with that rectangle's size stretched by the object's world
+// scale and turned by its world rotation. An element without a UiRectangle
 // stretches to the nearest ancestor's size (a hint image over its pad), or to the whole screen when no
 // ancestor has one (a background, a full-screen panel). Costs a walk up the ancestors; UiLayout lays out a
 // whole scene in one pass instead.
@@ -45,6 +52,8 @@ UiRect UiElementRect(const GameObject& object, Vector2 screenSize);
 struct UiElement {
     GameObject* object = nullptr;
     UiRect rect;
+    Color tint = Color::White();  // laid out with poses: their tints from the root down
+    float stretch = 1.0f;         // how much larger than its settings it is drawn: text grows with it
 };
 
 // Every active UI element of a run, laid out in one pass over the objects (linear in their number).
@@ -55,7 +64,9 @@ struct UiElement {
 // them are. Laying out again reuses the list's memory, so a steady scene allocates nothing.
 class UiLayout {
 public:
-    void Build(const Runtime& runtime);
+    // `withPoses`: each object also moved, stretched and turned as its animation shows it; the drawing
+    // does this, while taps and scripts see the UI as its settings place it.
+    void Build(const Runtime& runtime, bool withPoses = false);
 
     // Bottom first.
     const std::vector<UiElement>& DrawOrder() const { return elements_; }
@@ -69,9 +80,10 @@ private:
         auto end() const { return elements.rend(); }
     };
 
-    void Visit(GameObject& object, Vector3 parentPosition, Vector2 inheritedSize);
+    void Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize, Color parentTint);
 
     std::vector<UiElement> elements_;
+    bool withPoses_ = false;
 };
 
 }  // namespace platform

@@ -131,6 +131,62 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     }
 }
 
+// Each broken animation is told at its place; a good one checks clean.
+TEST_F(GameFileTest, AnimationsNameOnlyTheirOwnClipsStatesPropertiesAndEasings) {
+    const std::string scenes = R"({"name": "Menu", "index": 0, "file": "scenes/menu.json"})";
+    auto game = [&](const std::string& animations) {
+        return R"({"assets": {"sprites": ["Logo"]}, "scenes": [)" + scenes + R"(], "animations": )" +
+               animations + "}";
+    };
+    const std::string clip =
+        R"({"id": "Pop", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [2, 2], "easing": "back"},
+                                                                   {"time": 0.3, "value": [1, 1]}]}]})";
+    GameFileResult good =
+        ReadGame(game(R"({"clips": [)" + clip + R"(], "controllers": [{"id": "C", "entry": "Idle",
+        "states": {"Idle": null, "Pop": "Pop"}, "transitions": [{"to": "Pop", "trigger": "Go"}]}]})"));
+    ASSERT_TRUE(good.Ok()) << FormatProblems(good.problems);
+    ASSERT_EQ(good.game->motion.clips.size(), 1u);
+    EXPECT_FLOAT_EQ(good.game->motion.clips[0].clip.length, 0.3f);
+    struct Case {
+        const char* what;
+        std::string animations;
+        std::string message;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"unknown property",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "size", "keys": [{"time": 0, "value": 1}]}]}]})",
+         "unknown property \"size\"", "/animations/clips/0/tracks/0/property"},
+        {"unknown easing",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1, "easing": "wobble"}]}]}]})",
+         "unknown easing \"wobble\"", "/animations/clips/0/tracks/0/keys/0/easing"},
+        {"value of the wrong size",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 2, 3]}]}]}]})",
+         "expected a list of 2 numbers", "/animations/clips/0/tracks/0/keys/0/value"},
+        {"unknown sprite",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "sprite", "keys": [{"time": 0, "sprite": "Nope"}]}]}]})",
+         "the game has no sprite \"Nope\"", "/animations/clips/0/tracks/0/keys/0/sprite"},
+        {"state with an unknown clip", R"({"controllers": [{"id": "C", "states": {"Show": "Missing"}}]})",
+         "plays the clip \"Missing\"", "/animations/controllers/0/states/Show"},
+        {"transition to an unknown state",
+         R"({"controllers": [{"id": "C", "states": {"Idle": null}, "transitions": [{"to": "Run", "trigger": "T"}]}]})",
+         "unknown state \"Run\"", "/animations/controllers/0/transitions/0/to"},
+        {"event to an unknown state",
+         R"({"controllers": [{"id": "C", "states": {"Idle": null}, "events": {"Animator1": "Lit"}}]})",
+         "unknown state \"Lit\"", "/animations/controllers/0/events/Animator1"},
+    };
+    for (const Case& broken : cases) {
+        SCOPED_TRACE(broken.what);
+        GameFileResult result = ReadGame(game(broken.animations));
+        EXPECT_FALSE(result.Ok());
+        ASSERT_EQ(result.problems.size(), 1u) << FormatProblems(result.problems);
+        EXPECT_NE(result.problems[0].message.find(broken.message), std::string::npos)
+            << result.problems[0].message;
+        EXPECT_EQ(result.problems[0].where, broken.where);
+        EXPECT_GT(result.problems[0].line, 0);
+    }
+}
+
 TEST_F(GameFileTest, ASoundClipsFileStaysInTheGamesFolderIsWavOrOggAndGivesItsLength) {
     const auto read = [&](const std::string& clip) {
         return ReadGame(R"({"assets": {"sprites": ["Logo"], "soundClips": [)" + clip +

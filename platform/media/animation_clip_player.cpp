@@ -1,0 +1,27 @@
+#include "platform/media/animation_clip_player.h"
+
+#include "platform/game_object.h"
+#include "platform/media/animation_library.h"
+#include "platform/runtime.h"
+
+namespace platform {
+
+void AnimationClipPlayer::Play() {
+    playing_ = true;
+    ++playCount_;
+    if (IsAttached() && Object().ActiveInHierarchy()) {
+        playback_.Start(AnimationLibrary::Of(GetRuntime()).FindClip(clipName_), Object());
+    }
+}
+
+void AnimationClipPlayer::Stop() {
+    playing_ = false;
+    playback_.Stop();
+}
+
+void AnimationClipPlayer::OnLateFrame() {
+    const Time& time = GetRuntime().GetTime();
+    playback_.Advance(time.DeltaTime(), time.UnscaledDeltaTime());
+}
+
+}  // namespace platform
