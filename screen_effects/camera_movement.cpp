@@ -13,8 +13,8 @@ constexpr float kSnapDistance = 0.01f;
 void CameraMovement::Declare(platform::Declaration<CameraMovement>& declaration) {
     declaration.Field("moveSpeed", &CameraMovement::moveSpeed)
         .Means(
-            "how fast a smooth move closes in: the share of the remaining way covered per second of scaled "
-            "time")
+            "how fast a smooth move closes in: each frame covers its scaled seconds times this of the way "
+            "left")
         .Field("smoothMovement", &CameraMovement::smoothMovement)
         .Means("glide to each target; off, jump there at once")
         .State("startPosition", &CameraMovement::startPosition_)
