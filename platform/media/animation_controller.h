@@ -15,7 +15,8 @@ namespace platform {
 class AnimationController final : public Component {
     PIMO_COMPONENT(AnimationController)
     static void Declare(Declaration<AnimationController>& declaration) {
-        declaration.Field("controllerName", &AnimationController::controllerName_);
+        declaration.Field("controllerName", &AnimationController::controllerName_)
+            .Means("name of the animation controller asset, shown in messages only");
     }
 
     // Which controller asset this is, for messages and inspection only.
