@@ -15,47 +15,91 @@ using platform::GameObject;
 using platform::UiButton;
 
 void MRGGameController::Declare(platform::Declaration<MRGGameController>& declaration) {
-    declaration.Field("enableTimer", &MRGGameController::enableTimer);
-    declaration.Field("useStateMachineForAnimation", &MRGGameController::useStateMachineForAnimation);
-    declaration.Field("gameMode", &MRGGameController::gameMode).EnumNames({"Normal", "VeryEasy", "AIDemo"});
-    declaration.Field("hintImageName", &MRGGameController::hintImageName);
-    declaration.Field("aiPressDelay", &MRGGameController::aiPressDelay);
-    declaration.Field("sequenceStartDelay", &MRGGameController::sequenceStartDelay);
-    declaration.Field("buttonsHolder", &MRGGameController::buttonsHolder);
-    declaration.State("buttons", &MRGGameController::buttons_);
-    declaration.State("sequence", &MRGGameController::sequence_);
-    declaration.State("sequenceIndex", &MRGGameController::sequenceIndex_);
-    declaration.Field("sequenceSpeed", &MRGGameController::sequenceSpeed);
-    declaration.Field("rounds", &MRGGameController::rounds);
-    declaration.State("roundsCount", &MRGGameController::roundsCount_);
-    declaration.Field("roundsText", &MRGGameController::roundsText);
-    declaration.Field("roundMessage", &MRGGameController::roundMessage);
-    declaration.Field("timeBonusPerLevel", &MRGGameController::timeBonusPerLevel);
-    declaration.Field("time", &MRGGameController::time);
-    declaration.State("timeLeft", &MRGGameController::timeLeft_);
-    declaration.Field("startCanvas", &MRGGameController::startCanvas);
-    declaration.Field("pauseCanvas", &MRGGameController::pauseCanvas);
-    declaration.Field("gameOverCanvas", &MRGGameController::gameOverCanvas);
-    declaration.Field("victoryCanvas", &MRGGameController::victoryCanvas);
-    declaration.State("isGameOver", &MRGGameController::isGameOver_);
+    declaration.Field("enableTimer", &MRGGameController::enableTimer)
+        .Means("count the time down; off, no timer, no time bonus and the timer display hidden");
+    declaration.Field("useStateMachineForAnimation", &MRGGameController::useStateMachineForAnimation)
+        .Means(
+            "on, pad buttons show play and press through their state machine (events \"Animator1\", "
+            "\"Animator2\"); off, through the animation state \"ButtonPress\"");
+    declaration.Field("gameMode", &MRGGameController::gameMode)
+        .EnumNames({"Normal", "VeryEasy", "AIDemo"})
+        .Means(
+            "Normal; VeryEasy shows a hint on the next button to press; AIDemo repeats each sequence by "
+            "itself");
+    declaration.Field("hintImageName", &MRGGameController::hintImageName)
+        .Means("name of the child of each pad button that serves as its hint image");
+    declaration.Field("aiPressDelay", &MRGGameController::aiPressDelay)
+        .Means(
+            "read by nothing: the demo presses at a fixed pace (0.5 s before its first press, 0.6 s after "
+            "each)");
+    declaration.Field("sequenceStartDelay", &MRGGameController::sequenceStartDelay)
+        .Means("seconds of scaled time before a playback shows its first note");
+    declaration.Field("buttonsHolder", &MRGGameController::buttonsHolder)
+        .Means(
+            "the object whose children, in order, are the pad's buttons; unset, the active object named "
+            "\"ButtonsHolder\"");
+    declaration.State("buttons", &MRGGameController::buttons_).Means("the pad's buttons, in child order");
+    declaration.State("sequence", &MRGGameController::sequence_)
+        .Means("the notes to repeat, as pad indices, oldest first");
+    declaration.State("sequenceIndex", &MRGGameController::sequenceIndex_)
+        .Means("place in the sequence of the note the player must press next");
+    declaration.Field("sequenceSpeed", &MRGGameController::sequenceSpeed)
+        .Means("seconds of scaled time after each note of a playback; lower is faster and harder");
+    declaration.Field("rounds", &MRGGameController::rounds).Means("rounds to complete for a win");
+    declaration.State("roundsCount", &MRGGameController::roundsCount_)
+        .Means("the round under way, counted from 1");
+    declaration.Field("roundsText", &MRGGameController::roundsText)
+        .Means("the label showing the round caption; optional");
+    declaration.Field("roundMessage", &MRGGameController::roundMessage)
+        .Means("caption prefix, followed directly by the round's number");
+    declaration.Field("timeBonusPerLevel", &MRGGameController::timeBonusPerLevel)
+        .Means("seconds added per round: completing round n adds n times this");
+    declaration.Field("time", &MRGGameController::time)
+        .Means(
+            "seconds the player starts with; each bonus raises it, so it is always what a full timer bar "
+            "stands for");
+    declaration.State("timeLeft", &MRGGameController::timeLeft_)
+        .Means("seconds of scaled time left before the game is lost");
+    declaration.Field("startCanvas", &MRGGameController::startCanvas)
+        .Means("the screen shown at the start of the game, such as a description");
+    declaration.Field("pauseCanvas", &MRGGameController::pauseCanvas)
+        .Means("the screen shown while paused with the menu");
+    declaration.Field("gameOverCanvas", &MRGGameController::gameOverCanvas)
+        .Means("the screen shown when the game is lost, by a wrong press or the time running out");
+    declaration.Field("victoryCanvas", &MRGGameController::victoryCanvas)
+        .Means("the screen shown when the last round is completed");
+    declaration.State("isGameOver", &MRGGameController::isGameOver_)
+        .Means("true from a loss or win until Restart");
     declaration.Field("mainMenuLevelName", &MRGGameController::mainMenuLevelName)
         .NamesScene()
         .Means("the scene the game-over screen's menu button goes back to");
-    declaration.Field("soundCorrect", &MRGGameController::soundCorrect);
-    declaration.Field("soundWrong", &MRGGameController::soundWrong);
-    declaration.Field("soundTimeUp", &MRGGameController::soundTimeUp);
-    declaration.Field("soundGameOver", &MRGGameController::soundGameOver);
-    declaration.Field("soundVictory", &MRGGameController::soundVictory);
-    declaration.Field("soundSourceTag", &MRGGameController::soundSourceTag);
-    declaration.Field("confirmButton", &MRGGameController::confirmButton);
-    declaration.Field("pauseButton", &MRGGameController::pauseButton);
-    declaration.State("isPaused", &MRGGameController::isPaused_);
-    declaration.Operation<&MRGGameController::AddNote>("AddNote");
-    declaration.Operation<&MRGGameController::PlaySequence>("PlaySequence");
-    declaration.Operation<&MRGGameController::PressButton>("PressButton");
-    declaration.Operation<&MRGGameController::Pause>("Pause");
-    declaration.Operation<&MRGGameController::Unpause>("Unpause");
-    declaration.Operation<&MRGGameController::Restart>("Restart");
+    declaration.Field("soundCorrect", &MRGGameController::soundCorrect)
+        .Means("played when a round is completed");
+    declaration.Field("soundWrong", &MRGGameController::soundWrong).Means("played on a wrong press");
+    declaration.Field("soundTimeUp", &MRGGameController::soundTimeUp).Means("played when the time runs out");
+    declaration.Field("soundGameOver", &MRGGameController::soundGameOver)
+        .Means("played when the game-over screen shows");
+    declaration.Field("soundVictory", &MRGGameController::soundVictory)
+        .Means("played when the victory screen shows");
+    declaration.Field("soundSourceTag", &MRGGameController::soundSourceTag)
+        .Means("tag of the object whose sound source plays the controller's sounds");
+    declaration.Field("confirmButton", &MRGGameController::confirmButton)
+        .Means("input button that restarts a finished game");
+    declaration.Field("pauseButton", &MRGGameController::pauseButton)
+        .Means("input button that pauses and unpauses, and leaves for the main menu once the game is over");
+    declaration.State("isPaused", &MRGGameController::isPaused_).Means("true while the game is paused");
+    declaration.Operation<&MRGGameController::AddNote>("AddNote").Means(
+        "append one random note to the sequence and play the sequence");
+    declaration.Operation<&MRGGameController::PlaySequence>("PlaySequence")
+        .Means("play the sequence to the player, note by note, then hand the pad over");
+    declaration.Operation<&MRGGameController::PressButton>("PressButton")
+        .Means("judge a press of this pad button against the next expected note");
+    declaration.Operation<&MRGGameController::Pause>("Pause").Means(
+        "stop scaled time; true also shows the pause screen");
+    declaration.Operation<&MRGGameController::Unpause>("Unpause").Means(
+        "run scaled time again and leave the pause");
+    declaration.Operation<&MRGGameController::Restart>("Restart").Means(
+        "a new game in the same scene from round 1");
 }
 
 // --- Set-up ------------------------------------------------------------------------------------------

@@ -24,32 +24,19 @@ class MRGGameController : public platform::Script {
     PIMO_COMPONENT(MRGGameController)
     static void Declare(platform::Declaration<MRGGameController>& declaration);
 
-    // --- Settings ------------------------------------------------------------------------------------
-    // When false the timer never counts, no time bonus is given and the timer display is hidden.
+    // --- Settings (each one's meaning is declared with it, in Declare) ---------------------------------
     bool enableTimer = true;
-    // True: pad buttons show a play or press through their state machine ("Animator1" when the game plays
-    // the note, "Animator2" when it is pressed); false: through the animation state "ButtonPress".
     bool useStateMachineForAnimation = true;
     GameMode gameMode = GameMode::Normal;
-    // Name of the child of each pad button that serves as its hint image.
     std::string hintImageName = "HintImage";
-    // Kept for scenes that set it; the demo's pace is fixed (0.5 s before its first press, 0.6 s after each).
     float aiPressDelay = 3.0f;
-    // Scaled seconds before a playback shows its first note.
     float sequenceStartDelay = 1.0f;
-    // Its children are the pad; when unset, the active object named "ButtonsHolder".
     platform::Ref<platform::GameObject> buttonsHolder;
-    // Scaled seconds after each note of a playback.
     float sequenceSpeed = 0.5f;
-    // Rounds to complete for a win.
     int32_t rounds = 5;
     platform::Ref<platform::TextLabel> roundsText;
-    // The round caption is this prefix followed by the round's number.
     std::string roundMessage = "ROUND ";
-    // Completing round n adds n times this many seconds.
     float timeBonusPerLevel = 1.0f;
-    // The seconds the player starts with; every round bonus replaces it with the new total, so it always
-    // holds the value at which the timer bar is full.
     float time = 10.0f;
     platform::Ref<platform::GameObject> startCanvas;
     platform::Ref<platform::GameObject> pauseCanvas;
@@ -61,11 +48,8 @@ class MRGGameController : public platform::Script {
     const platform::SoundClip* soundTimeUp = nullptr;
     const platform::SoundClip* soundGameOver = nullptr;
     const platform::SoundClip* soundVictory = nullptr;
-    // Tag of the object whose sound source plays the controller's sounds.
     std::string soundSourceTag = "Sound";
-    // Input button that restarts a finished game.
     std::string confirmButton = "Submit";
-    // Input button that pauses and unpauses, and leaves for the main menu once the game is over.
     std::string pauseButton = "Cancel";
 
     // --- Operations reached from the scene ---------------------------------------------------------------

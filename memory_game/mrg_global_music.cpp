@@ -6,8 +6,12 @@
 namespace MemoryRepeatGame {
 
 void MRGGlobalMusic::Declare(platform::Declaration<MRGGlobalMusic>& declaration) {
-    declaration.Field("musicTag", &MRGGlobalMusic::musicTag);
-    declaration.State("instanceTime", &MRGGlobalMusic::instanceTime_);
+    declaration.Field("musicTag", &MRGGlobalMusic::musicTag)
+        .Means(
+            "tag of the music objects; a later scene's tagged music object gives way to the one already "
+            "playing");
+    declaration.State("instanceTime", &MRGGlobalMusic::instanceTime_)
+        .Means("kept for scenes that read it; nothing advances it, so it stays 0");
 }
 
 void MRGGlobalMusic::OnCreate() {

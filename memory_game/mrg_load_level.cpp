@@ -8,22 +8,30 @@
 namespace MemoryRepeatGame {
 
 void MRGLoadLevel::Declare(platform::Declaration<MRGLoadLevel>& declaration) {
-    declaration.Field("loadDelay", &MRGLoadLevel::loadDelay);
-    declaration.Field("urlName", &MRGLoadLevel::urlName);
+    declaration.Field("loadDelay", &MRGLoadLevel::loadDelay)
+        .Means("seconds of scaled time between a request and the load or link");
+    declaration.Field("urlName", &MRGLoadLevel::urlName).Means("the web address LoadURL opens");
     declaration.Field("levelName", &MRGLoadLevel::levelName)
         .NamesScene()
         .Means("the scene this button loads");
-    declaration.Field("soundLoad", &MRGLoadLevel::soundLoad);
-    declaration.Field("soundSourceTag", &MRGLoadLevel::soundSourceTag);
-    declaration.Field("soundSource", &MRGLoadLevel::soundSource);
-    declaration.State("gameController", &MRGLoadLevel::gameController_);
-    declaration.Operation<&MRGLoadLevel::LoadURL>("LoadURL");
-    declaration.Operation<&MRGLoadLevel::LoadLevel>("LoadLevel");
-    declaration.Operation<&MRGLoadLevel::RestartLevel>("RestartLevel");
-    declaration.Operation<&MRGLoadLevel::ExecuteLoadURL>("ExecuteLoadURL");
-    declaration.Operation<&MRGLoadLevel::ExecuteLoadLevel>("ExecuteLoadLevel");
-    declaration.Operation<&MRGLoadLevel::ExecuteRestartLevel>("ExecuteRestartLevel");
-    declaration.Operation<&MRGLoadLevel::StartGame>("StartGame");
+    declaration.Field("soundLoad", &MRGLoadLevel::soundLoad)
+        .Means("sound played when a load or link is requested");
+    declaration.Field("soundSourceTag", &MRGLoadLevel::soundSourceTag)
+        .Means("tag of the object that plays soundLoad, used when soundSource is unset");
+    declaration.Field("soundSource", &MRGLoadLevel::soundSource)
+        .Means("the object whose sound source plays soundLoad");
+    declaration.State("gameController", &MRGLoadLevel::gameController_)
+        .Means("the active object tagged \"GameController\", found at the first frame; StartGame reaches it");
+    declaration.Operation<&MRGLoadLevel::LoadURL>("LoadURL").Means("after loadDelay, open urlName");
+    declaration.Operation<&MRGLoadLevel::LoadLevel>("LoadLevel").Means("after loadDelay, load levelName");
+    declaration.Operation<&MRGLoadLevel::RestartLevel>("RestartLevel")
+        .Means("after loadDelay, load the running scene again");
+    declaration.Operation<&MRGLoadLevel::ExecuteLoadURL>("ExecuteLoadURL").Means("open urlName now");
+    declaration.Operation<&MRGLoadLevel::ExecuteLoadLevel>("ExecuteLoadLevel").Means("load levelName now");
+    declaration.Operation<&MRGLoadLevel::ExecuteRestartLevel>("ExecuteRestartLevel")
+        .Means("load the running scene again now");
+    declaration.Operation<&MRGLoadLevel::StartGame>("StartGame")
+        .Means("send the message StartGame to the game controller's object");
 }
 
 void MRGLoadLevel::OnFirstFrame() {

@@ -15,12 +15,10 @@ class MRGLoadLevel : public platform::Script {
     PIMO_COMPONENT(MRGLoadLevel)
     static void Declare(platform::Declaration<MRGLoadLevel>& declaration);
 
-    // Seconds of scaled time between a request and the load.
     float loadDelay = 1.0f;
     std::string urlName;
     std::string levelName;
     const platform::SoundClip* soundLoad = nullptr;
-    // Finds soundSource on the first frame when the scene left it unset.
     std::string soundSourceTag = "Sound";
     platform::Ref<platform::GameObject> soundSource;
 

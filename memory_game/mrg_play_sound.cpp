@@ -7,11 +7,14 @@
 namespace MemoryRepeatGame {
 
 void MRGPlaySound::Declare(platform::Declaration<MRGPlaySound>& declaration) {
-    declaration.Field("sound", &MRGPlaySound::sound);
-    declaration.Field("playOnStart", &MRGPlaySound::playOnStart);
-    declaration.Field("playOnClick", &MRGPlaySound::playOnClick);
-    declaration.Field("soundSourceTag", &MRGPlaySound::soundSourceTag);
-    declaration.Operation<&MRGPlaySound::PlaySound>("PlaySound");
+    declaration.Field("sound", &MRGPlaySound::sound).Means("the clip to play");
+    declaration.Field("playOnStart", &MRGPlaySound::playOnStart)
+        .Means("play the sound each time this object becomes active");
+    declaration.Field("playOnClick", &MRGPlaySound::playOnClick)
+        .Means("read by nothing: a click on this object's button always plays the sound");
+    declaration.Field("soundSourceTag", &MRGPlaySound::soundSourceTag)
+        .Means("tag of the object whose sound source plays the sound; empty keeps the script silent");
+    declaration.Operation<&MRGPlaySound::PlaySound>("PlaySound").Means("play the sound once");
 }
 
 void MRGPlaySound::OnFirstFrame() {

@@ -18,9 +18,7 @@ class MRGPlaySound : public platform::Script {
 
     const platform::SoundClip* sound = nullptr;
     bool playOnStart = false;
-    // Kept for scenes that set it: the click listener is added whenever the object carries a UI button.
     bool playOnClick = true;
-    // Tag of the object whose sound source plays the sound; empty silences the script.
     std::string soundSourceTag = "Sound";
 
     void PlaySound();

@@ -5,10 +5,14 @@
 namespace MemoryRepeatGame {
 
 void MRGSelectButton::Declare(platform::Declaration<MRGSelectButton>& declaration) {
-    declaration.Field("selectedButton", &MRGSelectButton::selectedButton);
-    declaration.State("previousButton", &MRGSelectButton::previousButton_);
-    declaration.Field("forceSelect", &MRGSelectButton::forceSelect);
-    declaration.Operation<&MRGSelectButton::RevertSelection>("RevertSelection");
+    declaration.Field("selectedButton", &MRGSelectButton::selectedButton)
+        .Means("the UI object selected each time this object becomes active");
+    declaration.State("previousButton", &MRGSelectButton::previousButton_)
+        .Means("what was selected when this object last became active");
+    declaration.Field("forceSelect", &MRGSelectButton::forceSelect)
+        .Means("any frame with nothing selected selects selectedButton again");
+    declaration.Operation<&MRGSelectButton::RevertSelection>("RevertSelection")
+        .Means("select again what was selected when this object became active");
 }
 
 void MRGSelectButton::OnActivate() {

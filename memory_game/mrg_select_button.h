@@ -12,9 +12,7 @@ class MRGSelectButton : public platform::Script {
     PIMO_COMPONENT(MRGSelectButton)
     static void Declare(platform::Declaration<MRGSelectButton>& declaration);
 
-    // Selected each time this object becomes active.
     platform::Ref<platform::GameObject> selectedButton;
-    // Any frame with nothing selected selects selectedButton again.
     bool forceSelect = false;
 
     // Selects what was selected when this object last became active (nothing, if nothing was).

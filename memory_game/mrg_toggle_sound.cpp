@@ -12,15 +12,24 @@ constexpr float kOffOpacity = 0.5f;
 }  // namespace
 
 void MRGToggleSound::Declare(platform::Declaration<MRGToggleSound>& declaration) {
-    declaration.Field("soundObjectTag", &MRGToggleSound::soundObjectTag);
-    declaration.Field("soundObject", &MRGToggleSound::soundObject);
-    declaration.Field("playerPref", &MRGToggleSound::playerPref);
-    declaration.State("currentState", &MRGToggleSound::currentState_);
-    declaration.Field("volumeOn", &MRGToggleSound::volumeOn);
-    declaration.Field("volumeOff", &MRGToggleSound::volumeOff);
-    declaration.Operation<&MRGToggleSound::SetSound>("SetSound");
-    declaration.Operation<&MRGToggleSound::ToggleSound>("ToggleSound");
-    declaration.Operation<&MRGToggleSound::StartSound>("StartSound");
+    declaration.Field("soundObjectTag", &MRGToggleSound::soundObjectTag)
+        .Means("tag used to find soundObject when it is unset; empty means no lookup");
+    declaration.Field("soundObject", &MRGToggleSound::soundObject)
+        .Means("the object whose sound source's volume this toggle sets");
+    declaration.Field("playerPref", &MRGToggleSound::playerPref)
+        .Means("key of the stored volume, kept between runs; toggles with the same key share it");
+    declaration.State("currentState", &MRGToggleSound::currentState_)
+        .Means("the volume now in force, 0 to 1");
+    declaration.Field("volumeOn", &MRGToggleSound::volumeOn).Means("volume when toggled on, 0 to 1");
+    declaration.Field("volumeOff", &MRGToggleSound::volumeOff).Means("volume when toggled off, 0 to 1");
+    declaration.Operation<&MRGToggleSound::SetSound>("SetSound")
+        .Means(
+            "store the volume in force, dim this object's image when it is off, and apply it to the sound "
+            "source");
+    declaration.Operation<&MRGToggleSound::ToggleSound>("ToggleSound")
+        .Means("switch between volumeOn and volumeOff");
+    declaration.Operation<&MRGToggleSound::StartSound>("StartSound")
+        .Means("start the sound source's own clip from its beginning");
 }
 
 void MRGToggleSound::FindSoundObject() {

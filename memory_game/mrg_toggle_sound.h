@@ -14,11 +14,8 @@ class MRGToggleSound : public platform::Script {
     PIMO_COMPONENT(MRGToggleSound)
     static void Declare(platform::Declaration<MRGToggleSound>& declaration);
 
-    // Finds soundObject when the scene left it unset; empty means no lookup.
     std::string soundObjectTag = "Sound";
-    // The object whose sound source's volume the toggle sets.
     platform::Ref<platform::GameObject> soundObject;
-    // Key of the stored float that keeps the volume; toggles with the same key share it.
     std::string playerPref = "SoundVolume";
     float volumeOn = 1.0f;
     float volumeOff = 0.0f;

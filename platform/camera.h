@@ -18,7 +18,8 @@ class Runtime;
 class Camera final : public Script {
     PIMO_COMPONENT(Camera)
     static void Declare(Declaration<Camera>& declaration) {
-        declaration.Field("orthographicSize", &Camera::orthographicSize_);
+        declaration.Field("orthographicSize", &Camera::orthographicSize_)
+            .Means("half the view's height, in world units; the width follows the screen's shape");
         declaration.RunsWhileEditing();
     }
 

@@ -30,9 +30,14 @@ struct StateMachineTrace {
 class StateMachine final : public Script {
     PIMO_COMPONENT(StateMachine)
     static void Declare(Declaration<StateMachine>& declaration) {
-        declaration.Field("initialState", &StateMachine::initialState);
-        declaration.State("currentState", &StateMachine::currentState_);
-        declaration.Operation<&StateMachine::SendEvent>("SendEvent");
+        declaration.Field("initialState", &StateMachine::initialState)
+            .Means(
+                "the state entered at the first frame; empty: the machine has no states and only records "
+                "events");
+        declaration.State("currentState", &StateMachine::currentState_)
+            .Means("the state the machine is in; empty before it starts");
+        declaration.Operation<&StateMachine::SendEvent>("SendEvent")
+            .Means("send this event to the machine: it is recorded and may take a transition");
     }
 
     // Delivers the event: recorded, handed to every listener, then matched against the transitions.
@@ -45,7 +50,7 @@ class StateMachine final : public Script {
 
     static StateMachineTrace& Trace(Runtime& runtime);
 
-    std::string initialState;  // empty: no states, the machine only records
+    std::string initialState;
 
 protected:
     void OnActivate() override;

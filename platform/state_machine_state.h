@@ -15,11 +15,16 @@ namespace platform {
 class StateMachineState final : public Component {
     PIMO_COMPONENT(StateMachineState)
     static void Declare(Declaration<StateMachineState>& declaration) {
-        declaration.Field("stateName", &StateMachineState::stateName);
-        declaration.Field("deactivate", &StateMachineState::deactivate);
-        declaration.Field("activate", &StateMachineState::activate);
-        declaration.Field("onEnter", &StateMachineState::onEnter);
-        declaration.Field("sendGameEvent", &StateMachineState::sendGameEvent);
+        declaration.Field("stateName", &StateMachineState::stateName)
+            .Means("the state's name, which transitions and initialState use");
+        declaration.Field("deactivate", &StateMachineState::deactivate)
+            .Means("objects made inactive when this state is entered");
+        declaration.Field("activate", &StateMachineState::activate)
+            .Means("objects made active when this state is entered");
+        declaration.Field("onEnter", &StateMachineState::onEnter)
+            .Means("calls made when this state is entered, in order");
+        declaration.Field("sendGameEvent", &StateMachineState::sendGameEvent)
+            .Means("game event sent when this state is entered; empty sends none");
         declaration.Field("loadScene", &StateMachineState::loadScene)
             .NamesScene()
             .Means("a scene loaded when this state is entered; empty loads none");
@@ -28,9 +33,9 @@ class StateMachineState final : public Component {
     std::string stateName;
     std::vector<Ref<GameObject>> deactivate;
     std::vector<Ref<GameObject>> activate;
-    CallbackList onEnter;       // named operations of components, with at most one argument each
-    std::string sendGameEvent;  // empty: none
-    std::string loadScene;      // empty: none
+    CallbackList onEnter;  // named operations of components, with at most one argument each
+    std::string sendGameEvent;
+    std::string loadScene;
 };
 
 }  // namespace platform

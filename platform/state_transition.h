@@ -12,15 +12,18 @@ class StateTransition final : public Component {
     PIMO_COMPONENT(StateTransition)
     enum class Source { StateMachineEvent, GameEvent };
     static void Declare(Declaration<StateTransition>& declaration) {
-        declaration.Field("from", &StateTransition::from);
-        declaration.Field("eventName", &StateTransition::eventName);
-        declaration.Field("source", &StateTransition::source).EnumNames({"StateMachineEvent", "GameEvent"});
-        declaration.Field("to", &StateTransition::to);
+        declaration.Field("from", &StateTransition::from)
+            .Means("the state this transition leaves; empty: from any state");
+        declaration.Field("eventName", &StateTransition::eventName)
+            .Means("the event that takes this transition");
+        declaration.Field("source", &StateTransition::source)
+            .EnumNames({"StateMachineEvent", "GameEvent"})
+            .Means("where that event comes from: sent to this object's state machine, or a game event");
+        declaration.Field("to", &StateTransition::to).Means("the state this transition enters");
     }
 
-    std::string from;  // empty: from any state
+    std::string from;
     std::string eventName;
-    // A state-machine event sent to this object, or a game event from the game-event bus.
     Source source = Source::StateMachineEvent;
     std::string to;
 };

@@ -6,7 +6,8 @@ void BackToMainMenu::Declare(platform::Declaration<BackToMainMenu>& declaration)
     declaration.Field("sceneName", &BackToMainMenu::sceneName)
         .NamesScene()
         .Means("the scene a click goes back to")
-        .Operation<&BackToMainMenu::OnButtonClick>("OnButtonClick");
+        .Operation<&BackToMainMenu::OnButtonClick>("OnButtonClick")
+        .Means("load sceneName");
 }
 
 void BackToMainMenu::OnButtonClick() {

@@ -41,15 +41,25 @@ std::optional<int32_t> ParseInteger(std::string_view text) {
 
 void EasyMusicManager::Declare(platform::Declaration<EasyMusicManager>& declaration) {
     declaration.Field("AudioControls", &EasyMusicManager::AudioControls)
+        .Means("the clips, by position from 0, that the play buttons use; six entries are expected")
         .Operation<&EasyMusicManager::PlayMusic1>("PlayMusic1")
+        .Means("play entry 0 as looping music at volume 0.6, kept across scene loads")
         .Operation<&EasyMusicManager::PlayMusic2>("PlayMusic2")
+        .Means("play entry 1 as looping music, kept across scene loads")
         .Operation<&EasyMusicManager::PlayMusic3>("PlayMusic3")
+        .Means("play entry 2 once as music, fading in over 3 seconds, for this scene only")
         .Operation<&EasyMusicManager::PlayMusic4>("PlayMusic4")
+        .Means("play entry 3 as looping music, kept across scene loads")
         .Operation<&EasyMusicManager::PlayMusic5>("PlayMusic5")
+        .Means("play entry 4 as looping music, kept across scene loads")
         .Operation<&EasyMusicManager::PlaySound1>("PlaySound1")
+        .Means("play entry 4 once as a sound at volume 0.2")
         .Operation<&EasyMusicManager::PlaySound2>("PlaySound2")
+        .Means("play entry 5 once as a sound at volume 0.15")
         .Operation<&EasyMusicManager::Stop>("Stop")
-        .Operation<&EasyMusicManager::StopAll>("StopAll");
+        .Means("stop what the entry at this position (written as a number) started")
+        .Operation<&EasyMusicManager::StopAll>("StopAll")
+        .Means("stop all music and sounds");
 }
 
 void EasyMusicManager::Keep(size_t entry, int32_t id) {

@@ -13,7 +13,6 @@ class EasyMusicManager final : public platform::Script {
     PIMO_COMPONENT(EasyMusicManager)
     static void Declare(platform::Declaration<EasyMusicManager>& declaration);
 
-    // Addressed by position from 0; the play operations use positions 0 to 5.
     std::vector<EasySoundAudioControl> AudioControls;
 
     void PlayMusic1();

@@ -3,7 +3,7 @@
 #include "platform/runtime.h"
 
 void Exit_script::Declare(platform::Declaration<Exit_script>& declaration) {
-    declaration.Operation<&Exit_script::ExitGame>("ExitGame");
+    declaration.Operation<&Exit_script::ExitGame>("ExitGame").Means("quit the game");
 }
 
 void Exit_script::ExitGame() {

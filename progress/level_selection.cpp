@@ -4,7 +4,9 @@
 
 void LevelSelection::Declare(platform::Declaration<LevelSelection>& declaration) {
     declaration.Field("lvlButtons", &LevelSelection::lvlButtons)
-        .Field("FirstSceneIndex", &LevelSelection::FirstSceneIndex);
+        .Means("the level buttons in level order; those past the stored progress are disabled")
+        .Field("FirstSceneIndex", &LevelSelection::FirstSceneIndex)
+        .Means("scene index of the level the first button opens");
 }
 
 void LevelSelection::OnFirstFrame() {

@@ -4,7 +4,9 @@
 
 void MoveToNextLevel::Declare(platform::Declaration<MoveToNextLevel>& declaration) {
     declaration.Field("nextSceneLoad", &MoveToNextLevel::nextSceneLoad)
-        .Operation<&MoveToNextLevel::OnNextSceneSave>("OnNextSceneSave");
+        .Means("scene index of the next level; set from the running scene at the first frame")
+        .Operation<&MoveToNextLevel::OnNextSceneSave>("OnNextSceneSave")
+        .Means("store nextSceneLoad as the progress reached, unless more is already stored");
 }
 
 void MoveToNextLevel::OnFirstFrame() {

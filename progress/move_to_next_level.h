@@ -10,7 +10,6 @@ class MoveToNextLevel final : public platform::Script {
     PIMO_COMPONENT(MoveToNextLevel)
     static void Declare(platform::Declaration<MoveToNextLevel>& declaration);
 
-    // Scene index of the level after this one; the first frame replaces what the scene set.
     int32_t nextSceneLoad = 0;
 
     void OnNextSceneSave();

@@ -4,7 +4,10 @@
 #include "platform/web_link.h"
 
 void OpenURL::Declare(platform::Declaration<OpenURL>& declaration) {
-    declaration.Field("WebsiteLink", &OpenURL::WebsiteLink).Operation<&OpenURL::URL_Open>("URL_Open");
+    declaration.Field("WebsiteLink", &OpenURL::WebsiteLink)
+        .Means("the web page or mail link URL_Open opens")
+        .Operation<&OpenURL::URL_Open>("URL_Open")
+        .Means("open WebsiteLink in the system's browser; only web and mail links");
 }
 
 void OpenURL::URL_Open() {

@@ -12,19 +12,33 @@ constexpr float kPauseSeconds = 0.2f;
 
 void CameraFade::Declare(platform::Declaration<CameraFade>& declaration) {
     declaration.Field("fadeDuration", &CameraFade::fadeDuration)
+        .Means("seconds of scaled time a fade takes; FadeOutAndIn takes it twice")
         .Field("fadeColor", &CameraFade::fadeColor)
+        .Means("colour of the overlay the camera fades to; its alpha caps how opaque it gets")
         .Field("fadeInOnStart", &CameraFade::fadeInOnStart)
+        .Means("start fully covered and fade in as soon as this object is loaded")
         .State("isFading", &CameraFade::isFading_)
+        .Means("true while a fade runs")
         .State("currentAlpha", &CameraFade::currentAlpha_)
+        .Means("how much the overlay covers now, 0 (clear) to 1 (covered)")
         .Operation<&CameraFade::FadeOut>("FadeOut")
+        .Means("cover the screen over fadeDuration; nothing while a fade runs")
         .Operation<&CameraFade::FadeIn>("FadeIn")
+        .Means("uncover the screen over fadeDuration; nothing while a fade runs")
         .Operation<&CameraFade::FadeOutAndIn>("FadeOutAndIn")
+        .Means("cover, wait 0.2 seconds, and uncover again; nothing while a fade runs")
         .Operation<&CameraFade::FadeOutCustom>("FadeOutCustom")
+        .Means("cover the screen over this many seconds, leaving fadeDuration as it is")
         .Operation<&CameraFade::FadeInCustom>("FadeInCustom")
+        .Means("uncover the screen over this many seconds, leaving fadeDuration as it is")
         .Operation<&CameraFade::SetFadeColor>("SetFadeColor")
+        .Means("change the overlay's colour, at once, also during a fade")
         .Operation<&CameraFade::InstantFadeOut>("InstantFadeOut")
+        .Means("cover the screen at once")
         .Operation<&CameraFade::InstantFadeIn>("InstantFadeIn")
-        .Operation<&CameraFade::SetFadeDuration>("SetFadeDuration");
+        .Means("uncover the screen at once")
+        .Operation<&CameraFade::SetFadeDuration>("SetFadeDuration")
+        .Means("change fadeDuration, in seconds; a running fade keeps its own");
 }
 
 void CameraFade::OnCreate() {

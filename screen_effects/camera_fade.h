@@ -13,11 +13,8 @@ class CameraFade final : public platform::Script {
     PIMO_COMPONENT(CameraFade)
     static void Declare(platform::Declaration<CameraFade>& declaration);
 
-    // Length of FadeOut, FadeIn and of each half of FadeOutAndIn, in seconds.
     float fadeDuration = 1.0f;
-    // Colour of the overlay; its alpha caps the overlay's opacity.
     platform::Color fadeColor = platform::Color::Black();
-    // Start fully covered and fade in as soon as the script is created.
     bool fadeInOnStart = false;
 
     // The starters: each does nothing while a fade runs.

@@ -12,13 +12,23 @@ constexpr float kSnapDistance = 0.01f;
 
 void CameraMovement::Declare(platform::Declaration<CameraMovement>& declaration) {
     declaration.Field("moveSpeed", &CameraMovement::moveSpeed)
+        .Means(
+            "how fast a smooth move closes in: each frame covers its scaled seconds times this of the way "
+            "left")
         .Field("smoothMovement", &CameraMovement::smoothMovement)
+        .Means("glide to each target; off, jump there at once")
         .State("startPosition", &CameraMovement::startPosition_)
+        .Means("where the camera was at the first frame; ResetCamera goes back there")
         .State("currentTarget", &CameraMovement::currentTarget_)
+        .Means("where the camera is heading, in world units")
         .State("isMoving", &CameraMovement::isMoving_)
+        .Means("true while a smooth move is under way")
         .Operation<&CameraMovement::MoveHorizontal>("MoveHorizontal")
+        .Means("move this many world units to the right (negative: left) of where the camera is now")
         .Operation<&CameraMovement::MoveVertical>("MoveVertical")
-        .Operation<&CameraMovement::ResetCamera>("ResetCamera");
+        .Means("move this many world units up (negative: down) from where the camera is now")
+        .Operation<&CameraMovement::ResetCamera>("ResetCamera")
+        .Means("move back to where the camera was at the first frame");
 }
 
 void CameraMovement::OnFirstFrame() {

@@ -10,9 +10,7 @@ class CameraMovement final : public platform::Script {
     PIMO_COMPONENT(CameraMovement)
     static void Declare(platform::Declaration<CameraMovement>& declaration);
 
-    // Each frame closes the share (frame time x moveSpeed) of the remaining distance, at most all of it.
     float moveSpeed = 2.0f;
-    // False: moves jump to their target at once.
     bool smoothMovement = true;
 
     // Targets are built from where the object is now, not from the previous target.

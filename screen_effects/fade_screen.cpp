@@ -19,17 +19,29 @@ void FadeScreen::Declare(platform::Declaration<FadeScreen>& declaration) {
     using Self = FadeScreen;
     // The overloads that take a duration are reached by name with their parameter type after the name.
     declaration.Field("fadeImage", &Self::fadeImage)
+        .Means("the full-screen image the fade colours; the scene lays it out")
         .Field("fadeDuration", &Self::fadeDuration)
+        .Means("seconds of scaled time a fade takes; a running fade follows a change")
         .Field("fadeColor", &Self::fadeColor)
+        .Means("colour of the cover; only red, green and blue are used, the fade sets the alpha")
         .Field("fadeInOnStart", &Self::fadeInOnStart)
+        .Means("start covered and fade in on the first frame")
         .State("isFading", &Self::isFading_)
+        .Means("true while a fade runs")
         .Operation<static_cast<void (Self::*)()>(&Self::FadeOut)>("FadeOut")
+        .Means("cover the screen over fadeDuration; nothing without an image or while a fade runs")
         .Operation<static_cast<void (Self::*)()>(&Self::FadeIn)>("FadeIn")
+        .Means("uncover the screen over fadeDuration; nothing without an image or while a fade runs")
         .Operation<&Self::FadeOutAndIn>("FadeOutAndIn")
+        .Means("cover, wait 0.2 seconds, and uncover again")
         .Operation<static_cast<void (Self::*)(float)>(&Self::FadeOut)>("FadeOut(float)")
+        .Means("make fadeDuration this many seconds for good, then FadeOut")
         .Operation<static_cast<void (Self::*)(float)>(&Self::FadeIn)>("FadeIn(float)")
+        .Means("make fadeDuration this many seconds for good, then FadeIn")
         .Operation<&Self::SetFadeColor>("SetFadeColor")
-        .Operation<&Self::SetFadeDuration>("SetFadeDuration");
+        .Means("change the cover's colour, keeping how opaque it is now")
+        .Operation<&Self::SetFadeDuration>("SetFadeDuration")
+        .Means("change fadeDuration, in seconds");
 }
 
 void FadeScreen::OnFirstFrame() {

@@ -12,13 +12,9 @@ class FadeScreen final : public platform::Script {
     PIMO_COMPONENT(FadeScreen)
     static void Declare(platform::Declaration<FadeScreen>& declaration);
 
-    // The image that covers the screen; the scene lays it out, this script only colours it.
     platform::Ref<platform::UiImage> fadeImage;
-    // Length of every fade, in seconds; a running fade reads it at each step.
     float fadeDuration = 1.0f;
-    // Only red, green and blue are used; the image's alpha is this script's.
     platform::Color fadeColor = platform::Color::White();
-    // Start covered and fade in on the first frame.
     bool fadeInOnStart = false;
 
     // The starters: each does nothing without an image or while a fade runs.

@@ -40,7 +40,8 @@ void SpriteBlendingMode::Declare(platform::Declaration<SpriteBlendingMode>& decl
     declaration.Field("blendMode", &SpriteBlendingMode::blendMode)
         .EnumNames({"Opaque", "Add", "Multiply", "Screen", "Overlay", "Darken", "Lighten", "Subtract",
                     "HardLightApproximation", "SoftLightApproximation"})
-        .RunsWhileEditing();
+        .RunsWhileEditing()
+        .Means("how this object's sprite mixes with what is drawn behind it; also shown while editing");
 }
 
 void SpriteBlendingMode::SetupMaterial() {

@@ -8,10 +8,14 @@
 class CookingMinigameStarter : public platform::Script {
     PIMO_COMPONENT(CookingMinigameStarter)
     static void Declare(platform::Declaration<CookingMinigameStarter>& declaration) {
-        declaration.Field("FishingMinigame", &CookingMinigameStarter::FishingMinigame);
-        declaration.Field("cookingMinigame", &CookingMinigameStarter::cookingMinigame);
-        declaration.Operation<&CookingMinigameStarter::StartCookingMinigame>("StartCookingMinigame");
-        declaration.Operation<&CookingMinigameStarter::StartFishingMinigame>("StartFishingMinigame");
+        declaration.Field("FishingMinigame", &CookingMinigameStarter::FishingMinigame)
+            .Means("the fishing minigame StartFishingMinigame starts");
+        declaration.Field("cookingMinigame", &CookingMinigameStarter::cookingMinigame)
+            .Means("the cooking minigame StartCookingMinigame starts");
+        declaration.Operation<&CookingMinigameStarter::StartCookingMinigame>("StartCookingMinigame")
+            .Means("start the cooking minigame with no rewards");
+        declaration.Operation<&CookingMinigameStarter::StartFishingMinigame>("StartFishingMinigame")
+            .Means("start the fishing minigame with no rewards");
     }
 
     // Each does nothing when its minigame is not set.

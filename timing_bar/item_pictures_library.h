@@ -49,7 +49,10 @@ struct platform::ValueTraits<SpriteArray> {
 class ItemPicturesLibrary : public platform::Script {
     PIMO_COMPONENT(ItemPicturesLibrary)
     static void Declare(platform::Declaration<ItemPicturesLibrary>& declaration) {
-        declaration.Field("sprites", &ItemPicturesLibrary::sprites_);
+        declaration.Field("sprites", &ItemPicturesLibrary::sprites_)
+            .Means(
+                "the item pictures, by index, that reward definitions pick from; shared with every scene "
+                "once published");
     }
 
     // Class-level reads of the published array (the runtime argument stands for the class): empty before

@@ -10,12 +10,18 @@
 class MinigameStartExample : public platform::Script {
     PIMO_COMPONENT(MinigameStartExample)
     static void Declare(platform::Declaration<MinigameStartExample>& declaration) {
-        declaration.Field("FishingMinigame", &MinigameStartExample::FishingMinigame);
-        declaration.Field("CookingMinigame", &MinigameStartExample::CookingMinigame);
-        declaration.Field("MiningMinigame", &MinigameStartExample::MiningMinigame);
-        declaration.Operation<&MinigameStartExample::StartMiningMinigame>("StartMiningMinigame");
-        declaration.Operation<&MinigameStartExample::StartCookingMinigame>("StartCookingMinigame");
-        declaration.Operation<&MinigameStartExample::StartFishingMinigame>("StartFishingMinigame");
+        declaration.Field("FishingMinigame", &MinigameStartExample::FishingMinigame)
+            .Means("the minigame StartFishingMinigame starts");
+        declaration.Field("CookingMinigame", &MinigameStartExample::CookingMinigame)
+            .Means("the minigame StartCookingMinigame starts");
+        declaration.Field("MiningMinigame", &MinigameStartExample::MiningMinigame)
+            .Means("the minigame StartMiningMinigame starts");
+        declaration.Operation<&MinigameStartExample::StartMiningMinigame>("StartMiningMinigame")
+            .Means("start the mining minigame with its three rewards and log what was won");
+        declaration.Operation<&MinigameStartExample::StartCookingMinigame>("StartCookingMinigame")
+            .Means("start the cooking minigame with its rewards and log what was won");
+        declaration.Operation<&MinigameStartExample::StartFishingMinigame>("StartFishingMinigame")
+            .Means("start the fishing minigame with its rewards and log what was won");
     }
 
     // Each subscribes WonItemsReceiver, also when the minigame then refuses to start because it runs: the

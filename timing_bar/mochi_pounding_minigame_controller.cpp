@@ -8,17 +8,29 @@
 void MochiPoundingMinigameController::Declare(
     platform::Declaration<MochiPoundingMinigameController>& declaration) {
     using Self = MochiPoundingMinigameController;
-    declaration.Field("mochiPoundingSpriteRenderer", &Self::mochiPoundingSpriteRenderer_);
-    declaration.Field("idleSprite", &Self::idleSprite_);
-    declaration.Field("inSuccessAreaSprite", &Self::inSuccessAreaSprite_);
-    declaration.Field("successHitSprite", &Self::successHitSprite_);
-    declaration.Field("failPressOutsideSprite", &Self::failPressOutsideSprite_);
-    declaration.Field("failBarEndSprite", &Self::failBarEndSprite_);
-    declaration.Field("successHitDisplayDuration", &Self::successHitDisplayDuration_);
-    declaration.Field("enableDebugLogs", &Self::enableDebugLogs_);
-    declaration.Operation<&Self::OnFailPressOutside>("OnFailPressOutside");
-    declaration.Operation<&Self::OnBarEndReachFail>("OnBarEndReachFail");
-    declaration.Operation<&Self::ResetToIdle>("ResetToIdle");
+    declaration.Field("mochiPoundingSpriteRenderer", &Self::mochiPoundingSpriteRenderer_)
+        .Means("the renderer whose picture follows the play; looked up on this object when not set");
+    declaration.Field("idleSprite", &Self::idleSprite_).Means("picture while nothing special happens");
+    declaration.Field("inSuccessAreaSprite", &Self::inSuccessAreaSprite_)
+        .Means("picture while the marker is inside the zone");
+    declaration.Field("successHitSprite", &Self::successHitSprite_)
+        .Means("picture shown for a while after a success hit");
+    declaration.Field("failPressOutsideSprite", &Self::failPressOutsideSprite_)
+        .Means("picture after a press outside the zone; stays until a new start or close");
+    declaration.Field("failBarEndSprite", &Self::failBarEndSprite_)
+        .Means(
+            "picture after the marker reached the bar's end with the Fail action; stays until a new start or "
+            "close");
+    declaration.Field("successHitDisplayDuration", &Self::successHitDisplayDuration_)
+        .Means("seconds of real time the success-hit picture shows");
+    declaration.Field("enableDebugLogs", &Self::enableDebugLogs_)
+        .Means("write diagnostic lines about each picture change to the log");
+    declaration.Operation<&Self::OnFailPressOutside>("OnFailPressOutside")
+        .Means("show the pressed-outside picture and hold it");
+    declaration.Operation<&Self::OnBarEndReachFail>("OnBarEndReachFail")
+        .Means("show the bar-end picture and hold it, unless a failure picture already shows");
+    declaration.Operation<&Self::ResetToIdle>("ResetToIdle")
+        .Means("drop any held failure picture and show the idle one");
 }
 
 template <typename T>

@@ -35,98 +35,184 @@ constexpr TestReward kTestRewards[] = {
 void SliderMinigame::Declare(platform::Declaration<SliderMinigame>& declaration) {
     using Self = SliderMinigame;
     // Dependencies
-    declaration.Field("SuccessRangeDisplay", &Self::SuccessRangeDisplay_);
-    declaration.Field("Bar", &Self::Bar_);
-    declaration.Field("BarAnimator", &Self::BarAnimator_);
-    declaration.Field("MasterAnimator", &Self::MasterAnimator_);
-    declaration.Field("MainItemAnimator", &Self::MainItemAnimator_);
-    declaration.Field("MainPicture", &Self::MainPicture_);
+    declaration.Field("SuccessRangeDisplay", &Self::SuccessRangeDisplay_)
+        .Means("the image drawn as the success zone over the bar; the minigame sizes and places it");
+    declaration.Field("Bar", &Self::Bar_)
+        .Means("the slider whose value is the marker; its range should run from 0 to 100");
+    declaration.Field("BarAnimator", &Self::BarAnimator_)
+        .Means("plays the successHitBarAnim state on each success hit");
+    declaration.Field("MasterAnimator", &Self::MasterAnimator_)
+        .Means("animates the whole panel: state \"Show\" at the start, \"Hide\" at the close");
+    declaration.Field("MainItemAnimator", &Self::MainItemAnimator_)
+        .Means(
+            "animates the main item's picture: \"SlightUpDownMovement\" at the start, flag \"Finished\" at "
+            "the end");
+    declaration.Field("MainPicture", &Self::MainPicture_)
+        .Means("the image showing the item played for; SetMainPicture changes its sprite");
     // Custom events
-    declaration.Field("OnBarEndReachFail", &Self::OnBarEndReachFail);
+    declaration.Field("OnBarEndReachFail", &Self::OnBarEndReachFail)
+        .Means(
+            "calls made when the result screen opens after the marker ran off the bar's end with the Fail "
+            "action");
     // Options
-    declaration.Field("ForceStart", &Self::ForceStart);
-    declaration.Field("RandomizePosition", &Self::RandomizePosition);
-    declaration.Field("minPosition", &Self::minPosition_).Range(0.1f, 100.0f);
-    declaration.Field("maxPosition", &Self::maxPosition_).Range(0.1f, 100.0f);
-    declaration.Field("onBarEndReachAction", &Self::onBarEndReachAction_).EnumNames({"RetunToStart", "Fail"});
+    declaration.Field("ForceStart", &Self::ForceStart)
+        .Means(
+            "when on, the next frame starts a test run with three sample rewards and turns this off again");
+    declaration.Field("RandomizePosition", &Self::RandomizePosition)
+        .Means(
+            "draw the zone's centre at random between minPosition and maxPosition at each start and re-arm");
+    declaration.Field("minPosition", &Self::minPosition_)
+        .Range(0.1f, 100.0f)
+        .Means("lowest random zone centre, percent of the bar's width");
+    declaration.Field("maxPosition", &Self::maxPosition_)
+        .Range(0.1f, 100.0f)
+        .Means("highest random zone centre, percent of the bar's width");
+    declaration.Field("onBarEndReachAction", &Self::onBarEndReachAction_)
+        .EnumNames({"RetunToStart", "Fail"})
+        .Means("at the bar's end the marker turns back (RetunToStart) or the run ends as a failure (Fail)");
     declaration.Field("onSuccessHitAction", &Self::onSuccessHitAction_)
-        .EnumNames({"EndMinigame", "IncreaseSpeedAndReset"});
-    declaration.Field("successHitBarAnim", &Self::successHitBarAnim_);
-    declaration.Field("maxWins", &Self::maxWins_);
-    declaration.Field("resetToStartOnSuccessHit", &Self::resetToStartOnSuccessHit_);
+        .EnumNames({"EndMinigame", "IncreaseSpeedAndReset"})
+        .Means(
+            "a success hit ends the run (EndMinigame) or speeds the marker up and plays on "
+            "(IncreaseSpeedAndReset)");
+    declaration.Field("successHitBarAnim", &Self::successHitBarAnim_)
+        .Means("animation state BarAnimator plays on a success hit; empty plays none");
+    declaration.Field("maxWins", &Self::maxWins_)
+        .Means(
+            "success hits that end a speed-up run with the win counter on; also the score's total and the "
+            "top result text");
+    declaration.Field("resetToStartOnSuccessHit", &Self::resetToStartOnSuccessHit_)
+        .Means("when the bar is re-armed after a hit, the marker jumps back to the start");
     // Interactions
-    declaration.Field("TriggerByLeftMouseButton", &Self::TriggerByLeftMouseButton);
-    declaration.Field("TriggerKey", &Self::TriggerKey).EnumNames(KeyNames());
+    declaration.Field("TriggerByLeftMouseButton", &Self::TriggerByLeftMouseButton)
+        .Means("a press of the main pointer button (mouse, or the first touch) counts as a trigger");
+    declaration.Field("TriggerKey", &Self::TriggerKey)
+        .EnumNames(KeyNames())
+        .Means("a press of this key counts as a trigger; None for no key");
     // Delay
-    declaration.Field("StartDelay", &Self::StartDelay_);
-    declaration.Field("CloseDelay", &Self::CloseDelay_);
+    declaration.Field("StartDelay", &Self::StartDelay_)
+        .Means("seconds of real time between the start and the first move of the marker");
+    declaration.Field("CloseDelay", &Self::CloseDelay_)
+        .Means("seconds of real time between a close request and the hiding of the panel");
     // Chance
-    declaration.Field("RandomizeChance", &Self::RandomizeChance);
-    declaration.Field("MinChance", &Self::MinChance);
-    declaration.Field("MaxChance", &Self::MaxChance);
+    declaration.Field("RandomizeChance", &Self::RandomizeChance)
+        .Means("draw the zone's width at random between MinChance and MaxChance at each start and re-arm");
+    declaration.Field("MinChance", &Self::MinChance)
+        .Means("narrowest random zone width, percent of the bar's width");
+    declaration.Field("MaxChance", &Self::MaxChance)
+        .Means("widest random zone width, percent of the bar's width");
     // Init settings
-    declaration.Field("Chance", &Self::Chance_).Range(0.1f, 100.0f);
-    declaration.Field("Position", &Self::Position_).Range(0.0f, 100.0f);
+    declaration.Field("Chance", &Self::Chance_)
+        .Range(0.1f, 100.0f)
+        .Means("the zone's width, percent of the bar's width");
+    declaration.Field("Position", &Self::Position_)
+        .Range(0.0f, 100.0f)
+        .Means("the zone's centre, percent of the bar's width from its left end");
     // Speed
-    declaration.Field("Speed", &Self::Speed_).Range(10.0f, 120.0f);
-    declaration.Field("onSuccessHitSpeedIncrease", &Self::onSuccessHitSpeedIncrease_).Range(1.01f, 3.0f);
-    declaration.Field("maximumSpeed", &Self::maximumSpeed_);
+    declaration.Field("Speed", &Self::Speed_)
+        .Range(10.0f, 120.0f)
+        .Means("the marker's speed at each start, percent of the bar per second of real time");
+    declaration.Field("onSuccessHitSpeedIncrease", &Self::onSuccessHitSpeedIncrease_)
+        .Range(1.01f, 3.0f)
+        .Means("factor the marker's speed is multiplied by on each hit with IncreaseSpeedAndReset");
+    declaration.Field("maximumSpeed", &Self::maximumSpeed_)
+        .Means(
+            "cap on the marker's speed, percent of the bar per second; below Speed it becomes twice Speed");
     // Success area text
-    declaration.Field("DisplaySuccessAreaText", &Self::DisplaySuccessAreaText_);
-    declaration.Field("SuccessAreaTextComponent", &Self::SuccessAreaTextComponent_);
-    declaration.Field("InSuccessAreaText", &Self::InSuccessAreaText_);
-    declaration.Field("OutsideSuccessAreaText", &Self::OutsideSuccessAreaText_);
-    declaration.Field("InSuccessAreaColor", &Self::InSuccessAreaColor_);
-    declaration.Field("OutsideSuccessAreaColor", &Self::OutsideSuccessAreaColor_);
+    declaration.Field("DisplaySuccessAreaText", &Self::DisplaySuccessAreaText_)
+        .Means("show a text telling whether the marker is inside the zone");
+    declaration.Field("SuccessAreaTextComponent", &Self::SuccessAreaTextComponent_)
+        .Means("the label that shows the in-zone or outside text");
+    declaration.Field("InSuccessAreaText", &Self::InSuccessAreaText_)
+        .Means("shown while the marker is inside the zone");
+    declaration.Field("OutsideSuccessAreaText", &Self::OutsideSuccessAreaText_)
+        .Means("shown while the marker is outside the zone");
+    declaration.Field("InSuccessAreaColor", &Self::InSuccessAreaColor_)
+        .Means("colour of that text while the marker is inside the zone");
+    declaration.Field("OutsideSuccessAreaColor", &Self::OutsideSuccessAreaColor_)
+        .Means("colour of that text while the marker is outside the zone");
     // Win counter display
-    declaration.Field("HaveWinCounter", &Self::HaveWinCounter_);
-    declaration.Field("WinCounterTextComponent", &Self::WinCounterTextComponent_);
-    declaration.Field("WinCounterOldTextComponent", &Self::WinCounterOldTextComponent_);
-    declaration.Field("WinCounterAnim", &Self::WinCounterAnim_);
-    declaration.Field("WinAmountAfterText", &Self::WinAmountAfterText_);
+    declaration.Field("HaveWinCounter", &Self::HaveWinCounter_)
+        .Means("count success hits on screen; with IncreaseSpeedAndReset, maxWins hits then end the run");
+    declaration.Field("WinCounterTextComponent", &Self::WinCounterTextComponent_)
+        .Means("the label showing the hit count followed by WinAmountAfterText");
+    declaration.Field("WinCounterOldTextComponent", &Self::WinCounterOldTextComponent_)
+        .Means("the label showing the previous count while the Slide animation plays");
+    declaration.Field("WinCounterAnim", &Self::WinCounterAnim_)
+        .Means("plays the counter's animation; without it the counter stops updating after the start");
+    declaration.Field("WinAmountAfterText", &Self::WinAmountAfterText_)
+        .Means("text written right after the hit count, such as \" wins\"");
     declaration.Field("winCounterAnimation", &Self::winCounterAnimation_)
-        .EnumNames({"None", "ScaleDown", "Slide"});
+        .EnumNames({"None", "ScaleDown", "Slide"})
+        .Means("how the counter changes on a hit: no animation, ScaleDown or Slide");
     // Rewards
-    declaration.Field("RewardItemDisplayPrefab", &Self::RewardItemDisplayPrefab_);
-    declaration.Field("RewardDisplay", &Self::RewardDisplay_);
+    declaration.Field("RewardItemDisplayPrefab", &Self::RewardItemDisplayPrefab_)
+        .Means("template object copied once per won item; it carries a SliderMinigameWonItemDisplay");
+    declaration.Field("RewardDisplay", &Self::RewardDisplay_)
+        .Means("the object under which the won-item rows are placed");
     // Result screen
-    declaration.Field("ShowResultScreen", &Self::ShowResultScreen_);
-    declaration.Field("ShowScore", &Self::ShowScore_);
-    declaration.Field("ResultScreenTextComponent", &Self::ResultScreenTextComponent_);
-    declaration.Field("ScoreTextComponent", &Self::ScoreTextComponent_);
-    declaration.Field("ResultScreenAnimator", &Self::ResultScreenAnimator_);
-    declaration.Field("ItemDisplayAnimator", &Self::ItemDisplayAnimator_);
-    declaration.Field("AnyWinsText", &Self::AnyWinsText_);
-    declaration.Field("ZeroWinsText", &Self::ZeroWinsText_);
-    declaration.Field("MaxWinsText", &Self::MaxWinsText_);
-    declaration.Field("ItemOffset", &Self::ItemOffset_);
+    declaration.Field("ShowResultScreen", &Self::ShowResultScreen_)
+        .Means(
+            "a finished run opens the result screen and waits for CloseMiniGame; off, it closes by itself "
+            "and gives no rewards");
+    declaration.Field("ShowScore", &Self::ShowScore_)
+        .Means("also write the score (hits out of maxWins) on the result screen");
+    declaration.Field("ResultScreenTextComponent", &Self::ResultScreenTextComponent_)
+        .Means("the label that receives the result text");
+    declaration.Field("ScoreTextComponent", &Self::ScoreTextComponent_)
+        .Means("the label that receives the score");
+    declaration.Field("ResultScreenAnimator", &Self::ResultScreenAnimator_)
+        .Means("animates the result screen: \"Show\" when it opens, \"Hide\" at the close");
+    declaration.Field("ItemDisplayAnimator", &Self::ItemDisplayAnimator_)
+        .Means("animates the won items: \"Show\" once they are laid out, \"Hide\" at the close");
+    declaration.Field("AnyWinsText", &Self::AnyWinsText_)
+        .Means("result text after at least one hit but not exactly maxWins");
+    declaration.Field("ZeroWinsText", &Self::ZeroWinsText_).Means("result text after no success hit");
+    declaration.Field("MaxWinsText", &Self::MaxWinsText_).Means("result text after exactly maxWins hits");
+    declaration.Field("ItemOffset", &Self::ItemOffset_)
+        .Means("horizontal gap between neighbouring won-item rows, in design pixels");
     // Particles
-    declaration.Field("ShowParticles", &Self::ShowParticles_);
-    declaration.Field("SuccessAreaHitParticles", &Self::SuccessAreaHitParticles_);
-    declaration.Field("FailedAreaHitParticles", &Self::FailedAreaHitParticles_);
-    declaration.Field("IdleParticles", &Self::IdleParticles_);
+    declaration.Field("ShowParticles", &Self::ShowParticles_).Means("play the hit and miss particle effects");
+    declaration.Field("SuccessAreaHitParticles", &Self::SuccessAreaHitParticles_)
+        .Means("particles played on a success hit");
+    declaration.Field("FailedAreaHitParticles", &Self::FailedAreaHitParticles_)
+        .Means("particles played on a press outside the zone");
+    declaration.Field("IdleParticles", &Self::IdleParticles_)
+        .Means("particles playing from the start until the run ends, whatever ShowParticles says");
     // Sounds
-    declaration.Field("PlaySounds", &Self::PlaySounds_);
-    declaration.Field("PlaySuccessAreaEnterSfx", &Self::PlaySuccessAreaEnterSfx_);
-    declaration.Field("SuccessAreaHitSfx", &Self::SuccessAreaHitSfx_);
-    declaration.Field("FailedAreaHitSfx", &Self::FailedAreaHitSfx_);
-    declaration.Field("SuccessAreaEnterSfx", &Self::SuccessAreaEnterSfx_);
+    declaration.Field("PlaySounds", &Self::PlaySounds_).Means("play the hit and miss sounds");
+    declaration.Field("PlaySuccessAreaEnterSfx", &Self::PlaySuccessAreaEnterSfx_)
+        .Means("play a sound each time the marker enters the zone, whatever PlaySounds says");
+    declaration.Field("SuccessAreaHitSfx", &Self::SuccessAreaHitSfx_).Means("sound played on a success hit");
+    declaration.Field("FailedAreaHitSfx", &Self::FailedAreaHitSfx_)
+        .Means("sound played on a press outside the zone");
+    declaration.Field("SuccessAreaEnterSfx", &Self::SuccessAreaEnterSfx_)
+        .Means("sound played when the marker enters the zone");
     // Without a header
-    declaration.Field("RestartButtonActive", &Self::RestartButtonActive);
-    declaration.Field("GameEventName", &Self::GameEventName);
+    declaration.Field("RestartButtonActive", &Self::RestartButtonActive)
+        .Means("the restart button shown with the result screen; hidden again at the close");
+    declaration.Field("GameEventName", &Self::GameEventName)
+        .Means("game event sent when a run ends on success; empty sends none");
 
     // What sibling scripts read by name while the minigame runs.
-    declaration.State("isMinigameRunning", &Self::isMinigameRunning_);
-    declaration.State("isMinigameFinished", &Self::isMinigameFinished_);
-    declaration.State("isFinished", &Self::isFinished_);
-    declaration.State("successRangeXOnBar", &Self::successRangeXOnBar_);
-    declaration.State("succesRangeWidth", &Self::succesRangeWidth_);
-    declaration.State("barWidth", &Self::barWidth_);
-    declaration.State("successHits", &Self::successHits_);
+    declaration.State("isMinigameRunning", &Self::isMinigameRunning_)
+        .Means("true from a start until its close has finished");
+    declaration.State("isMinigameFinished", &Self::isMinigameFinished_)
+        .Means("true once the run has ended, until the next start");
+    declaration.State("isFinished", &Self::isFinished_)
+        .Means("true while the panel is closed and nothing moves");
+    declaration.State("successRangeXOnBar", &Self::successRangeXOnBar_)
+        .Means("the zone's left edge from the bar's left end, in design pixels");
+    declaration.State("succesRangeWidth", &Self::succesRangeWidth_)
+        .Means("the zone's width, in design pixels");
+    declaration.State("barWidth", &Self::barWidth_)
+        .Means("the bar's width, in design pixels, measured at the first frame");
+    declaration.State("successHits", &Self::successHits_).Means("success hits since the current run started");
 
     // Reached from the scene's UI buttons.
-    declaration.Operation<&Self::CloseMiniGame>("CloseMiniGame");
-    declaration.Operation<&Self::SetMainPicture>("SetMainPicture");
+    declaration.Operation<&Self::CloseMiniGame>("CloseMiniGame")
+        .Means("hide the panel after CloseDelay; a run still going closes without result or rewards");
+    declaration.Operation<&Self::SetMainPicture>("SetMainPicture").Means("put this sprite on MainPicture");
 }
 
 // --- Starts -------------------------------------------------------------------------------------------

@@ -13,9 +13,12 @@
 class SliderMinigameWonItemDisplay : public platform::Script {
     PIMO_COMPONENT(SliderMinigameWonItemDisplay)
     static void Declare(platform::Declaration<SliderMinigameWonItemDisplay>& declaration) {
-        declaration.Field("image", &SliderMinigameWonItemDisplay::image);
-        declaration.Field("amountText", &SliderMinigameWonItemDisplay::amountText);
-        declaration.Field("nameText", &SliderMinigameWonItemDisplay::nameText);
+        declaration.Field("image", &SliderMinigameWonItemDisplay::image)
+            .Means("shows the won item's picture");
+        declaration.Field("amountText", &SliderMinigameWonItemDisplay::amountText)
+            .Means("shows how many were won, followed by \"x\"");
+        declaration.Field("nameText", &SliderMinigameWonItemDisplay::nameText)
+            .Means("shows the won item's name");
     }
 
     // `amount` is already decimal text; the row shows it followed directly by "x". A part the template

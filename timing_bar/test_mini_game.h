@@ -10,8 +10,10 @@
 class TestMiniGame : public platform::Script {
     PIMO_COMPONENT(TestMiniGame)
     static void Declare(platform::Declaration<TestMiniGame>& declaration) {
-        declaration.Field("CookingMinigame", &TestMiniGame::CookingMinigame);
-        declaration.Operation<&TestMiniGame::StartCookingMinigame>("StartCookingMinigame");
+        declaration.Field("CookingMinigame", &TestMiniGame::CookingMinigame)
+            .Means("the minigame StartCookingMinigame starts");
+        declaration.Operation<&TestMiniGame::StartCookingMinigame>("StartCookingMinigame")
+            .Means("start the cooking minigame with its one reward and log what was won");
     }
 
     void StartCookingMinigame();

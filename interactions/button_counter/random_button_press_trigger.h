@@ -13,19 +13,31 @@
 class RandomButtonPressTrigger final : public platform::Script {
     PIMO_COMPONENT(RandomButtonPressTrigger)
     static void Declare(platform::Declaration<RandomButtonPressTrigger>& declaration) {
-        declaration.Field("buttons", &RandomButtonPressTrigger::buttons);
-        declaration.Field("totalPressesRequired", &RandomButtonPressTrigger::totalPressesRequired);
-        declaration.Field("counterText", &RandomButtonPressTrigger::counterText);
-        declaration.Field("disableButtonsAfterComplete",
-                          &RandomButtonPressTrigger::disableButtonsAfterComplete);
-        declaration.Field("triggerStateMachine", &RandomButtonPressTrigger::triggerStateMachine);
-        declaration.Field("stateMachineObject", &RandomButtonPressTrigger::stateMachineObject);
-        declaration.Field("fsmEventName", &RandomButtonPressTrigger::fsmEventName);
-        declaration.Field("GameEventName", &RandomButtonPressTrigger::GameEventName);
-        declaration.State("currentPressCount", &RandomButtonPressTrigger::currentPressCount);
-        declaration.State("isComplete", &RandomButtonPressTrigger::isComplete);
-        declaration.Operation<&RandomButtonPressTrigger::ResetCounter>("ResetCounter");
-        declaration.Operation<&RandomButtonPressTrigger::SetRequiredPresses>("SetRequiredPresses");
+        declaration.Field("buttons", &RandomButtonPressTrigger::buttons)
+            .Means("the counted buttons; a press of any of them counts one");
+        declaration.Field("totalPressesRequired", &RandomButtonPressTrigger::totalPressesRequired)
+            .Means("presses needed to complete");
+        declaration.Field("counterText", &RandomButtonPressTrigger::counterText)
+            .Means("optional label showing presses so far out of those required");
+        declaration
+            .Field("disableButtonsAfterComplete", &RandomButtonPressTrigger::disableButtonsAfterComplete)
+            .Means("make the buttons unpressable once complete");
+        declaration.Field("triggerStateMachine", &RandomButtonPressTrigger::triggerStateMachine)
+            .Means("on completion, send fsmEventName to the state machine on stateMachineObject");
+        declaration.Field("stateMachineObject", &RandomButtonPressTrigger::stateMachineObject)
+            .Means("the object whose state machine receives the completion event");
+        declaration.Field("fsmEventName", &RandomButtonPressTrigger::fsmEventName)
+            .Means("state-machine event sent on completion");
+        declaration.Field("GameEventName", &RandomButtonPressTrigger::GameEventName)
+            .Means("game event sent on completion");
+        declaration.State("currentPressCount", &RandomButtonPressTrigger::currentPressCount)
+            .Means("presses counted since the start or the last reset");
+        declaration.State("isComplete", &RandomButtonPressTrigger::isComplete)
+            .Means("true from completion until ResetCounter");
+        declaration.Operation<&RandomButtonPressTrigger::ResetCounter>("ResetCounter")
+            .Means("count from zero again and make the buttons pressable");
+        declaration.Operation<&RandomButtonPressTrigger::SetRequiredPresses>("SetRequiredPresses")
+            .Means("change the presses needed; the next press checks for completion");
     }
 
     // Button Settings: a button's index is its place in the list, from 0.

@@ -8,8 +8,10 @@
 class GameEventSender final : public platform::Script {
     PIMO_COMPONENT(GameEventSender)
     static void Declare(platform::Declaration<GameEventSender>& declaration) {
-        declaration.Field("GameEventName", &GameEventSender::GameEventName);
-        declaration.Operation<&GameEventSender::NextGameEvent>("NextGameEvent");
+        declaration.Field("GameEventName", &GameEventSender::GameEventName)
+            .Means("game event NextGameEvent sends");
+        declaration.Operation<&GameEventSender::NextGameEvent>("NextGameEvent")
+            .Means("send GameEventName, for a button that moves the game on");
     }
 
     std::string GameEventName;

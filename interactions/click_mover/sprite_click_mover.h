@@ -8,16 +8,23 @@
 class SpriteClickMover final : public platform::Script {
     PIMO_COMPONENT(SpriteClickMover)
     static void Declare(platform::Declaration<SpriteClickMover>& declaration) {
-        declaration.Field("targetObject", &SpriteClickMover::targetObject);
-        declaration.Field("moveToPosition", &SpriteClickMover::moveToPosition);
-        declaration.Field("moveSpeed", &SpriteClickMover::moveSpeed);
-        declaration.Field("useSmoothing", &SpriteClickMover::useSmoothing);
-        declaration.State("shouldMove", &SpriteClickMover::shouldMove);
+        declaration.Field("targetObject", &SpriteClickMover::targetObject)
+            .Means("the object that moves when this one is clicked");
+        declaration.Field("moveToPosition", &SpriteClickMover::moveToPosition)
+            .Means("where the target goes, in world units");
+        declaration.Field("moveSpeed", &SpriteClickMover::moveSpeed)
+            .Means(
+                "with smoothing, the share of the remaining way covered per second of scaled time; without, "
+                "world units per second");
+        declaration.Field("useSmoothing", &SpriteClickMover::useSmoothing)
+            .Means("ease into the destination; off, move at constant speed");
+        declaration.State("shouldMove", &SpriteClickMover::shouldMove)
+            .Means("true from a click until the target arrives");
     }
 
     // Target to Move.
     platform::Ref<platform::GameObject> targetObject;
-    // Movement Settings: the destination in world coordinates.
+    // Movement Settings.
     platform::Vector3 moveToPosition;
     float moveSpeed = 5.0f;
     bool useSmoothing = true;

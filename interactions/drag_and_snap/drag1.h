@@ -7,10 +7,10 @@
 class Drag1 final : public ClassLockedPiece {
     PIMO_COMPONENT(Drag1)
     static void Declare(platform::Declaration<Drag1>& declaration) {
-        declaration.Field("A1Place", &Drag1::A1Place);
+        declaration.Field("A1Place", &Drag1::A1Place)
+            .Means("the object whose position is where this piece snaps; every Drag1 shares one lock");
     }
 
-    // Its position is the piece's place.
     platform::Ref<platform::GameObject> A1Place;
 
     // The class-wide `locked` of Drag1 in this run (class-level, hence the runtime).

@@ -7,10 +7,10 @@
 class Drag2 final : public ClassLockedPiece {
     PIMO_COMPONENT(Drag2)
     static void Declare(platform::Declaration<Drag2>& declaration) {
-        declaration.Field("B1Place", &Drag2::B1Place);
+        declaration.Field("B1Place", &Drag2::B1Place)
+            .Means("the object whose position is where this piece snaps; every Drag2 shares one lock");
     }
 
-    // Its position is the piece's place.
     platform::Ref<platform::GameObject> B1Place;
 
     // The class-wide `locked` of Drag2 in this run (class-level, hence the runtime).

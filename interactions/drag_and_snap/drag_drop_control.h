@@ -10,14 +10,15 @@
 class DragDropControl final : public platform::Script {
     PIMO_COMPONENT(DragDropControl)
     static void Declare(platform::Declaration<DragDropControl>& declaration) {
-        declaration.Field("draggableItems", &DragDropControl::draggableItems);
-        declaration.Field("gameEventName", &DragDropControl::gameEventName);
-        declaration.State("eventSent", &DragDropControl::eventSent);
+        declaration.Field("draggableItems", &DragDropControl::draggableItems)
+            .Means("the pieces watched; once all are locked in place the game event is sent");
+        declaration.Field("gameEventName", &DragDropControl::gameEventName)
+            .Means("game event sent once all watched pieces are locked");
+        declaration.State("eventSent", &DragDropControl::eventSent)
+            .Means("true once the game event has been sent");
     }
 
-    // Add all draggable items here.
     std::vector<platform::Ref<DraggableItem>> draggableItems;
-    // The game event name to send when all items are locked.
     std::string gameEventName = "NextScene";
 
 protected:

@@ -8,14 +8,15 @@
 class DraggableItem final : public platform::Script {
     PIMO_COMPONENT(DraggableItem)
     static void Declare(platform::Declaration<DraggableItem>& declaration) {
-        declaration.Field("targetPlace", &DraggableItem::targetPlace);
-        declaration.Field("snapDistance", &DraggableItem::snapDistance);
-        declaration.State("locked", &DraggableItem::locked);
+        declaration.Field("targetPlace", &DraggableItem::targetPlace)
+            .Means("the object whose position is where this piece belongs");
+        declaration.Field("snapDistance", &DraggableItem::snapDistance)
+            .Means("how near the place a drop snaps and locks, per axis, in world units");
+        declaration.State("locked", &DraggableItem::locked)
+            .Means("true once the piece has snapped into its place; it then no longer drags");
     }
 
-    // The target position where this item should be placed.
     platform::Ref<platform::GameObject> targetPlace;
-    // Maximum distance to snap to target position, per axis, in world units.
     float snapDistance = 0.5f;
 
     bool IsLocked() const { return locked; }

@@ -18,28 +18,42 @@
 class DraggableFood final : public platform::Script {
     PIMO_COMPONENT(DraggableFood)
     static void Declare(platform::Declaration<DraggableFood>& declaration) {
-        declaration.Field("foodSprites", &DraggableFood::foodSprites);
-        declaration.Field("triggerBeforeLastSprite", &DraggableFood::triggerBeforeLastSprite);
-        declaration.Field("girlDropZone", &DraggableFood::girlDropZone);
-        declaration.Field("girlAnimator", &DraggableFood::girlAnimator);
-        declaration.Field("dropDistance", &DraggableFood::dropDistance);
-        declaration.Field("triggerStateMachine", &DraggableFood::triggerStateMachine);
-        declaration.Field("stateMachineObject", &DraggableFood::stateMachineObject);
-        declaration.Field("fsmEventName", &DraggableFood::fsmEventName);
-        declaration.State("currentFoodIndex", &DraggableFood::currentFoodIndex);
-        declaration.State("isLocked", &DraggableFood::isLocked);
-        declaration.Operation<&DraggableFood::ChangeToNextFood>("ChangeToNextFood");
-        declaration.Operation<&DraggableFood::UnlockFood>("UnlockFood");
-        declaration.Operation<&DraggableFood::ResetGame>("ResetGame");
+        declaration.Field("foodSprites", &DraggableFood::foodSprites)
+            .Means(
+                "the food's pictures, one per stage, the first shown at the start; each feed moves on one");
+        declaration.Field("triggerBeforeLastSprite", &DraggableFood::triggerBeforeLastSprite)
+            .Means("complete when the last picture comes up rather than one feed after it");
+        declaration.Field("girlDropZone", &DraggableFood::girlDropZone)
+            .Means("the object whose position is the mouth");
+        declaration.Field("girlAnimator", &DraggableFood::girlAnimator)
+            .Means("the character's animation controller; gets the trigger \"Eat\" at each feed");
+        declaration.Field("dropDistance", &DraggableFood::dropDistance)
+            .Means("radius around the mouth, in world units, within which a drop feeds");
+        declaration.Field("triggerStateMachine", &DraggableFood::triggerStateMachine)
+            .Means("on completion, send fsmEventName to the state machine on stateMachineObject");
+        declaration.Field("stateMachineObject", &DraggableFood::stateMachineObject)
+            .Means("the object whose state machine receives the completion event");
+        declaration.Field("fsmEventName", &DraggableFood::fsmEventName)
+            .Means("state-machine event sent on completion");
+        declaration.State("currentFoodIndex", &DraggableFood::currentFoodIndex)
+            .Means("the current stage, from 0; one more at each feed");
+        declaration.State("isLocked", &DraggableFood::isLocked)
+            .Means("true while eating: from a feed until 3 seconds later");
+        declaration.Operation<&DraggableFood::ChangeToNextFood>("ChangeToNextFood")
+            .Means("show the current stage's picture on the piece");
+        declaration.Operation<&DraggableFood::UnlockFood>("UnlockFood")
+            .Means("end the eating pause so the piece drags again");
+        declaration.Operation<&DraggableFood::ResetGame>("ResetGame")
+            .Means("back to the first stage and its picture, free to drag");
     }
 
     static constexpr float kNextPictureSeconds = 0.3f;
     static constexpr float kUnlockSeconds = 3.0f;
 
-    // Food Sprites: one per stage; stage 0 is shown first.
+    // Food Sprites.
     std::vector<const platform::Sprite*> foodSprites;
     bool triggerBeforeLastSprite = true;
-    // References: its position is the mouth.
+    // References.
     platform::Ref<platform::GameObject> girlDropZone;
     platform::Ref<platform::AnimationController> girlAnimator;
     float dropDistance = 1.5f;

@@ -20,36 +20,40 @@
 class FoodTest final : public platform::Script {
     PIMO_COMPONENT(FoodTest)
     static void Declare(platform::Declaration<FoodTest>& declaration) {
-        declaration.Field("A1Place", &FoodTest::A1Place);
-        declaration.Field("PlateFoodActive", &FoodTest::PlateFoodActive);
-        declaration.Field("foodSprites", &FoodTest::foodSprites);
-        declaration.Field("waitingSprite", &FoodTest::waitingSprite);
-        declaration.Field("anim", &FoodTest::anim);
-        declaration.Field("GameEventName", &FoodTest::GameEventName);
-        declaration.Field("spoonSprite", &FoodTest::spoonSprite);
-        declaration.Field("triggerBeforeLastSprite", &FoodTest::triggerBeforeLastSprite);
-        declaration.State("currentState", &FoodTest::currentState);
-        declaration.Operation<&FoodTest::Unlock>("Unlock");
-        declaration.Operation<&FoodTest::TestingGameEvent>("TestingGameEvent");
+        declaration.Field("A1Place", &FoodTest::A1Place)
+            .Means("the object whose position is the mouth, where a drop counts as a bite");
+        declaration.Field("PlateFoodActive", &FoodTest::PlateFoodActive)
+            .Means("spoon-and-plate mode: the piece is a spoon fed from the plate in waitingSprite");
+        declaration.Field("foodSprites", &FoodTest::foodSprites)
+            .Means("the food's pictures, by bites left (3 at the start, one less per bite)");
+        declaration.Field("waitingSprite", &FoodTest::waitingSprite)
+            .Means("the plate: an object whose sprite renderer shows the food still waiting");
+        declaration.Field("anim", &FoodTest::anim).Means("plays the state \"Eating\" at each bite");
+        declaration.Field("GameEventName", &FoodTest::GameEventName)
+            .Means("game event sent 3 seconds after the food is eaten up");
+        declaration.Field("spoonSprite", &FoodTest::spoonSprite)
+            .Means("shown on the piece while it is held in the spoon-and-plate mode");
+        declaration.Field("triggerBeforeLastSprite", &FoodTest::triggerBeforeLastSprite)
+            .Means("in the spoon-and-plate mode, complete one bite earlier");
+        declaration.State("currentState", &FoodTest::currentState)
+            .Means("bites left: 3 at the start, one less at each bite");
+        declaration.Operation<&FoodTest::Unlock>("Unlock").Means(
+            "end the pause after a bite, for every FoodTest at once");
+        declaration.Operation<&FoodTest::TestingGameEvent>("TestingGameEvent")
+            .Means("send the game event \"NextScene\" at once, for a test button");
     }
 
     static constexpr float kMouthTolerance = 1.0f;
     static constexpr float kUnlockSeconds = 1.0f;
     static constexpr float kCompletionEventSeconds = 3.0f;
 
-    // Its position is the mouth.
     platform::Ref<platform::GameObject> A1Place;
     bool PlateFoodActive = false;
-    // The food pictures by currentState.
     std::vector<const platform::Sprite*> foodSprites;
-    // The waiting display (the plate): its sprite renderer shows the food that is waiting.
     platform::Ref<platform::GameObject> waitingSprite;
-    // Plays "Eating" at each bite.
     platform::Ref<platform::AnimationController> anim;
     std::string GameEventName;
-    // Shown on the piece while it is held in the spoon-and-plate mode.
     const platform::Sprite* spoonSprite = nullptr;
-    // In the spoon-and-plate mode, completes one bite earlier.
     bool triggerBeforeLastSprite = false;
 
     // The class-wide `locked` shared by every FoodTest of the run (class-level, hence the runtime). It holds

@@ -13,16 +13,19 @@
 class HiddenItem final : public platform::Script {
     PIMO_COMPONENT(HiddenItem)
     static void Declare(platform::Declaration<HiddenItem>& declaration) {
-        declaration.Field("Manager", &HiddenItem::Manager);
-        declaration.Field("clickSound", &HiddenItem::clickSound);
-        declaration.State("_isSelected", &HiddenItem::_isSelected);
-        declaration.Operation<&HiddenItem::OnComplete>("OnComplete");
-        declaration.Operation<&HiddenItem::ResetItem>("ResetItem");
+        declaration.Field("Manager", &HiddenItem::Manager)
+            .Means("the HiddenItemManager of the group this item belongs to");
+        declaration.Field("clickSound", &HiddenItem::clickSound)
+            .Means("played through the manager's ItemFx when the item is found");
+        declaration.State("_isSelected", &HiddenItem::_isSelected)
+            .Means("true from the item being found until ResetItem");
+        declaration.Operation<&HiddenItem::OnComplete>("OnComplete")
+            .Means("log that this item is part of the completed group");
+        declaration.Operation<&HiddenItem::ResetItem>("ResetItem")
+            .Means("make the item unfound and visible again, so it can be tapped");
     }
 
-    // The group this item belongs to.
     platform::Ref<HiddenItemManager> Manager;
-    // Played through the manager when the item is found.
     const platform::SoundClip* clickSound = nullptr;
 
     void OnComplete();

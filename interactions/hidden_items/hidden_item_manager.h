@@ -15,16 +15,22 @@ class HiddenItem;
 class HiddenItemManager final : public platform::Script {
     PIMO_COMPONENT(HiddenItemManager)
     static void Declare(platform::Declaration<HiddenItemManager>& declaration) {
-        declaration.Field("requiredClicks", &HiddenItemManager::requiredClicks);
-        declaration.Field("gameEventName", &HiddenItemManager::gameEventName);
-        declaration.Field("ItemFx", &HiddenItemManager::ItemFx);
-        declaration.State("_completed", &HiddenItemManager::_completed);
-        declaration.Operation<&HiddenItemManager::ResetSystem>("ResetSystem");
+        declaration.Field("requiredClicks", &HiddenItemManager::requiredClicks)
+            .Means("how many different items must be found to complete the group");
+        declaration.Field("gameEventName", &HiddenItemManager::gameEventName)
+            .Means("game event sent when the group is complete");
+        declaration.Field("ItemFx", &HiddenItemManager::ItemFx)
+            .Means(
+                "the sound source the items' sounds play through; on the manager's object so a sound "
+                "outlives its hidden item");
+        declaration.State("_completed", &HiddenItemManager::_completed)
+            .Means("true from completion until the next reset");
+        declaration.Operation<&HiddenItemManager::ResetSystem>("ResetSystem")
+            .Means("bring back every item found and start the group over");
     }
 
     int32_t requiredClicks = 2;
     std::string gameEventName;
-    // On the manager's own object, so a click sound is not cut off when its item hides.
     platform::Ref<platform::SoundSource> ItemFx;
 
     // Plays the clip through ItemFx from its start, cutting off what it was playing; nothing without ItemFx.

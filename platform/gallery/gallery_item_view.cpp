@@ -6,11 +6,14 @@ namespace platform {
 
 void GalleryItemView::Declare(Declaration<GalleryItemView>& declaration) {
     declaration.State("index", &GalleryItemView::index)
+        .Means("the item's position in the gallery, from 0, set by its manager")
         .Field("textLabel", &GalleryItemView::textLabel)
+        .Means("the label drawn on the item; optional")
         .Field("levelName", &GalleryItemView::levelName)
         .NamesScene()
         .Means("the scene this gallery item opens, also shown as its title")
-        .Operation<&GalleryItemView::Click>("Click");
+        .Operation<&GalleryItemView::Click>("Click")
+        .Means("report a click on this item to its gallery");
 }
 
 void GalleryItemView::Click() {

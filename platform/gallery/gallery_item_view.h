@@ -16,11 +16,8 @@ class GalleryItemView : public Script {
     PIMO_COMPONENT(GalleryItemView)
     static void Declare(Declaration<GalleryItemView>& declaration);
 
-    // Position in the gallery from 0, written by the manager when it initialises.
     float index = 0.0f;
-    // The label drawn on the item; may be missing.
     Ref<TextLabel> textLabel;
-    // The title the gallery can show for the item, and the scene it stands for.
     std::string levelName;
 
     // The item's click: the button or pointer hook on the item calls it; it goes to the manager, which

@@ -15,16 +15,29 @@ constexpr float kSettleDistance = 0.001f;
 
 void GalleryManager::Declare(Declaration<GalleryManager>& declaration) {
     declaration.Field("items", &GalleryManager::items)
+        .Means("the gallery's items, in order")
         .Field("itemSpacing", &GalleryManager::itemSpacing)
+        .Means(
+            "distance between neighbouring item centres, in the items' parent's units (design pixels in a "
+            "UI)")
         .Field("snapSpeed", &GalleryManager::snapSpeed)
+        .Means("how fast the row settles: each frame covers its real seconds times this of the scroll left")
         .Field("startIndex", &GalleryManager::startIndex)
+        .Means("the item centred when the gallery starts, from 0")
         .Field("scrollToClickedItem", &GalleryManager::scrollToClickedItem)
+        .Means("a click on a side item brings it to the centre")
         .Field("showLevelNameAsTitle", &GalleryManager::showLevelNameAsTitle)
+        .Means("show the centred item's levelName in titleLabel")
         .Field("titleLabel", &GalleryManager::titleLabel)
+        .Means("the label that shows the centred item's title")
         .State("centeredIndex", &GalleryManager::centeredIndex_)
+        .Means("the item now centred, from 0")
         .Operation<&GalleryManager::ScrollTo>("ScrollTo")
+        .Means("scroll so that the item at this position, from 0, is centred")
         .Operation<&GalleryManager::Next>("Next")
-        .Operation<&GalleryManager::Previous>("Previous");
+        .Means("scroll to the next item")
+        .Operation<&GalleryManager::Previous>("Previous")
+        .Means("scroll to the previous item");
 }
 
 void GalleryManager::OnCreate() {

@@ -19,17 +19,12 @@ class GalleryManager : public Script {
     PIMO_COMPONENT(GalleryManager)
     static void Declare(Declaration<GalleryManager>& declaration);
 
-    // The items in gallery order.
     std::vector<Ref<GalleryItemView>> items;
-    // Distance between neighbouring item centres, in the items' parent's units.
     float itemSpacing = 400.0f;
-    // Share of the remaining scroll closed per second of real time (UI scrolls while the game is paused).
+    // Real time: the UI scrolls while the game is paused.
     float snapSpeed = 10.0f;
-    // The item centred when the gallery starts.
     int32_t startIndex = 0;
-    // A click on a side item brings it to the centre.
     bool scrollToClickedItem = true;
-    // Shows the centred item's level name in titleLabel.
     bool showLevelNameAsTitle = false;
     Ref<TextLabel> titleLabel;
 

@@ -14,9 +14,11 @@ namespace platform {
 class AnimationClipPlayer final : public Script {
     PIMO_COMPONENT(AnimationClipPlayer)
     static void Declare(Declaration<AnimationClipPlayer>& declaration) {
-        declaration.Field("clipName", &AnimationClipPlayer::clipName_);
-        declaration.Operation<&AnimationClipPlayer::Play>("Play");
-        declaration.Operation<&AnimationClipPlayer::Stop>("Stop");
+        declaration.Field("clipName", &AnimationClipPlayer::clipName_)
+            .Means("name of the animation clip it plays");
+        declaration.Operation<&AnimationClipPlayer::Play>("Play").Means(
+            "play the clip from its beginning, also when it already plays");
+        declaration.Operation<&AnimationClipPlayer::Stop>("Stop").Means("stop the clip");
     }
     ~AnimationClipPlayer() override { playback_.Stop(); }
 

@@ -22,7 +22,8 @@ struct ControllerState;
 class AnimationController final : public Script {
     PIMO_COMPONENT(AnimationController)
     static void Declare(Declaration<AnimationController>& declaration) {
-        declaration.Field("controllerName", &AnimationController::controllerName_);
+        declaration.Field("controllerName", &AnimationController::controllerName_)
+            .Means("name of the animation controller asset, shown in messages only");
     }
     ~AnimationController() override;
 

@@ -10,8 +10,9 @@ namespace platform {
 class ParticleEffect final : public Component {
     PIMO_COMPONENT(ParticleEffect)
     static void Declare(Declaration<ParticleEffect>& declaration) {
-        declaration.Operation<&ParticleEffect::Play>("Play");
-        declaration.Operation<&ParticleEffect::Stop>("Stop");
+        declaration.Operation<&ParticleEffect::Play>("Play").Means(
+            "start emitting, also when it already plays");
+        declaration.Operation<&ParticleEffect::Stop>("Stop").Means("stop emitting");
     }
 
     // Starts emitting, also when it already plays.

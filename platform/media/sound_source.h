@@ -24,12 +24,18 @@ struct SoundPlay {
 class SoundSource final : public Component {
     PIMO_COMPONENT(SoundSource)
     static void Declare(Declaration<SoundSource>& declaration) {
-        declaration.Field("clip", &SoundSource::clip_);
-        declaration.Field("volume", &SoundSource::volume_).Range(0.0f, 1.0f);
-        declaration.Field("pitch", &SoundSource::pitch_);
-        declaration.Field("loop", &SoundSource::loop_);
-        declaration.Operation<&SoundSource::Play>("Play");
-        declaration.Operation<&SoundSource::Stop>("Stop");
+        declaration.Field("clip", &SoundSource::clip_)
+            .Means("the source's own clip, which Play plays; none plays nothing");
+        declaration.Field("volume", &SoundSource::volume_)
+            .Range(0.0f, 1.0f)
+            .Means("loudness, 0 (silent) to 1 (as recorded)");
+        declaration.Field("pitch", &SoundSource::pitch_)
+            .Means("playback speed, 1 as recorded; it also shifts the tone");
+        declaration.Field("loop", &SoundSource::loop_).Means("start the clip over when it ends");
+        declaration.Operation<&SoundSource::Play>("Play").Means(
+            "play the own clip from its start, ending what it played before");
+        declaration.Operation<&SoundSource::Stop>("Stop").Means(
+            "stop the own clip; one-off sounds play on to their end");
     }
 
     // The source's own clip; null plays nothing.

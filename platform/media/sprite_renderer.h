@@ -15,10 +15,12 @@ namespace platform {
 class SpriteRenderer final : public Component {
     PIMO_COMPONENT(SpriteRenderer)
     static void Declare(Declaration<SpriteRenderer>& declaration) {
-        declaration.Field("sprite", &SpriteRenderer::sprite_);
-        declaration.Field("sortingLayerId", &SpriteRenderer::sortingLayerId_);
-        declaration.Field("orderInLayer", &SpriteRenderer::orderInLayer_);
-        declaration.Field("color", &SpriteRenderer::color_);
+        declaration.Field("sprite", &SpriteRenderer::sprite_).Means("the picture drawn; none draws nothing");
+        declaration.Field("sortingLayerId", &SpriteRenderer::sortingLayerId_)
+            .Means("the sorting layer it is drawn in; layers draw in the game's configured order");
+        declaration.Field("orderInLayer", &SpriteRenderer::orderInLayer_)
+            .Means("place within its layer: higher draws on top");
+        declaration.Field("color", &SpriteRenderer::color_).Means("tint multiplied into the picture");
     }
 
     // The picture drawn; null draws nothing.

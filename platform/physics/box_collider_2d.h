@@ -9,8 +9,10 @@ namespace platform {
 class BoxCollider2D final : public Collider2D {
     PIMO_COMPONENT(BoxCollider2D)
     static void Declare(Declaration<BoxCollider2D>& declaration) {
-        declaration.Field("size", &BoxCollider2D::size_);
-        declaration.Field("offset", &BoxCollider2D::offset_);
+        declaration.Field("size", &BoxCollider2D::size_)
+            .Means("width and height of the box that taps and point checks hit, in world units");
+        declaration.Field("offset", &BoxCollider2D::offset_)
+            .Means("the box's centre relative to the object's position, in world units");
         declaration.RunsWhileEditing();
     }
 

@@ -8,8 +8,10 @@ namespace platform {
 class CircleCollider2D final : public Collider2D {
     PIMO_COMPONENT(CircleCollider2D)
     static void Declare(Declaration<CircleCollider2D>& declaration) {
-        declaration.Field("radius", &CircleCollider2D::radius_);
-        declaration.Field("offset", &CircleCollider2D::offset_);
+        declaration.Field("radius", &CircleCollider2D::radius_)
+            .Means("radius of the circle that taps and point checks hit, in world units");
+        declaration.Field("offset", &CircleCollider2D::offset_)
+            .Means("the circle's centre relative to the object's position, in world units");
         declaration.RunsWhileEditing();
     }
 

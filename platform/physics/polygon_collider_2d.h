@@ -12,8 +12,12 @@ namespace platform {
 class PolygonCollider2D final : public Collider2D {
     PIMO_COMPONENT(PolygonCollider2D)
     static void Declare(Declaration<PolygonCollider2D>& declaration) {
-        declaration.Field("points", &PolygonCollider2D::points_);
-        declaration.Field("offset", &PolygonCollider2D::offset_);
+        declaration.Field("points", &PolygonCollider2D::points_)
+            .Means(
+                "corners of the shape that taps and point checks hit, at most 8, in world units from the "
+                "object's position");
+        declaration.Field("offset", &PolygonCollider2D::offset_)
+            .Means("shift of the whole shape from the object's position, in world units");
         declaration.RunsWhileEditing();
     }
 

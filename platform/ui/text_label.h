@@ -11,9 +11,9 @@ namespace platform {
 class TextLabel final : public Component {
     PIMO_COMPONENT(TextLabel)
     static void Declare(Declaration<TextLabel>& declaration) {
-        declaration.Field("text", &TextLabel::text_);
-        declaration.Field("color", &TextLabel::color_);
-        declaration.Operation<&TextLabel::SetText>("SetText");
+        declaration.Field("text", &TextLabel::text_).Means("what the label shows");
+        declaration.Field("color", &TextLabel::color_).Means("colour of the letters");
+        declaration.Operation<&TextLabel::SetText>("SetText").Means("show this text");
     }
 
     // What the label shows, as UTF-8.

@@ -9,11 +9,15 @@ namespace platform {
 class UiButton final : public Component {
     PIMO_COMPONENT(UiButton)
     static void Declare(Declaration<UiButton>& declaration) {
-        declaration.Field("interactable", &UiButton::interactable_);
-        declaration.Field("onClick", &UiButton::onClick_);
-        declaration.Operation<&UiButton::Click>("Click");
-        declaration.Operation<&UiButton::Disable>("Disable");
-        declaration.Operation<&UiButton::SetInteractable>("SetInteractable");
+        declaration.Field("interactable", &UiButton::interactable_)
+            .Means("whether presses work; a button that is not greys out");
+        declaration.Field("onClick", &UiButton::onClick_).Means("the calls a press makes, in order");
+        declaration.Operation<&UiButton::Click>("Click").Means(
+            "press the button: run its click calls if it is active and interactable");
+        declaration.Operation<&UiButton::Disable>("Disable").Means(
+            "keep the button visible but stop it reacting");
+        declaration.Operation<&UiButton::SetInteractable>("SetInteractable")
+            .Means("make presses work (true) or not (false)");
     }
 
     // What a press does: runs the click list when the object is active, the button enabled and

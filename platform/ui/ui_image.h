@@ -12,12 +12,20 @@ namespace platform {
 class UiImage final : public Component {
     PIMO_COMPONENT(UiImage)
     static void Declare(Declaration<UiImage>& declaration) {
-        declaration.Field("sprite", &UiImage::sprite_);
-        declaration.Field("color", &UiImage::color_);
-        declaration.Field("fillAmount", &UiImage::fillAmount_).Range(0.0f, 1.0f);
-        declaration.Field("materialColor", &UiImage::materialColor_);
-        declaration.Field("pointerTarget", &UiImage::pointerTarget_);
-        declaration.Operation<&UiImage::SetFillAmount>("SetFillAmount");
+        declaration.Field("sprite", &UiImage::sprite_)
+            .Means("the picture shown; none shows a plain rectangle of the colour");
+        declaration.Field("color", &UiImage::color_).Means("tint multiplied into the picture");
+        declaration.Field("fillAmount", &UiImage::fillAmount_)
+            .Range(0.0f, 1.0f)
+            .Means("how much of the picture shows, 0 (none) to 1 (all)");
+        declaration.Field("materialColor", &UiImage::materialColor_)
+            .Means("a second tint, multiplied in after color");
+        declaration.Field("pointerTarget", &UiImage::pointerTarget_)
+            .Means(
+                "whether the image catches taps so they do not reach what lies beneath; off for a "
+                "decoration");
+        declaration.Operation<&UiImage::SetFillAmount>("SetFillAmount")
+            .Means("show this share of the picture, 0 to 1");
     }
 
     // The picture shown; null shows a plain rectangle of the colour.

@@ -10,7 +10,12 @@ namespace platform {
 class UiRectangle final : public Component {
     PIMO_COMPONENT(UiRectangle)
     static void Declare(Declaration<UiRectangle>& declaration) {
-        declaration.Field("size", &UiRectangle::size_).Field("pivot", &UiRectangle::pivot_);
+        declaration.Field("size", &UiRectangle::size_)
+            .Means("width and height, in design pixels")
+            .Field("pivot", &UiRectangle::pivot_)
+            .Means(
+                "the point that sits on the object's position, 0 to 1 from the bottom-left corner; [0.5, "
+                "0.5] is the centre");
     }
 
     // Width and height in layout units, as set.

@@ -12,10 +12,12 @@ namespace platform {
 class UiSlider final : public Component {
     PIMO_COMPONENT(UiSlider)
     static void Declare(Declaration<UiSlider>& declaration) {
-        declaration.Field("minValue", &UiSlider::minValue_);
-        declaration.Field("maxValue", &UiSlider::maxValue_);
-        declaration.Field("value", &UiSlider::value_);
-        declaration.Operation<&UiSlider::SetValue>("SetValue");
+        declaration.Field("minValue", &UiSlider::minValue_).Means("the slider's lowest value");
+        declaration.Field("maxValue", &UiSlider::maxValue_).Means("the slider's highest value");
+        declaration.Field("value", &UiSlider::value_)
+            .Means("where the slider stands, kept between minValue and maxValue");
+        declaration.Operation<&UiSlider::SetValue>("SetValue")
+            .Means("move the slider to this value, kept within its bounds");
     }
 
     // The slider's position, in the slider's own units, within the bounds.

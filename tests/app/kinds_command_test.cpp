@@ -11,14 +11,16 @@ TEST(ListKindsTest, AKindShowsItsSettingsStateAndOperationsAsDeclared) {
     std::ostringstream out;
     std::ostringstream problems;
     EXPECT_EQ(ListKinds("StateMachine", out, problems), 0);
-    EXPECT_EQ(out.str(),
-              "StateMachine\n"
-              "  settings:\n"
-              "    initialState: text, default \"\"\n"
-              "  state (read by name, never set):\n"
-              "    currentState: text, default \"\"\n"
-              "  operations:\n"
-              "    SendEvent(text)\n");
+    EXPECT_EQ(
+        out.str(),
+        "StateMachine\n"
+        "  settings:\n"
+        "    initialState: text, default \"\" - the state entered at the first frame; empty: the machine has "
+        "no states and only records events\n"
+        "  state (read by name, never set):\n"
+        "    currentState: text, default \"\" - the state the machine is in; empty before it starts\n"
+        "  operations:\n"
+        "    SendEvent(text) - send this event to the machine: it is recorded and may take a transition\n");
     // Ranges, enumeration members in the file's words, a scene name with its meaning.
     std::ostringstream transition;
     EXPECT_EQ(ListKinds("StateTransition", transition, problems), 0);
