@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/name.h"
@@ -17,6 +18,7 @@
 namespace platform {
 
 class Component;
+class Script;
 class TypeInfo;
 template <typename T>
 const TypeInfo& TypeOf();
@@ -56,6 +58,17 @@ struct OperationInfo {
     Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
 };
 
+// A script kind's per-frame hooks as calls of its own overrides, made without a virtual call so that the
+// walk of a hook list calls a known function. They hold only for a script whose type is exactly the kind
+// (`exactType`): a subclass that did not declare itself may override a hook again.
+struct ScriptHookCalls {
+    using Call = void (*)(Script&);
+    const std::type_info* exactType = nullptr;
+    Call frame = nullptr;
+    Call lateFrame = nullptr;
+    Call overlay = nullptr;
+};
+
 // Everything the engine knows about one kind of component, built once from its Declare function: the
 // single list of its fields and named operations that messages, delayed calls, routines by name, state
 // reads, template copies and scene files all read.
@@ -68,6 +81,8 @@ public:
     const OperationInfo* FindOperation(Name id) const { return Find(operations_, operationOrder_, id); }
     std::unique_ptr<Component> Create() const;
     bool RunsWhileEditing() const { return runsWhileEditing_; }
+    // Empty (no exactType) for kinds that are not scripts.
+    const ScriptHookCalls& HookCalls() const { return hookCalls_; }
 
 private:
     template <typename T>
@@ -90,6 +105,7 @@ private:
     std::vector<uint32_t> operationOrder_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;
+    ScriptHookCalls hookCalls_;
 };
 
 namespace detail {
@@ -205,6 +221,15 @@ public:
     }
 
 private:
+    template <typename>
+    friend const TypeInfo& TypeOf();
+
+    // Qualified calls, so the override of T itself runs with no virtual dispatch; Declaration is a friend
+    // of T, which lets it name T's protected hooks.
+    static void CallFrame(Script& script) { static_cast<T&>(script).T::OnFrame(); }
+    static void CallLateFrame(Script& script) { static_cast<T&>(script).T::OnLateFrame(); }
+    static void CallOverlay(Script& script) { static_cast<T&>(script).T::OnOverlayDraw(); }
+
     static const T& Prototype() {
         static const T prototype{};
         return prototype;
@@ -249,6 +274,10 @@ const TypeInfo& TypeOf() {
         Declaration<T> declaration(built);
         T::Declare(declaration);
         built.BuildIndex();
+        if constexpr (std::is_base_of_v<Script, T>) {
+            built.hookCalls_ = {&typeid(T), &Declaration<T>::CallFrame, &Declaration<T>::CallLateFrame,
+                                &Declaration<T>::CallOverlay};
+        }
         return built;
     }();
     return info;

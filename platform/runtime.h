@@ -184,4 +184,23 @@ private:
     bool inFrame_ = false;
 };
 
+inline Runtime& Script::GetRuntime() const {
+    return Object().GetRuntime();
+}
+inline const Time& Script::GetTime() const {
+    return GetRuntime().GetTime();
+}
+inline const InputState& Script::GetInput() const {
+    return GetRuntime().GetInput();
+}
+inline Log& Script::GetLog() const {
+    return GetRuntime().GetLog();
+}
+inline Random& Script::GetRandom() const {
+    return GetRuntime().GetRandom();
+}
+inline bool Script::IsGameRunning() const {
+    return GetRuntime().IsPlaying();
+}
+
 }  // namespace platform

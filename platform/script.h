@@ -14,6 +14,7 @@ class Input;
 class InputState;
 class Log;
 class Random;
+class Runtime;
 class Time;
 
 // A behaviour script: a component with lifecycle hooks, routines, delayed calls and messages.
@@ -22,6 +23,8 @@ class Script : public Component {
 public:
     // Between OnActivate and OnDeactivate: its object is active in the hierarchy and it is enabled.
     bool IsActiveAndEnabled() const { return IsLive(state_); }
+    // The component's run, inline here for the hooks that read it every frame.
+    inline Runtime& GetRuntime() const;
 
     // Starts a routine; its first step runs inside this call, up to its first wait. A routine started on
     // an object that is inactive or part of a template runs nothing (a warning says so) and gives a
@@ -64,12 +67,13 @@ protected:
     virtual void OnSettingsEdited() {}
     virtual void OnSelectedGuideDraw() {}
 
-    // The engine services a script reads most.
-    const Time& GetTime() const;
-    const InputState& GetInput() const;
-    Log& GetLog() const;
-    Random& GetRandom() const;
-    bool IsGameRunning() const;
+    // The engine services a script reads most: inline (defined in runtime.h, which this header brings in
+    // at its end), since hooks read them every frame.
+    inline const Time& GetTime() const;
+    inline const InputState& GetInput() const;
+    inline Log& GetLog() const;
+    inline Random& GetRandom() const;
+    inline bool IsGameRunning() const;
 
 private:
     friend class Runtime;  // the pointer, editing and guide hooks
@@ -90,3 +94,6 @@ private:
 };
 
 }  // namespace platform
+
+// The inline services above need the whole Runtime, which itself needs Script: so it comes last.
+#include "platform/runtime.h"  // IWYU pragma: export
