@@ -185,7 +185,7 @@ private:
 };
 
 inline Runtime& Script::GetRuntime() const {
-    return Object().GetRuntime();
+    return runtime_ != nullptr ? *runtime_ : Object().GetRuntime();
 }
 inline const Time& Script::GetTime() const {
     return GetRuntime().GetTime();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "platform/component.h"
 #include "platform/name.h"
 #include "platform/routine.h"
 #include "platform/script_state.h"
+#include "platform/script_storage.h"
 
 namespace platform {
 
@@ -23,6 +26,19 @@ class Script : public Component {
 public:
     // Between OnActivate and OnDeactivate: its object is active in the hierarchy and it is enabled.
     bool IsActiveAndEnabled() const { return IsLive(state_); }
+    // Scripts of one size are kept side by side (see script_storage), so hook walks read neighbours.
+    static void* operator new(std::size_t size) { return script_storage::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        script_storage::Free(memory, size);
+    }
+    // Over-aligned kinds keep the general allocator's alignment.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
+
     // The component's run, inline here for the hooks that read it every frame.
     inline Runtime& GetRuntime() const;
 
@@ -86,6 +102,9 @@ private:
 
     ScriptState state_ = ScriptState::Unborn;
     uint8_t unusedHooks_ = 0;
+    // Its object's run, kept here from its first lifecycle step on so that a hook's reads of time and
+    // input do not go through the object; until then GetRuntime asks the object.
+    Runtime* runtime_ = nullptr;
     // Places in the lifecycle's hook lists (see ScriptList).
     HookSlot newcomerSlot_;
     HookSlot frameSlot_;

@@ -45,6 +45,7 @@ void ScriptLifecycle::Refresh(Script& script) {
     if (!object.inPlay_ || (!IsPlaying() && !script.Type().RunsWhileEditing())) {
         return;
     }
+    script.runtime_ = object.runtime_;
     // The state moves before each hook runs, so a hook that switches its own object finds it current.
     if (script.state_ == ScriptState::Unborn && object.activeInHierarchy_) {
         script.state_ = ScriptState::Asleep;
