@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,6 +41,12 @@ struct FieldInfo {
     std::string meaning;                           // one line for designers; may be empty
     bool namesScene = false;                       // a text that is the name of one of the game's scenes
     std::function<Value(const Component&)> get;
+    // The same field read with no type-erased call: where the member is, given the component (through the
+    // member pointer kept in `member`), the type it has, and its value made from that address.
+    const void* (*address)(const Component&, const FieldInfo&) = nullptr;
+    const void* typeTag = nullptr;  // &kTypeTag<Member>
+    Value (*valueAt)(const void* member) = nullptr;
+    alignas(std::max_align_t) std::byte member[16] = {};
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
     // For a component reference, or a list of them: whether a component of that kind may be set here, so a
     // scene file's reference is checked against the field before anything is built.
@@ -108,6 +116,10 @@ private:
     ScriptHookCalls hookCalls_;
 };
 
+// One address per type, told apart without type_info: what a typed read of a field compares.
+template <typename T>
+inline constexpr char kTypeTag = 0;
+
 namespace detail {
 template <typename Method>
 struct MethodTraits;
@@ -150,6 +162,18 @@ public:
             }
             static_cast<T&>(component).*member = std::move(*converted);
             return true;
+        };
+        using MemberPointer = Member Owner::*;
+        static_assert(sizeof(MemberPointer) <= sizeof(field.member));
+        std::memcpy(field.member, &member, sizeof(MemberPointer));
+        field.address = [](const Component& component, const FieldInfo& info) -> const void* {
+            MemberPointer kept;
+            std::memcpy(&kept, info.member, sizeof(MemberPointer));
+            return &(static_cast<const T&>(component).*kept);
+        };
+        field.typeTag = &kTypeTag<Member>;
+        field.valueAt = [](const void* address) {
+            return Traits::ToValue(*static_cast<const Member*>(address));
         };
         field.defaultValue = field.get(Prototype());
         lastIsOperation_ = false;

@@ -42,11 +42,11 @@ void ObjectMessages::Send(GameObject& target, Name message) {
 }
 
 std::optional<Value> ObjectMessages::ReadState(const Component& component, Name field) {
-    const FieldInfo* info = component.Type().FindField(field);
+    const FieldInfo* info = FieldOf(component, field);
     if (info == nullptr) {
         return std::nullopt;
     }
-    return info->get(component);
+    return info->valueAt(info->address(component, *info));
 }
 
 }  // namespace platform

@@ -102,6 +102,11 @@ public:
     std::optional<Value> ReadState(const Component& component, Name field) const {
         return ObjectMessages::ReadState(component, field);
     }
+    // The same read as a T, with no Value made: nothing also when the field is not a T.
+    template <typename T>
+    std::optional<T> ReadState(const Component& component, Name field) const {
+        return ObjectMessages::ReadState<T>(component, field);
+    }
 
     // --- Scenes and application ----------------------------------------------------------------------
     // Scenes in order; a scene's index is its place in this list.

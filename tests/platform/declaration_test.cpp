@@ -107,6 +107,19 @@ TEST_F(MessageTest, NamedStateReadsGiveTheValueOrNothing) {
     EXPECT_FALSE(harness.runtime().ReadState(*first, "isMissing").has_value());
 }
 
+TEST_F(MessageTest, TypedStateReadsGiveTheValueOnlyAsTheFieldsOwnType) {
+    second->count = 7;
+    second->label = "seven";
+    Runtime& runtime = harness.runtime();
+    EXPECT_EQ(runtime.ReadState<int32_t>(*second, "count"), std::optional<int32_t>(7));
+    EXPECT_EQ(runtime.ReadState<std::string>(*second, "label"), std::optional<std::string>("seven"));
+    EXPECT_EQ(runtime.ReadState<Mode>(*second, "mode"), std::optional<Mode>(Mode::Busy));
+    // Another type, even one a Value would convert to, or a name the kind lacks: nothing.
+    EXPECT_FALSE(runtime.ReadState<float>(*second, "count").has_value());
+    EXPECT_FALSE(runtime.ReadState<int64_t>(*second, "count").has_value());
+    EXPECT_FALSE(runtime.ReadState<int32_t>(*second, "isMissing").has_value());
+}
+
 TEST_F(MessageTest, DelayedCallWithAnArgumentlessNameRunsTheOperation) {
     first->Invoke("Bump", 0.0f);
     harness.Frames(1);
