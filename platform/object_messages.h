@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "platform/component.h"
 #include "platform/declaration.h"
+#include "platform/entity.h"
 #include "platform/name.h"
 #include "platform/value.h"
 
@@ -11,6 +14,7 @@ namespace platform {
 
 class GameObject;
 class Log;
+struct OperationInfo;
 
 // Object messages and named reads of a component's declared fields.
 class ObjectMessages {
@@ -28,11 +32,30 @@ public:
     static std::optional<T> ReadState(const Component& component, Name field);
 
 private:
+    // The receivers of one message name on one object, found once and kept until the object has more
+    // components than when they were found (components are only ever added, and go with their object).
+    struct Receivers {
+        static constexpr size_t kCapacity = 4;  // more receivers than this are looked up at each send
+        Ref<GameObject> object;                 // unset: an empty place
+        uint64_t message = 0;
+        uint32_t componentCount = 0;
+        uint32_t count = 0;
+        int sending = 0;  // sends walking this entry right now: it is not replaced under them
+        std::array<Component*, kCapacity> components{};
+        std::array<const OperationInfo*, kCapacity> operations{};
+    };
+    // Places by object and name; a clash replaces the older entry, so the cache never grows.
+    static constexpr size_t kCachePlaces = 256;
+
+    Receivers* CachedReceivers(GameObject& target, Name message);
+    void SendUncached(GameObject& target, Name message);
+
     static const FieldInfo* FieldOf(const Component& component, Name field) {
         return component.Type().FindField(field);
     }
 
     Log& log_;
+    std::array<Receivers, kCachePlaces> cache_;
     int depth_ = 0;
     bool overflow_ = false;  // a chain was cut off: every send is dropped until the outermost returns
 };
