@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -8,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/name.h"
@@ -17,6 +20,7 @@
 namespace platform {
 
 class Component;
+class Script;
 class TypeInfo;
 template <typename T>
 const TypeInfo& TypeOf();
@@ -37,6 +41,12 @@ struct FieldInfo {
     std::string meaning;                           // one line for designers; may be empty
     bool namesScene = false;                       // a text that is the name of one of the game's scenes
     std::function<Value(const Component&)> get;
+    // The same field read with no type-erased call: where the member is, given the component (through the
+    // member pointer kept in `member`), the type it has, and its value made from that address.
+    const void* (*address)(const Component&, const FieldInfo&) = nullptr;
+    const void* typeTag = nullptr;  // &kTypeTag<Member>
+    Value (*valueAt)(const void* member) = nullptr;
+    alignas(std::max_align_t) std::byte member[16] = {};
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
     // For a component reference, or a list of them: whether a component of that kind may be set here, so a
     // scene file's reference is checked against the field before anything is built.
@@ -56,6 +66,17 @@ struct OperationInfo {
     Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
 };
 
+// A script kind's per-frame hooks as calls of its own overrides, made without a virtual call so that the
+// walk of a hook list calls a known function. They hold only for a script whose type is exactly the kind
+// (`exactType`): a subclass that did not declare itself may override a hook again.
+struct ScriptHookCalls {
+    using Call = void (*)(Script&);
+    const std::type_info* exactType = nullptr;
+    Call frame = nullptr;
+    Call lateFrame = nullptr;
+    Call overlay = nullptr;
+};
+
 // Everything the engine knows about one kind of component, built once from its Declare function: the
 // single list of its fields and named operations that messages, delayed calls, routines by name, state
 // reads, template copies and scene files all read.
@@ -68,6 +89,8 @@ public:
     const OperationInfo* FindOperation(Name id) const { return Find(operations_, operationOrder_, id); }
     std::unique_ptr<Component> Create() const;
     bool RunsWhileEditing() const { return runsWhileEditing_; }
+    // Empty (no exactType) for kinds that are not scripts.
+    const ScriptHookCalls& HookCalls() const { return hookCalls_; }
 
 private:
     template <typename T>
@@ -90,7 +113,12 @@ private:
     std::vector<uint32_t> operationOrder_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;
+    ScriptHookCalls hookCalls_;
 };
+
+// One address per type, told apart without type_info: what a typed read of a field compares.
+template <typename T>
+inline constexpr char kTypeTag = 0;
 
 namespace detail {
 template <typename Method>
@@ -134,6 +162,18 @@ public:
             }
             static_cast<T&>(component).*member = std::move(*converted);
             return true;
+        };
+        using MemberPointer = Member Owner::*;
+        static_assert(sizeof(MemberPointer) <= sizeof(field.member));
+        std::memcpy(field.member, &member, sizeof(MemberPointer));
+        field.address = [](const Component& component, const FieldInfo& info) -> const void* {
+            MemberPointer kept;
+            std::memcpy(&kept, info.member, sizeof(MemberPointer));
+            return &(static_cast<const T&>(component).*kept);
+        };
+        field.typeTag = &kTypeTag<Member>;
+        field.valueAt = [](const void* address) {
+            return Traits::ToValue(*static_cast<const Member*>(address));
         };
         field.defaultValue = field.get(Prototype());
         lastIsOperation_ = false;
@@ -205,6 +245,15 @@ public:
     }
 
 private:
+    template <typename>
+    friend const TypeInfo& TypeOf();
+
+    // Qualified calls, so the override of T itself runs with no virtual dispatch; Declaration is a friend
+    // of T, which lets it name T's protected hooks.
+    static void CallFrame(Script& script) { static_cast<T&>(script).T::OnFrame(); }
+    static void CallLateFrame(Script& script) { static_cast<T&>(script).T::OnLateFrame(); }
+    static void CallOverlay(Script& script) { static_cast<T&>(script).T::OnOverlayDraw(); }
+
     static const T& Prototype() {
         static const T prototype{};
         return prototype;
@@ -249,6 +298,10 @@ const TypeInfo& TypeOf() {
         Declaration<T> declaration(built);
         T::Declare(declaration);
         built.BuildIndex();
+        if constexpr (std::is_base_of_v<Script, T>) {
+            built.hookCalls_ = {&typeid(T), &Declaration<T>::CallFrame, &Declaration<T>::CallLateFrame,
+                                &Declaration<T>::CallOverlay};
+        }
         return built;
     }();
     return info;

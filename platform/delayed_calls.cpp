@@ -10,7 +10,12 @@ namespace platform {
 
 void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float delaySeconds,
                             uint64_t frame) {
-    calls_.push_back({Ref<Script>(&owner), true, &operation, static_cast<double>(delaySeconds), 0.0, frame});
+    // Filled in place: a whole Call built aside and copied in stalls on its own half-written bytes.
+    Call& call = calls_.emplace_back();
+    call.owner = Ref<Script>(&owner);
+    call.operation = &operation;
+    call.delay = static_cast<double>(delaySeconds);
+    call.frame = frame;
     ++pending_;
 }
 

@@ -28,6 +28,22 @@ void ObjectMessages::Send(GameObject& target, Name message) {
         return;
     }
     ++depth_;
+    if (Receivers* receivers = CachedReceivers(target, message)) {
+        ++receivers->sending;
+        Ref<GameObject> alive = &target;
+        for (uint32_t index = 0; index < receivers->count && alive; ++index) {
+            RunOperation(*receivers->components[index], *receivers->operations[index]);
+        }
+        --receivers->sending;
+    } else {
+        SendUncached(target, message);
+    }
+    if (--depth_ == 0) {
+        overflow_ = false;
+    }
+}
+
+void ObjectMessages::SendUncached(GameObject& target, Name message) {
     Ref<GameObject> alive = &target;
     const size_t count = target.ComponentCount();
     for (size_t index = 0; index < count && alive; ++index) {
@@ -36,17 +52,47 @@ void ObjectMessages::Send(GameObject& target, Name message) {
             RunOperation(component, *operation);
         }
     }
-    if (--depth_ == 0) {
-        overflow_ = false;
+}
+
+ObjectMessages::Receivers* ObjectMessages::CachedReceivers(GameObject& target, Name message) {
+    const SlotId id = target.Id();
+    const uint64_t mixed =
+        (message.Hash() ^ (uint64_t{id.index} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+    Receivers& place = cache_[static_cast<size_t>(mixed >> 56) % kCachePlaces];
+    const Ref<GameObject> object = &target;
+    const auto componentCount = static_cast<uint32_t>(target.ComponentCount());
+    if (place.object.IsAssigned() && place.object == object && place.message == message.Hash() &&
+        place.componentCount == componentCount) {
+        return &place;
     }
+    if (place.sending > 0) {
+        return nullptr;  // a send further out is walking it
+    }
+    Receivers found;
+    found.object = object;
+    found.message = message.Hash();
+    found.componentCount = componentCount;
+    for (uint32_t index = 0; index < componentCount; ++index) {
+        Component& component = target.GetComponentAt(index);
+        if (const OperationInfo* operation = component.Type().FindOperation(message)) {
+            if (found.count == Receivers::kCapacity) {
+                return nullptr;
+            }
+            found.components[found.count] = &component;
+            found.operations[found.count] = operation;
+            ++found.count;
+        }
+    }
+    place = found;
+    return &place;
 }
 
 std::optional<Value> ObjectMessages::ReadState(const Component& component, Name field) {
-    const FieldInfo* info = component.Type().FindField(field);
+    const FieldInfo* info = FieldOf(component, field);
     if (info == nullptr) {
         return std::nullopt;
     }
-    return info->get(component);
+    return info->valueAt(info->address(component, *info));
 }
 
 }  // namespace platform

@@ -9,12 +9,13 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::Clear() {
-    for (Entry& entry : entries_) {
-        if (entry.inUse && entry.coroutine) {
-            entry.coroutine.destroy();
+    for (uint32_t index = 0; index < entries_.size(); ++index) {
+        if (waits_[index].inUse && entries_[index].coroutine) {
+            entries_[index].coroutine.destroy();
         }
     }
     entries_.clear();
+    waits_.clear();
     freeEntries_.clear();
     running_ = 0;
     routineWaiters_ = 0;
@@ -28,13 +29,15 @@ RoutineHandle RoutineScheduler::Start(Script& owner, Routine routine, uint64_t f
     } else {
         index = static_cast<uint32_t>(entries_.size());
         entries_.emplace_back();
+        waits_.emplace_back();
     }
     Entry& entry = entries_[index];
     entry.coroutine = routine.Release();
     entry.owner = Ref<Script>(&owner);
-    entry.inUse = true;
-    entry.stopRequested = false;
-    entry.released = false;
+    Wait& wait = waits_[index];
+    wait.inUse = true;
+    wait.stopRequested = false;
+    wait.released = false;
     ++running_;
     RoutineHandle handle = HandleOf(index);
     Resume(index, frame);
@@ -46,27 +49,26 @@ const RoutineScheduler::Entry* RoutineScheduler::Lookup(RoutineHandle routine) c
         return nullptr;
     }
     const Entry& entry = entries_[routine.index];
-    return entry.inUse && entry.generation == routine.generation ? &entry : nullptr;
+    return waits_[routine.index].inUse && entry.generation == routine.generation ? &entry : nullptr;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
-    const Entry* entry = Lookup(routine);
-    return entry != nullptr && !entry->stopRequested;
+    return Lookup(routine) != nullptr && !waits_[routine.index].stopRequested;
 }
 
 void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
-    // entries_ may grow while the step runs (the routine starts others), so index, never hold a reference.
+    // The tables may grow while the step runs (the routine starts others), so index, never hold a reference.
     Routine::Handle coroutine = entries_[index].coroutine;
-    entries_[index].resuming = true;
-    entries_[index].released = false;
-    if (entries_[index].wait.kind == RoutineWait::Kind::Routine) {
+    waits_[index].resuming = true;
+    waits_[index].released = false;
+    if (WaitsForRoutine(waits_[index])) {
         --routineWaiters_;
-        entries_[index].wait.kind = RoutineWait::Kind::NextFrame;
+        waits_[index].kind = static_cast<uint8_t>(RoutineWait::Kind::NextFrame);
     }
     coroutine.resume();
-    Entry& entry = entries_[index];
-    entry.resuming = false;
-    if (entry.stopRequested) {
+    Wait& wait = waits_[index];
+    wait.resuming = false;
+    if (wait.stopRequested) {
         // Stopped from inside its own step: the frame was left suspended at its next wait; end it here.
         Finish(index, frame, false);
         return;
@@ -75,17 +77,20 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
         Finish(index, frame, true);
         return;
     }
-    entry.waitFrame = frame;
-    entry.elapsed = 0.0;
+    wait.waitFrame = frame;
+    wait.elapsed = 0.0;
     // Kept beside the entry, so a step checks its waits without reaching into each routine's frame.
-    entry.wait = coroutine.promise().wait;
-    const RoutineWait& wait = entry.wait;
-    if (wait.kind == RoutineWait::Kind::Routine) {
+    const RoutineWait& next = coroutine.promise().wait;
+    wait.kind = static_cast<uint8_t>(next.kind);
+    wait.clock = static_cast<uint8_t>(next.clock);
+    wait.deadline = next.seconds - kWaitSlackSeconds;
+    if (next.kind == RoutineWait::Kind::Routine) {
+        entries_[index].waitedRoutine = next.routine;
         ++routineWaiters_;
-    }
-    if (wait.kind == RoutineWait::Kind::Routine && !IsRunning(wait.routine)) {
-        // The routine it waits for is already over: carry on now rather than a frame later.
-        Resume(index, frame);
+        if (!IsRunning(next.routine)) {
+            // The routine it waits for is already over: carry on now rather than a frame later.
+            Resume(index, frame);
+        }
     }
 }
 
@@ -94,34 +99,33 @@ void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
     Free(index);
     // Most routines wait on time, not on each other: then no waiter needs looking for.
     for (uint32_t other = 0; routineWaiters_ > 0 && other < entries_.size(); ++other) {
-        Entry& waiter = entries_[other];
+        const Wait& waiter = waits_[other];
         if (!IsLive(waiter) || waiter.resuming) {
             continue;
         }
-        const RoutineWait& wait = waiter.wait;
-        if (wait.kind != RoutineWait::Kind::Routine || !(wait.routine == finished)) {
+        if (!WaitsForRoutine(waiter) || !(entries_[other].waitedRoutine == finished)) {
             continue;
         }
         if (completed) {
             Resume(other, frame);
         } else {
             // A stop can come from anywhere, mid-hook; the waiter goes on at the next step instead.
-            waiter.released = true;
+            waits_[other].released = true;
         }
     }
 }
 
 void RoutineScheduler::Free(uint32_t index) {
     Entry& entry = entries_[index];
-    if (entry.wait.kind == RoutineWait::Kind::Routine) {
+    Wait& wait = waits_[index];
+    if (WaitsForRoutine(wait)) {
         --routineWaiters_;
     }
-    entry.wait = {};
+    wait = {};
+    entry.waitedRoutine = {};
     entry.coroutine.destroy();
     entry.coroutine = nullptr;
     entry.owner = nullptr;
-    entry.inUse = false;
-    entry.stopRequested = false;
     entry.generation = entry.generation == UINT32_MAX ? 1 : entry.generation + 1;
     freeEntries_.push_back(index);
     --running_;
@@ -131,12 +135,12 @@ void RoutineScheduler::Stop(RoutineHandle routine) {
     if (Lookup(routine) == nullptr) {
         return;
     }
-    Entry& entry = entries_[routine.index];
-    if (entry.stopRequested) {
+    Wait& wait = waits_[routine.index];
+    if (wait.stopRequested) {
         return;
     }
-    entry.stopRequested = true;
-    if (!entry.resuming) {
+    wait.stopRequested = true;
+    if (!wait.resuming) {
         Finish(routine.index, 0, false);
     }
 }
@@ -146,31 +150,32 @@ void RoutineScheduler::StopAll(const Script& owner) {
         return;
     }
     for (uint32_t index = 0; index < entries_.size(); ++index) {
-        if (entries_[index].inUse && entries_[index].owner.Get() == &owner) {
+        if (waits_[index].inUse && entries_[index].owner.Get() == &owner) {
             Stop(HandleOf(index));
         }
     }
 }
 
 // Inline: the step checks every waiting routine each frame, and a call per check is most of its cost.
-[[gnu::always_inline]] inline bool RoutineScheduler::WaitIsOver(Entry& entry, uint64_t frame,
+[[gnu::always_inline]] inline bool RoutineScheduler::WaitIsOver(uint32_t index, uint64_t frame,
                                                                 float scaledDeltaSeconds,
                                                                 float realDeltaSeconds) {
-    if (entry.released) {
+    Wait& wait = waits_[index];
+    if (wait.released) {
         return true;
     }
-    if (entry.waitFrame >= frame) {
+    if (wait.waitFrame >= frame) {
         return false;  // began during this frame: time starts counting next frame
     }
-    const RoutineWait& wait = entry.wait;
-    switch (wait.kind) {
+    switch (static_cast<RoutineWait::Kind>(wait.kind)) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::Seconds:
-            entry.elapsed += wait.clock == Clock::Scaled ? scaledDeltaSeconds : realDeltaSeconds;
-            return entry.elapsed >= wait.seconds - kWaitSlackSeconds;
+            wait.elapsed +=
+                static_cast<Clock>(wait.clock) == Clock::Scaled ? scaledDeltaSeconds : realDeltaSeconds;
+            return wait.elapsed >= wait.deadline;
         case RoutineWait::Kind::Routine:
-            return !IsRunning(wait.routine);
+            return !IsRunning(entries_[index].waitedRoutine);
     }
     return false;
 }
@@ -179,14 +184,33 @@ void RoutineScheduler::Step(uint64_t frame, float scaledDeltaSeconds, float real
     if (running_ == 0) {
         return;
     }
-    // Routines started during the step join the list after `count` and wait for the next one.
+    // Routines started during the step join the tables after `count` and wait for the next one.
     const uint32_t count = static_cast<uint32_t>(entries_.size());
     for (uint32_t index = 0; index < count; ++index) {
-        Entry& entry = entries_[index];
-        if (!IsLive(entry) || entry.resuming) {
+        Wait& wait = waits_[index];
+        if (IsPlainlyWaiting(wait)) {
+            // Most routines: live, not released, counting seconds or waiting for the next frame.
+            if (wait.waitFrame >= frame) {
+                continue;
+            }
+            if (wait.kind == static_cast<uint8_t>(RoutineWait::Kind::Seconds)) {
+                wait.elapsed +=
+                    wait.clock == static_cast<uint8_t>(Clock::Scaled) ? scaledDeltaSeconds : realDeltaSeconds;
+                if (wait.elapsed < wait.deadline) {
+                    continue;
+                }
+            } else if (wait.kind != static_cast<uint8_t>(RoutineWait::Kind::NextFrame)) {
+                if (!WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
+                    continue;
+                }
+            }
+            Resume(index, frame);
             continue;
         }
-        if (WaitIsOver(entry, frame, scaledDeltaSeconds, realDeltaSeconds)) {
+        if (!IsLive(wait) || wait.resuming) {
+            continue;
+        }
+        if (WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
             Resume(index, frame);
         }
     }

@@ -102,6 +102,11 @@ public:
     std::optional<Value> ReadState(const Component& component, Name field) const {
         return ObjectMessages::ReadState(component, field);
     }
+    // The same read as a T, with no Value made: nothing also when the field is not a T.
+    template <typename T>
+    std::optional<T> ReadState(const Component& component, Name field) const {
+        return ObjectMessages::ReadState<T>(component, field);
+    }
 
     // --- Scenes and application ----------------------------------------------------------------------
     // Scenes in order; a scene's index is its place in this list.
@@ -183,5 +188,24 @@ private:
     bool quitRequested_ = false;
     bool inFrame_ = false;
 };
+
+inline Runtime& Script::GetRuntime() const {
+    return runtime_ != nullptr ? *runtime_ : Object().GetRuntime();
+}
+inline const Time& Script::GetTime() const {
+    return GetRuntime().GetTime();
+}
+inline const InputState& Script::GetInput() const {
+    return GetRuntime().GetInput();
+}
+inline Log& Script::GetLog() const {
+    return GetRuntime().GetLog();
+}
+inline Random& Script::GetRandom() const {
+    return GetRuntime().GetRandom();
+}
+inline bool Script::IsGameRunning() const {
+    return GetRuntime().IsPlaying();
+}
 
 }  // namespace platform

@@ -75,24 +75,4 @@ void Script::SendMessage(GameObject& target, Name message) {
     GetRuntime().SendMessage(target, message);
 }
 
-const Time& Script::GetTime() const {
-    return GetRuntime().GetTime();
-}
-
-const InputState& Script::GetInput() const {
-    return GetRuntime().GetInput();
-}
-
-Log& Script::GetLog() const {
-    return GetRuntime().GetLog();
-}
-
-Random& Script::GetRandom() const {
-    return GetRuntime().GetRandom();
-}
-
-bool Script::IsGameRunning() const {
-    return GetRuntime().IsPlaying();
-}
-
 }  // namespace platform

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string_view>
 
 #include "platform/component.h"
 #include "platform/name.h"
 #include "platform/routine.h"
 #include "platform/script_state.h"
+#include "platform/script_storage.h"
 
 namespace platform {
 
@@ -14,6 +17,7 @@ class Input;
 class InputState;
 class Log;
 class Random;
+class Runtime;
 class Time;
 
 // A behaviour script: a component with lifecycle hooks, routines, delayed calls and messages.
@@ -22,6 +26,21 @@ class Script : public Component {
 public:
     // Between OnActivate and OnDeactivate: its object is active in the hierarchy and it is enabled.
     bool IsActiveAndEnabled() const { return IsLive(state_); }
+    // Scripts of one size are kept side by side (see script_storage), so hook walks read neighbours.
+    static void* operator new(std::size_t size) { return script_storage::Allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept {
+        script_storage::Free(memory, size);
+    }
+    // Over-aligned kinds keep the general allocator's alignment.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        return ::operator new(size, alignment);
+    }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, size, alignment);
+    }
+
+    // The component's run, inline here for the hooks that read it every frame.
+    inline Runtime& GetRuntime() const;
 
     // Starts a routine; its first step runs inside this call, up to its first wait. A routine started on
     // an object that is inactive or part of a template runs nothing (a warning says so) and gives a
@@ -64,12 +83,13 @@ protected:
     virtual void OnSettingsEdited() {}
     virtual void OnSelectedGuideDraw() {}
 
-    // The engine services a script reads most.
-    const Time& GetTime() const;
-    const InputState& GetInput() const;
-    Log& GetLog() const;
-    Random& GetRandom() const;
-    bool IsGameRunning() const;
+    // The engine services a script reads most: inline (defined in runtime.h, which this header brings in
+    // at its end), since hooks read them every frame.
+    inline const Time& GetTime() const;
+    inline const InputState& GetInput() const;
+    inline Log& GetLog() const;
+    inline Random& GetRandom() const;
+    inline bool IsGameRunning() const;
 
 private:
     friend class Runtime;  // the pointer, editing and guide hooks
@@ -82,6 +102,9 @@ private:
 
     ScriptState state_ = ScriptState::Unborn;
     uint8_t unusedHooks_ = 0;
+    // Its object's run, kept here from its first lifecycle step on so that a hook's reads of time and
+    // input do not go through the object; until then GetRuntime asks the object.
+    Runtime* runtime_ = nullptr;
     // Places in the lifecycle's hook lists (see ScriptList).
     HookSlot newcomerSlot_;
     HookSlot frameSlot_;
@@ -90,3 +113,6 @@ private:
 };
 
 }  // namespace platform
+
+// The inline services above need the whole Runtime, which itself needs Script: so it comes last.
+#include "platform/runtime.h"  // IWYU pragma: export

@@ -1,9 +1,20 @@
 #include "platform/script_lifecycle.h"
 
+#include <typeinfo>
+
 #include "platform/game_object.h"
 #include "platform/routine_scheduler.h"
+#include "platform/script.h"
 
 namespace platform {
+
+ScriptLifecycle::ScriptLifecycle(RunMode mode, RoutineScheduler& routines)
+    : mode_(mode),
+      routines_(routines),
+      newcomers_(&Script::newcomerSlot_),
+      frameScripts_(&Script::frameSlot_),
+      lateFrameScripts_(&Script::lateFrameSlot_),
+      overlayScripts_(&Script::overlaySlot_) {}
 
 void ScriptLifecycle::RefreshTree(GameObject& object) {
     const bool active = object.activeSelf_ && !object.pendingDestroyNow_ &&
@@ -34,6 +45,7 @@ void ScriptLifecycle::Refresh(Script& script) {
     if (!object.inPlay_ || (!IsPlaying() && !script.Type().RunsWhileEditing())) {
         return;
     }
+    script.runtime_ = object.runtime_;
     // The state moves before each hook runs, so a hook that switches its own object finds it current.
     if (script.state_ == ScriptState::Unborn && object.activeInHierarchy_) {
         script.state_ = ScriptState::Asleep;
@@ -69,14 +81,20 @@ void ScriptLifecycle::Enlist(Script& script) {
         newcomers_.Add(script);
         return;
     }
+    // The kind's own calls when the script is exactly of its declared kind; else the virtual hooks.
+    const ScriptHookCalls& kind = script.Type().HookCalls();
+    const bool exact = kind.exactType != nullptr && *kind.exactType == typeid(script);
     if (!(script.unusedHooks_ & Script::kFrameHook)) {
-        frameScripts_.Add(script);
+        frameScripts_.Add(
+            script, exact ? kind.frame : [](Script& listed) { listed.OnFrame(); });
     }
     if (!(script.unusedHooks_ & Script::kLateFrameHook)) {
-        lateFrameScripts_.Add(script);
+        lateFrameScripts_.Add(
+            script, exact ? kind.lateFrame : [](Script& listed) { listed.OnLateFrame(); });
     }
     if (!(script.unusedHooks_ & Script::kOverlayHook)) {
-        overlayScripts_.Add(script);
+        overlayScripts_.Add(
+            script, exact ? kind.overlay : [](Script& listed) { listed.OnOverlayDraw(); });
     }
 }
 
@@ -89,7 +107,7 @@ void ScriptLifecycle::Delist(Script& script) {
 
 void ScriptLifecycle::RunFirstFrames() {
     // Scripts that join during this pass (made by a newcomer's OnFirstFrame) have theirs next frame.
-    newcomers_.Walk(WalkReach::ListAtStart, [&](Script& script) {
+    newcomers_.Walk(WalkReach::ListAtStart, [&](Script& script, ScriptList::Call) {
         newcomers_.Remove(script);
         if (script.state_ != ScriptState::Newcomer) {
             return;
@@ -106,11 +124,11 @@ template <typename Call>
 void ScriptLifecycle::RunHook(ScriptList& list, uint8_t hook, Call&& call) {
     // The walk reaches scripts listed while it runs, so one switched on (or off and on again) during the
     // pass still has its turn in it.
-    list.Walk(WalkReach::ListAsItGrows, [&](Script& script) {
+    list.Walk(WalkReach::ListAsItGrows, [&](Script& script, ScriptList::Call hookCall) {
         if (script.state_ != ScriptState::Awake) {
             return;
         }
-        call(script);
+        call(script, hookCall);
         if (script.unusedHooks_ & hook) {
             list.Remove(script);
         }
@@ -118,21 +136,22 @@ void ScriptLifecycle::RunHook(ScriptList& list, uint8_t hook, Call&& call) {
 }
 
 void ScriptLifecycle::RunFrame() {
-    RunHook(frameScripts_, Script::kFrameHook, [](Script& script) { script.OnFrame(); });
+    RunHook(frameScripts_, Script::kFrameHook, [](Script& script, ScriptList::Call hook) { hook(script); });
 }
 
 void ScriptLifecycle::RunLateFrame() {
     // No OnLateFrame without that frame's OnFrame: a script switched on after the OnFrame pass (by a
     // routine, a delayed call or another OnLateFrame) begins with the next frame.
-    RunHook(lateFrameScripts_, Script::kLateFrameHook, [&](Script& script) {
+    RunHook(lateFrameScripts_, Script::kLateFrameHook, [&](Script& script, ScriptList::Call hook) {
         if ((script.unusedHooks_ & Script::kFrameHook) || frameScripts_.VisitedInLatestWalk(script)) {
-            script.OnLateFrame();
+            hook(script);
         }
     });
 }
 
 void ScriptLifecycle::RunOverlay() {
-    RunHook(overlayScripts_, Script::kOverlayHook, [](Script& script) { script.OnOverlayDraw(); });
+    RunHook(overlayScripts_, Script::kOverlayHook,
+            [](Script& script, ScriptList::Call hook) { hook(script); });
 }
 
 }  // namespace platform

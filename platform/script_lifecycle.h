@@ -3,19 +3,20 @@
 #include <cstdint>
 
 #include "platform/run_mode.h"
-#include "platform/script.h"
 #include "platform/script_list.h"
 
 namespace platform {
 
 class GameObject;
 class RoutineScheduler;
+class Script;
 
 // Moves every script through its life (see ScriptState) as its object joins the game, goes active or
 // inactive, and as the script is switched; and runs the per-frame hooks from one list per hook.
 class ScriptLifecycle {
 public:
-    ScriptLifecycle(RunMode mode, RoutineScheduler& routines) : mode_(mode), routines_(routines) {}
+    // Out of line: the runtime's header, which holds one, is brought in by the script's own header.
+    ScriptLifecycle(RunMode mode, RoutineScheduler& routines);
     ScriptLifecycle(const ScriptLifecycle&) = delete;
     ScriptLifecycle& operator=(const ScriptLifecycle&) = delete;
 
@@ -46,10 +47,10 @@ private:
 
     RunMode mode_;
     RoutineScheduler& routines_;
-    ScriptList newcomers_{&Script::newcomerSlot_};
-    ScriptList frameScripts_{&Script::frameSlot_};
-    ScriptList lateFrameScripts_{&Script::lateFrameSlot_};
-    ScriptList overlayScripts_{&Script::overlaySlot_};
+    ScriptList newcomers_;
+    ScriptList frameScripts_;
+    ScriptList lateFrameScripts_;
+    ScriptList overlayScripts_;
 };
 
 }  // namespace platform

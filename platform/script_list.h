@@ -21,13 +21,15 @@ enum class WalkReach {
 // walk is a turn, and a script is visited at most once per turn, so one switched off and on again during
 // a walk (which moves it to the end) is neither skipped nor visited twice.
 //
-// The list hides how it stores its scripts, so that scripts of one kind can later be kept and walked
-// together without changing its callers.
+// Each entry keeps, beside its script, the call that runs the list's hook on it (resolved once, when the
+// script is listed), so a walk makes one direct call per script rather than a virtual one.
 class ScriptList {
 public:
+    using Call = void (*)(Script&);
+
     explicit ScriptList(HookSlot Script::*slot) : slot_(slot) {}
 
-    void Add(Script& script);
+    void Add(Script& script, Call call = nullptr);
     void Remove(Script& script);
     bool Contains(const Script& script) const { return Slot(script).index >= 0; }
     size_t Size() const { return scripts_.size() - holes_; }
@@ -40,12 +42,12 @@ public:
         ++walking_;
         const size_t bound = scripts_.size();
         for (size_t index = 0; index < (reach == WalkReach::ListAtStart ? bound : scripts_.size()); ++index) {
-            Script* script = scripts_[index];
-            if (script == nullptr || Slot(*script).lastTurn == turn) {
+            const Entry entry = scripts_[index];
+            if (entry.script == nullptr || Slot(*entry.script).lastTurn == turn) {
                 continue;
             }
-            Slot(*script).lastTurn = turn;
-            visit(*script);
+            Slot(*entry.script).lastTurn = turn;
+            visit(*entry.script, entry.call);
         }
         --walking_;
         Compact();
@@ -56,7 +58,12 @@ private:
     const HookSlot& Slot(const Script& script) const { return script.*slot_; }
     void Compact();
 
-    std::vector<Script*> scripts_;
+    struct Entry {
+        Script* script;  // null: a hole
+        Call call;
+    };
+
+    std::vector<Entry> scripts_;
     HookSlot Script::*slot_;
     size_t holes_ = 0;
     int walking_ = 0;

@@ -43,6 +43,23 @@ class Bystander : public Script {
     static void Declare(Declaration<Bystander>&) {}
 };
 
+// Takes "Grow" by adding one more of itself to its object, once.
+class Grower : public Script {
+    PIMO_COMPONENT(Grower)
+    static void Declare(Declaration<Grower>& declaration) { declaration.Operation<&Grower::Grow>("Grow"); }
+    int grows = 0;
+    Grower* added = nullptr;
+
+private:
+    void Grow() {
+        ++grows;
+        if (added == nullptr) {
+            added = &Object().AddComponent<Grower>();
+            added->added = added;  // the newcomer grows no further
+        }
+    }
+};
+
 TEST(DeclarationTest, ListsFieldsWithKindsDefaultsAndLimitsOnce) {
     const TypeInfo& type = TypeOf<Counter>();
     EXPECT_EQ(type.TypeName(), "Counter");
@@ -93,6 +110,47 @@ TEST_F(MessageTest, AMessageRunsOnEveryScriptThatHasTheOperationBeforeSendReturn
     EXPECT_TRUE(harness.Warnings().empty());
 }
 
+TEST_F(MessageTest, AMessageReachesComponentsAddedSinceTheLastOneButNotThoseAddedDuringIt) {
+    harness.runtime().SendMessage(object, "Bump");
+    Counter& third = object.AddComponent<Counter>();
+    harness.runtime().SendMessage(object, "Bump");
+    EXPECT_EQ(first->count, 4);
+    EXPECT_EQ(third.count, 2);
+
+    GameObject& growing = harness.Object("growing");
+    Grower& grower = growing.AddComponent<Grower>();
+    harness.Frames(1);
+    harness.runtime().SendMessage(growing, "Grow");
+    ASSERT_NE(grower.added, nullptr);
+    EXPECT_EQ(grower.added->grows, 0) << "added during the message";
+    harness.runtime().SendMessage(growing, "Grow");
+    EXPECT_EQ(grower.grows, 2);
+    EXPECT_EQ(grower.added->grows, 1);
+}
+
+TEST_F(MessageTest, AMessageReachesEveryTakerHoweverManyAndNothingOfAnObjectThatWentBefore) {
+    GameObject& crowd = harness.Object("crowd");
+    std::vector<Counter*> counters;
+    for (int i = 0; i < 6; ++i) {
+        counters.push_back(&crowd.AddComponent<Counter>());
+    }
+    harness.Frames(1);
+    harness.runtime().SendMessage(crowd, "Bump");
+    for (const Counter* counter : counters) {
+        EXPECT_EQ(counter->count, 2);
+    }
+    // An object made after another went, perhaps where it was, has only its own components.
+    harness.runtime().SendMessage(object, "Bump");
+    harness.runtime().Destroy(object);
+    harness.Frames(1);
+    GameObject& successor = harness.Object("successor");
+    Bystander& bystander = successor.AddComponent<Bystander>();
+    harness.Frames(1);
+    harness.runtime().SendMessage(successor, "Bump");
+    EXPECT_EQ(&successor.GetComponentAt(0), &bystander);
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
 TEST_F(MessageTest, AMessageThatKeepsSendingItselfIsCutOffWithOneWarning) {
     harness.runtime().SendMessage(object, "Echo");
     ASSERT_EQ(harness.Warnings().size(), 1u);
@@ -105,6 +163,19 @@ TEST_F(MessageTest, NamedStateReadsGiveTheValueOrNothing) {
     ASSERT_TRUE(count.has_value());
     EXPECT_EQ(*count->Get<int32_t>(), 41);
     EXPECT_FALSE(harness.runtime().ReadState(*first, "isMissing").has_value());
+}
+
+TEST_F(MessageTest, TypedStateReadsGiveTheValueOnlyAsTheFieldsOwnType) {
+    second->count = 7;
+    second->label = "seven";
+    Runtime& runtime = harness.runtime();
+    EXPECT_EQ(runtime.ReadState<int32_t>(*second, "count"), std::optional<int32_t>(7));
+    EXPECT_EQ(runtime.ReadState<std::string>(*second, "label"), std::optional<std::string>("seven"));
+    EXPECT_EQ(runtime.ReadState<Mode>(*second, "mode"), std::optional<Mode>(Mode::Busy));
+    // Another type, even one a Value would convert to, or a name the kind lacks: nothing.
+    EXPECT_FALSE(runtime.ReadState<float>(*second, "count").has_value());
+    EXPECT_FALSE(runtime.ReadState<int64_t>(*second, "count").has_value());
+    EXPECT_FALSE(runtime.ReadState<int32_t>(*second, "isMissing").has_value());
 }
 
 TEST_F(MessageTest, DelayedCallWithAnArgumentlessNameRunsTheOperation) {
