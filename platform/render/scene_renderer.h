@@ -19,6 +19,7 @@ namespace platform {
 
 class GameObject;
 class Log;
+class ParticleEffect;
 class Runtime;
 class SpriteRenderer;
 class TextLabel;
@@ -48,8 +49,13 @@ public:
     TextureStore& Textures() { return *textures_; }
 
 private:
+    // A sprite renderer's picture, or an effect's live particles (renderer null): both sort by layer and
+    // order and share the batch's texture and blend runs.
     struct WorldSprite {
         const SpriteRenderer* renderer;
+        const ParticleEffect* effect;
+        int32_t layer;
+        int32_t order;
         const Sprite* sprite;  // the renderer's own, or the one its animation shows
         Affine2D world;        // with every animation pose on the way down
         Color tint;            // the poses' tints, multiplied down the tree
@@ -74,6 +80,7 @@ private:
     // A quad given in design pixels as if the element were not turned, turned about its centre.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
     void DrawWorld(Runtime& runtime, Vector2 design);
+    void DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);
     void DrawImage(const DrawnElement& element, Color tint);
