@@ -40,6 +40,22 @@ ParticleSettings ParticleEffect::Settings() const {
     return settings;
 }
 
+void ParticleEffect::SetSettings(const ParticleSettings& settings) {
+    rate_ = settings.rate;
+    burst_ = settings.burst;
+    lifetime_ = settings.lifetime;
+    speed_ = settings.speed;
+    speedVariation_ = settings.speedVariation;
+    direction_ = settings.direction;
+    spread_ = settings.spread;
+    gravity_ = settings.gravity;
+    startSize_ = settings.startSize;
+    endSize_ = settings.endSize;
+    startColor_ = settings.startColor;
+    endColor_ = settings.endColor;
+    confetti_ = settings.confetti;
+}
+
 void ParticleEffect::OnCreate() {
     Runtime& runtime = GetRuntime();
     const uint64_t order = runtime.PerRun<ParticleStreams>().made++;

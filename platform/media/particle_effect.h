@@ -60,6 +60,9 @@ class ParticleEffect final : public Script {
     int32_t StopCount() const { return stopCount_; }
 
     ParticleSettings Settings() const;
+    // All the settings at once, as a scene file would give them one by one.
+    void SetSettings(const ParticleSettings& settings);
+    void SetSprite(const Sprite* sprite) { sprite_ = sprite; }
     const Sprite* GetSprite() const { return sprite_; }
     int32_t SortingLayerId() const { return sortingLayerId_; }
     int32_t OrderInLayer() const { return orderInLayer_; }

@@ -28,7 +28,7 @@ float LifeFraction(const ParticleSettings& settings, const Particle& particle) {
 void ParticlePool::Reserve(const ParticleSettings& settings) {
     const float steady = std::max(settings.rate, 0.0f) * std::max(settings.lifetime, 0.0f);
     const float wanted = std::ceil(std::min(steady, static_cast<float>(kMaxCapacity))) + 1.0f +
-                         static_cast<float>(std::max(settings.burst, 0));
+                         2.0f * static_cast<float>(std::max(settings.burst, 0));
     const auto capacity = static_cast<uint32_t>(std::min(wanted, static_cast<float>(kMaxCapacity)));
     if (capacity > particles_.capacity()) {
         particles_.reserve(capacity);

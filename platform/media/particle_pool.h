@@ -42,8 +42,9 @@ public:
 
     explicit ParticlePool(uint64_t seed = 0) : random_(seed) {}
 
-    // Makes room for what these settings can keep alive at once (a burst on top of a lifetime of steady
-    // emission), up to kMaxCapacity. Never shrinks.
+    // Makes room for what these settings keep alive at once: a lifetime of steady emission and two
+    // bursts, for a Play that comes again before the last burst has faded; up to kMaxCapacity. Never
+    // shrinks.
     void Reserve(const ParticleSettings& settings);
     // Adds up to `count` particles at `origin`; returns how many found room.
     uint32_t Emit(const ParticleSettings& settings, Vector2 origin, uint32_t count);
