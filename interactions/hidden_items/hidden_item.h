@@ -3,6 +3,7 @@
 #include "interactions/hidden_items/hidden_item_manager.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
+#include "platform/media/particle_effect.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/script.h"
@@ -15,6 +16,8 @@ class HiddenItem final : public platform::Script {
     static void Declare(platform::Declaration<HiddenItem>& declaration) {
         declaration.Field("Manager", &HiddenItem::Manager);
         declaration.Field("clickSound", &HiddenItem::clickSound);
+        declaration.Field("foundSparkles", &HiddenItem::foundSparkles)
+            .Means("a particle effect whose burst goes off where the item is found; none plays nothing");
         declaration.State("_isSelected", &HiddenItem::_isSelected);
         declaration.Operation<&HiddenItem::OnComplete>("OnComplete");
         declaration.Operation<&HiddenItem::ResetItem>("ResetItem");
@@ -24,6 +27,7 @@ class HiddenItem final : public platform::Script {
     platform::Ref<HiddenItemManager> Manager;
     // Played through the manager when the item is found.
     const platform::SoundClip* clickSound = nullptr;
+    platform::Ref<platform::ParticleEffect> foundSparkles;
 
     void OnComplete();
     // Unselected and visible (and polling) again.

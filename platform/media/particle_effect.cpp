@@ -68,6 +68,14 @@ Vector2 ParticleEffect::Origin() const {
 }
 
 void ParticleEffect::Play() {
+    Start(IsAttached() ? Origin() : Vector2{});
+}
+
+void ParticleEffect::PlayAt(Vector2 worldPoint) {
+    Start(worldPoint);
+}
+
+void ParticleEffect::Start(Vector2 burstOrigin) {
     playing_ = true;
     ++playCount_;
     if (!IsActiveAndEnabled()) {
@@ -76,7 +84,7 @@ void ParticleEffect::Play() {
     const ParticleSettings settings = Settings();
     pool_.Reserve(settings);
     if (settings.burst > 0) {
-        pool_.Emit(settings, Origin(), static_cast<uint32_t>(settings.burst));
+        pool_.Emit(settings, burstOrigin, static_cast<uint32_t>(settings.burst));
     }
 }
 

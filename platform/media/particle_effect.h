@@ -50,6 +50,9 @@ class ParticleEffect final : public Script {
 
     // Starts emitting, also when it already plays; each call sends out a burst.
     void Play();
+    // Play, with this burst sent out from `worldPoint` rather than the object: one effect serves many
+    // places, such as the spots where items are found.
+    void PlayAt(Vector2 worldPoint);
     void Stop() {
         playing_ = false;
         ++stopCount_;
@@ -75,6 +78,7 @@ protected:
 
 private:
     Vector2 Origin() const;
+    void Start(Vector2 burstOrigin);
 
     float rate_ = 0.0f;
     int32_t burst_ = 0;
