@@ -44,6 +44,8 @@ class ParticleEffect final : public Script {
             .Means("the sorting layer the particles draw in");
         declaration.Field("orderInLayer", &ParticleEffect::orderInLayer_)
             .Means("place within the layer: higher draws on top");
+        declaration.Field("overUi", &ParticleEffect::overUi_)
+            .Means("the particles draw over the UI, still placed in the world, for a screen made of UI");
         declaration.Operation<&ParticleEffect::Play>("Play").Means("sends out a burst and starts emitting");
         declaration.Operation<&ParticleEffect::Stop>("Stop").Means("stops emitting; live particles play out");
     }
@@ -69,6 +71,7 @@ class ParticleEffect final : public Script {
     const Sprite* GetSprite() const { return sprite_; }
     int32_t SortingLayerId() const { return sortingLayerId_; }
     int32_t OrderInLayer() const { return orderInLayer_; }
+    bool OverUi() const { return overUi_; }
     const ParticlePool& Pool() const { return pool_; }
 
 protected:
@@ -96,6 +99,7 @@ private:
     const Sprite* sprite_ = nullptr;
     int32_t sortingLayerId_ = 0;
     int32_t orderInLayer_ = 0;
+    bool overUi_ = false;
 
     bool playing_ = false;
     int32_t playCount_ = 0;

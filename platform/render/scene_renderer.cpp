@@ -113,6 +113,7 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
     }
     if (const auto* effect = object.GetComponent<ParticleEffect>();
         effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
+        hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
         sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),
                             effect->GetSprite(), world, tint, static_cast<uint32_t>(sprites_.size())});
     }
@@ -164,6 +165,7 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     glClear(GL_COLOR_BUFFER_BIT);
 
     sprites_.clear();
+    hasParticlesOverUi_ = false;
     ui_.clear();
     runtime.ForEachActiveRoot(
         [&](const GameObject& root) { CollectSprites(root, Affine2D{}, Color::White()); });
@@ -174,27 +176,32 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
         ui_.push_back({element.object, element.rect.centre.x, element.rect.centre.y, element.rect.size.x,
                        element.rect.size.y, element.rect.rotation, element.tint, element.stretch});
     }
-    DrawWorld(runtime, design);
+    DrawWorld(runtime, design, false);
     DrawUi(runtime, design);
+    if (hasParticlesOverUi_) {
+        DrawWorld(runtime, design, true);
+    }
     DrawOverlay(runtime, design);
     batch_->Flush();
     glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
+void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const Camera* camera = Camera::Main(runtime);
     if (camera == nullptr || !(camera->OrthographicSize() > 0.0f) || design.y <= 0.0f) {
         return;  // no camera looks at the world
     }
-    std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
-        if (a.layer != b.layer) {
-            return a.layer < b.layer;
-        }
-        if (a.order != b.order) {
-            return a.order < b.order;
-        }
-        return a.sequence < b.sequence;
-    });
+    if (!overUi) {
+        std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
+            if (a.layer != b.layer) {
+                return a.layer < b.layer;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            return a.sequence < b.sequence;
+        });
+    }
     const Vector3 eye = camera->Object().Position();
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * design.x / design.y;
@@ -207,6 +214,10 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
     size_t lastWrites = 0;
     BlendState blend = BlendState::Alpha();
     for (const WorldSprite& entry : sprites_) {
+        const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
+        if (entryOverUi != overUi) {
+            continue;
+        }
         if (entry.renderer == nullptr) {
             DrawParticles(entry, view, cameraTurn != 0.0f);
             lastMaterial = nullptr;  // the next sprite reads its material again

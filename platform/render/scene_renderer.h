@@ -79,7 +79,8 @@ private:
     void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
     // A quad given in design pixels as if the element were not turned, turned about its centre.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
-    void DrawWorld(Runtime& runtime, Vector2 design);
+    // The world's sprites and particles; with `overUi`, only the particles that draw over the UI.
+    void DrawWorld(Runtime& runtime, Vector2 design, bool overUi);
     void DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<TextAtlas> text_;
     RendererSettings settings_;
     std::vector<WorldSprite> sprites_;
+    bool hasParticlesOverUi_ = false;
     UiLayout layout_;
     std::vector<DrawnElement> ui_;
     std::unordered_map<const TextLabel*, CachedLabel> labels_;
