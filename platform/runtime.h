@@ -133,6 +133,8 @@ public:
     const InputState& GetInput() const { return input_; }
     Log& GetLog() { return log_; }
     Random& GetRandom() { return random_; }
+    // The seed the run started with, for engine parts that keep a stream of chance of their own.
+    uint64_t RandomSeed() const { return options_.randomSeed; }
     Assets& GetAssets() { return assets_; }
     Overlay& GetOverlay() { return overlay_; }
     ShaderLibrary& GetShaders() { return shaders_; }

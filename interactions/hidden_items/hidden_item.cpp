@@ -60,6 +60,10 @@ void HiddenItem::TrySelect() {
     if (clickSound != nullptr && manager != nullptr) {
         manager->PlayItemFx(clickSound);
     }
+    if (platform::ParticleEffect* sparkles = foundSparkles.Get()) {
+        const platform::Vector3 at = Object().Position();
+        sparkles->PlayAt({at.x, at.y});
+    }
     Object().SetActive(false);
     if (manager != nullptr) {
         manager->RegisterClick(*this);

@@ -3,6 +3,7 @@
 #include "interactions/hidden_items/hidden_item_manager.h"
 #include "platform/assets.h"
 #include "platform/camera.h"
+#include "platform/media/particle_effect.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/script.h"
@@ -17,6 +18,8 @@ class HiddenItem final : public platform::Script {
             .Means("the HiddenItemManager of the group this item belongs to");
         declaration.Field("clickSound", &HiddenItem::clickSound)
             .Means("played through the manager's ItemFx when the item is found");
+        declaration.Field("foundSparkles", &HiddenItem::foundSparkles)
+            .Means("a particle effect whose burst goes off where the item is found; none plays nothing");
         declaration.State("_isSelected", &HiddenItem::_isSelected)
             .Means("true from the item being found until ResetItem");
         declaration.Operation<&HiddenItem::OnComplete>("OnComplete")
@@ -27,6 +30,7 @@ class HiddenItem final : public platform::Script {
 
     platform::Ref<HiddenItemManager> Manager;
     const platform::SoundClip* clickSound = nullptr;
+    platform::Ref<platform::ParticleEffect> foundSparkles;
 
     void OnComplete();
     // Unselected and visible (and polling) again.

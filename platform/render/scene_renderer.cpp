@@ -6,6 +6,7 @@
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/media/particle_effect.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/pointer_dispatcher.h"
 #include "platform/render/gl_api.h"
@@ -107,7 +108,14 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
     if (const auto* renderer = object.GetComponent<SpriteRenderer>();
         renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
-        sprites_.push_back({renderer, sprite, world, tint, static_cast<uint32_t>(sprites_.size())});
+        sprites_.push_back({renderer, nullptr, renderer->SortingLayerId(), renderer->OrderInLayer(), sprite,
+                            world, tint, static_cast<uint32_t>(sprites_.size())});
+    }
+    if (const auto* effect = object.GetComponent<ParticleEffect>();
+        effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
+        hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
+        sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),
+                            effect->GetSprite(), world, tint, static_cast<uint32_t>(sprites_.size())});
     }
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
@@ -157,6 +165,7 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     glClear(GL_COLOR_BUFFER_BIT);
 
     sprites_.clear();
+    hasParticlesOverUi_ = false;
     ui_.clear();
     runtime.ForEachActiveRoot(
         [&](const GameObject& root) { CollectSprites(root, Affine2D{}, Color::White()); });
@@ -167,27 +176,32 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
         ui_.push_back({element.object, element.rect.centre.x, element.rect.centre.y, element.rect.size.x,
                        element.rect.size.y, element.rect.rotation, element.tint, element.stretch});
     }
-    DrawWorld(runtime, design);
+    DrawWorld(runtime, design, false);
     DrawUi(runtime, design);
+    if (hasParticlesOverUi_) {
+        DrawWorld(runtime, design, true);
+    }
     DrawOverlay(runtime, design);
     batch_->Flush();
     glDisable(GL_SCISSOR_TEST);
 }
 
-void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
+void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const Camera* camera = Camera::Main(runtime);
     if (camera == nullptr || !(camera->OrthographicSize() > 0.0f) || design.y <= 0.0f) {
         return;  // no camera looks at the world
     }
-    std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
-        if (a.renderer->SortingLayerId() != b.renderer->SortingLayerId()) {
-            return a.renderer->SortingLayerId() < b.renderer->SortingLayerId();
-        }
-        if (a.renderer->OrderInLayer() != b.renderer->OrderInLayer()) {
-            return a.renderer->OrderInLayer() < b.renderer->OrderInLayer();
-        }
-        return a.sequence < b.sequence;
-    });
+    if (!overUi) {
+        std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
+            if (a.layer != b.layer) {
+                return a.layer < b.layer;
+            }
+            if (a.order != b.order) {
+                return a.order < b.order;
+            }
+            return a.sequence < b.sequence;
+        });
+    }
     const Vector3 eye = camera->Object().Position();
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * design.x / design.y;
@@ -200,6 +214,16 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
     size_t lastWrites = 0;
     BlendState blend = BlendState::Alpha();
     for (const WorldSprite& entry : sprites_) {
+        const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
+        if (entryOverUi != overUi) {
+            continue;
+        }
+        if (entry.renderer == nullptr) {
+            DrawParticles(entry, view, cameraTurn != 0.0f);
+            lastMaterial = nullptr;  // the next sprite reads its material again
+            blend = BlendState::Alpha();
+            continue;
+        }
         const SpriteRenderer& renderer = *entry.renderer;
         const Material* material = renderer.SharedMaterial().get();
         // Sorted sprites that share a material come together: its properties are read once for them.
@@ -236,6 +260,54 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design) {
         float y[4];
         for (int corner = 0; corner < 4; ++corner) {
             const Vector2 placed = view.Apply(entry.world.Apply(corners[corner]));
+            x[corner] = placed.x;
+            y[corner] = placed.y;
+        }
+        batch_->Add(x, y, quad, color);
+    }
+}
+
+void SceneRenderer::DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned) {
+    const ParticleEffect& effect = *entry.effect;
+    uint32_t texture = textures_->White();
+    float aspect = 1.0f;  // height over width
+    Color placeholder = Color::White();
+    if (entry.sprite != nullptr) {
+        const TextureInfo& info = textures_->Of(*entry.sprite);
+        texture = info.id;
+        if (info.width > 0) {
+            aspect = static_cast<float>(info.height) / static_cast<float>(info.width);
+        }
+        if (info.placeholder) {
+            placeholder = FromRgba(TextureStore::PlaceholderTint(entry.sprite->name));
+        }
+    }
+    batch_->SetState(texture, BlendState::Alpha());
+    const ParticleSettings settings = effect.Settings();
+    const Color tint = Multiply(entry.tint, placeholder);
+    Quad quad;
+    quad.v0 = 1.0f;  // rows are uploaded top first
+    quad.v1 = 0.0f;
+    for (const Particle& particle : effect.Pool().Live()) {
+        const float halfWidth = 0.5f * ParticlePool::SizeAt(settings, particle);
+        const float halfHeight = halfWidth * aspect;
+        const Color color = Multiply(ParticlePool::ColorAt(settings, particle), tint);
+        quad.left = particle.position.x - halfWidth;
+        quad.right = particle.position.x + halfWidth;
+        quad.bottom = particle.position.y - halfHeight;
+        quad.top = particle.position.y + halfHeight;
+        if (!turned) {
+            batch_->Add(quad, color);
+            continue;
+        }
+        const Vector2 corners[4] = {{quad.left, quad.bottom},
+                                    {quad.right, quad.bottom},
+                                    {quad.right, quad.top},
+                                    {quad.left, quad.top}};
+        float x[4];
+        float y[4];
+        for (int corner = 0; corner < 4; ++corner) {
+            const Vector2 placed = view.Apply(corners[corner]);
             x[corner] = placed.x;
             y[corner] = placed.y;
         }

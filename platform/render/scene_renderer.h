@@ -19,6 +19,7 @@ namespace platform {
 
 class GameObject;
 class Log;
+class ParticleEffect;
 class Runtime;
 class SpriteRenderer;
 class TextLabel;
@@ -48,8 +49,13 @@ public:
     TextureStore& Textures() { return *textures_; }
 
 private:
+    // A sprite renderer's picture, or an effect's live particles (renderer null): both sort by layer and
+    // order and share the batch's texture and blend runs.
     struct WorldSprite {
         const SpriteRenderer* renderer;
+        const ParticleEffect* effect;
+        int32_t layer;
+        int32_t order;
         const Sprite* sprite;  // the renderer's own, or the one its animation shows
         Affine2D world;        // with every animation pose on the way down
         Color tint;            // the poses' tints, multiplied down the tree
@@ -73,7 +79,9 @@ private:
     void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
     // A quad given in design pixels as if the element were not turned, turned about its centre.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
-    void DrawWorld(Runtime& runtime, Vector2 design);
+    // The world's sprites and particles; with `overUi`, only the particles that draw over the UI.
+    void DrawWorld(Runtime& runtime, Vector2 design, bool overUi);
+    void DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);
     void DrawImage(const DrawnElement& element, Color tint);
@@ -89,6 +97,7 @@ private:
     std::unique_ptr<TextAtlas> text_;
     RendererSettings settings_;
     std::vector<WorldSprite> sprites_;
+    bool hasParticlesOverUi_ = false;
     UiLayout layout_;
     std::vector<DrawnElement> ui_;
     std::unordered_map<const TextLabel*, CachedLabel> labels_;

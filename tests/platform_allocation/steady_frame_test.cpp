@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/particle_effect.h"
 #include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
 
@@ -59,6 +60,35 @@ TEST(SteadyFrameTest, AFrameInSteadyStateAllocatesNothing) {
     const long before = testing::AllocationCount();
     harness.Frames(120);
     EXPECT_EQ(testing::AllocationCount() - before, 0);
+}
+
+TEST(SteadyFrameTest, SteadyParticleEmissionAllocatesNothing) {
+    testing::SceneHarness harness(1.0f / 60.0f);
+    ParticleSettings settings;
+    settings.rate = 300.0f;
+    settings.burst = 40;
+    settings.lifetime = 0.5f;
+    settings.gravity = 3.0f;
+    std::vector<ParticleEffect*> effects;
+    for (int i = 0; i < 8; ++i) {
+        auto& effect = harness.Object("effect").AddComponent<ParticleEffect>();
+        effect.SetSettings(settings);
+        effects.push_back(&effect);
+    }
+    harness.Frames(1);
+    for (ParticleEffect* effect : effects) {
+        effect->Play();
+    }
+    harness.Frames(60);  // a whole lifetime: births and deaths both under way
+
+    const long before = testing::AllocationCount();
+    harness.Frames(120);
+    for (ParticleEffect* effect : effects) {
+        effect->Play();  // bursts again into the room made at the first Play
+    }
+    harness.Frames(30);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    EXPECT_GT(effects[0]->Pool().LiveCount(), 100u);
 }
 
 }  // namespace
