@@ -35,8 +35,8 @@ public:
     static void* operator new(std::size_t size, std::align_val_t alignment) {
         return ::operator new(size, alignment);
     }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept {
-        ::operator delete(memory, size, alignment);
+    static void operator delete(void* memory, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+        ::operator delete(memory, alignment);  // the unsized form: every compiler declares it
     }
 
     // The component's run, inline here for the hooks that read it every frame.
