@@ -19,8 +19,17 @@ float Cross(Vector2 origin, Vector2 a, Vector2 b) {
 // Counter-clockwise hull without collinear corners (monotone chain), into `hull`; gives its size.
 size_t Hull(std::array<Vector2, PlacedShape2D::kMaxCorners>& points, size_t count,
             std::array<Vector2, PlacedShape2D::kMaxCorners * 2>& hull) {
-    std::sort(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count),
-              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // An insertion sort: at most eight corners, and GCC's optimiser warns falsely about std::sort's
+    // threshold of sixteen reaching past so short an array.
+    const auto before = [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); };
+    for (size_t i = 1; i < count; ++i) {
+        const Vector2 point = points[i];
+        size_t j = i;
+        for (; j > 0 && before(point, points[j - 1]); --j) {
+            points[j] = points[j - 1];
+        }
+        points[j] = point;
+    }
     size_t size = 0;
     for (size_t i = 0; i < count; ++i) {
         while (size >= 2 && Cross(hull[size - 2], hull[size - 1], points[i]) <= 0.0f) {
