@@ -133,13 +133,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         return 2;
     }
     Replay replay;
-    if (!options.replayFile.empty()) {
-        ReplayResult read = ReadReplayFile(options.replayFile, frameSeconds);
-        if (!read.replay) {
-            problems << platform::FormatProblems(read.problems);
-            return 1;
-        }
-        replay = std::move(*read.replay);
+    if (!ReadReplayIfGiven(options.replayFile, frameSeconds, replay, problems)) {
+        return 1;
     }
     // A recorded replay knows how long its run lasted; a length given on the command line comes first.
     const double wantedFrames =

@@ -285,4 +285,19 @@ ReplayResult ReadReplayFile(const std::filesystem::path& path, float frameSecond
     return ParseReplayText(std::move(*text), file, frameSeconds);
 }
 
+bool ReadReplayIfGiven(const std::filesystem::path& path, float frameSeconds, Replay& replay,
+                       std::ostream& problems) {
+    replay = {};
+    if (path.empty()) {
+        return true;
+    }
+    ReplayResult read = ReadReplayFile(path, frameSeconds);
+    if (!read.replay) {
+        problems << platform::FormatProblems(read.problems);
+        return false;
+    }
+    replay = std::move(*read.replay);
+    return true;
+}
+
 }  // namespace pimo

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,9 +34,9 @@ struct Replay {
 };
 
 // docs/replays.md describes the format for designers, with an example of each entry.
-// A replay file is JSON: {"input": [entry, ...]} (with "frames": N when recorded: the run's length), each entry timed by "at" (seconds of real time from the
-// start; the first frame that ends at or after it sees it) or by "frame" (counted from 1), and holding one
-// of:
+// A replay file is JSON: {"input": [entry, ...]} (with "frames": N when recorded: the run's length), each
+// entry timed by "at" (seconds of real time from the start; the first frame that ends at or after it sees it)
+// or by "frame" (counted from 1), and holding one of:
 //   "tap": [x, y]           the pointer pressed and released within one frame at (x, y), screen pixels
 //   "press": [x, y] / "release": [x, y]    the pointer button ("pointerButton": 0 or 1, default 0)
 //   "move": [x, y]          the pointer moved to (x, y); with a button held, that drags what it pressed
@@ -57,6 +58,10 @@ struct ReplayResult {
     std::vector<platform::Problem> problems;
 };
 ReplayResult ReadReplayFile(const std::filesystem::path& path, float frameSeconds);
+// The replay at `path` into `replay`, or an empty replay when no path is given; false, with the file's
+// problems written to `problems`, when it cannot be read.
+bool ReadReplayIfGiven(const std::filesystem::path& path, float frameSeconds, Replay& replay,
+                       std::ostream& problems);
 ReplayResult ParseReplayText(std::string text, std::string fileName, float frameSeconds);
 
 }  // namespace pimo

@@ -117,13 +117,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         return 1;
     }
     Replay replay;
-    if (!options.replayFile.empty()) {
-        ReplayResult read = ReadReplayFile(options.replayFile, frameSeconds);
-        if (!read.replay) {
-            problems << platform::FormatProblems(read.problems);
-            return 1;
-        }
-        replay = std::move(*read.replay);
+    if (!ReadReplayIfGiven(options.replayFile, frameSeconds, replay, problems)) {
+        return 1;
     }
     std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
     bool known = false;
