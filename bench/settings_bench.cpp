@@ -1,5 +1,6 @@
 // Saving the stored settings (temporary file, fsync, rename, fsync of the folder) against writing the same
-// bytes over the file in place with one fsync.
+// bytes over the file in place with one fsync; and, to show where the floor of a safe save lies, against
+// the same four steps made bare, with the bytes already serialised.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -53,6 +54,37 @@ void InPlace(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+// The system calls of a safe save and nothing else: what any save that survives a power cut pays here.
+void BareSafeSteps(benchmark::State& state) {
+    const std::filesystem::path folder = Folder();
+    const std::filesystem::path file = folder / "settings.json";
+    const std::filesystem::path temporary = folder / "settings.json.tmp";
+    std::string bytes;
+    {
+        platform::StoredSettings settings(file);
+        Fill(settings);
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (auto _ : state) {
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = descriptor >= 0 && ::write(descriptor, bytes.data(), bytes.size()) >= 0 &&
+                             ::fsync(descriptor) == 0;
+        if (descriptor >= 0) {
+            ::close(descriptor);
+        }
+        const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!written || ::rename(temporary.c_str(), file.c_str()) != 0 || folderDescriptor < 0 ||
+            ::fsync(folderDescriptor) != 0) {
+            state.SkipWithError("cannot save the file");
+        }
+        if (folderDescriptor >= 0) {
+            ::close(folderDescriptor);
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 void Save(benchmark::State& state) {
     const std::filesystem::path folder = Folder();
     {
@@ -68,6 +100,7 @@ void Save(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
-const bool added = bench::Add({"settings save", "<= 2x", 2.0, InPlace, Save});
+const bool added = (bench::Add({"settings save", "<= 2x", 2.0, InPlace, Save}),
+                    bench::Add({"settings save, bare safe steps", "", 0.0, BareSafeSteps, Save}), true);
 
 }  // namespace
