@@ -26,7 +26,7 @@ void Frames(benchmark::State& state, bool animated) {
     state.counters["particles"] = scene.LiveParticles();
 }
 
-const bool added = bench::Add({"1k animated sprites, 2k particles", "<= 1 ms", 0.0,
+const bool added = bench::Add({"1k animated, 2k particles: frame", "<= 1 ms", 0.0,
                                [](benchmark::State& s) { Frames(s, false); },
                                [](benchmark::State& s) { Frames(s, true); }, 1e6});
 

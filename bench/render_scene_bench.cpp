@@ -2,10 +2,10 @@
 // drawing, against the same sprites standing still with no particles. Needs a display:
 // xvfb-run -a build/release/bench/pimo_render_bench
 //
-// Two lines. "game CPU": the GL calls of the drawing are stubbed out (the vertex upload still copies into
+// Two lines. "drawn": the GL calls of the drawing are stubbed out (the vertex upload still copies into
 // memory of its own), so the figure is the game's own work on this thread: its frame, walking the scene,
-// laying out the UI, sorting, and building the batch from the poses and the particles. "software GL":
-// the same with the real calls into the display's GL, on this machine a software rasteriser whose own
+// laying out the UI, sorting, and building the batch from the poses and the particles. "drawn, GL": the
+// same with the real calls into the display's GL, on this machine a software rasteriser whose own
 // main-thread share (vertex processing, binning) no phone's GPU driver would charge; for reading only.
 // Both figures are this thread's CPU per frame: the rasteriser's threads and waits for them are not in it.
 
@@ -139,10 +139,10 @@ void FrameAndDraw(benchmark::State& state, bool animated, bool stubbed) {
 }
 
 const bool added = [] {
-    bench::Add({"1k animated + 2k particles, game CPU", "<= 1 ms", 0.0,
+    bench::Add({"1k animated, 2k particles: drawn", "<= 1 ms", 0.0,
                 [](benchmark::State& s) { FrameAndDraw(s, false, true); },
                 [](benchmark::State& s) { FrameAndDraw(s, true, true); }, 1e6});
-    bench::Add({"1k animated + 2k particles, software GL", "", 0.0,
+    bench::Add({"1k animated, 2k particles: drawn, GL", "", 0.0,
                 [](benchmark::State& s) { FrameAndDraw(s, false, false); },
                 [](benchmark::State& s) { FrameAndDraw(s, true, false); }});
     return true;
