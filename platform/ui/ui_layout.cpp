@@ -94,16 +94,16 @@ bool IsUiElement(const GameObject& object) {
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
     Vector2 size = screenSize;
-    if (FindExactComponent<UiRectangle>(object) == nullptr) {
+    const UiRectangle* own = FindExactComponent<UiRectangle>(object);
+    if (own == nullptr) {
         for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
-            if (FindExactComponent<UiRectangle>(*holder) != nullptr) {
-                size = RectFor(FindExactComponent<UiRectangle>(*holder), holder->WorldTransform(), screenSize)
-                           .size;
+            if (const UiRectangle* held = FindExactComponent<UiRectangle>(*holder)) {
+                size = RectFor(held, holder->WorldTransform(), screenSize).size;
                 break;
             }
         }
     }
-    return RectFor(FindExactComponent<UiRectangle>(object), object.WorldTransform(), size);
+    return RectFor(own, object.WorldTransform(), size);
 }
 
 void UiLayout::Build(const Runtime& runtime, bool withPoses) {
