@@ -1,6 +1,6 @@
 // A whole frame of 1,000 animated sprites and about 2,000 live particles, the engine's frame and then its
-// drawing, against the same sprites standing still with no particles. Needs a display:
-// xvfb-run -a build/release/bench/pimo_render_bench
+// drawing, against the same sprites standing still with no particles. Needs a display; scripts/bench
+// gives it a virtual one when there is none.
 //
 // Two lines. "drawn": the GL calls of the drawing are stubbed out (the vertex upload still copies into
 // memory of its own), so the figure is the game's own work on this thread: its frame, walking the scene,
