@@ -1,4 +1,5 @@
-// Runs every case of the suite and prints one table: case, baseline, project, ratio, goal.
+// Runs every case of the suite and prints one table: case, baseline, project, ratio, goal. A goal is on the
+// ratio ("<= 3x") or on the project's own time ("<= 1 ms"), or both.
 // `--smoke` runs each body once, to show that everything still builds and runs; its times mean nothing.
 // Exits with 1 when a case stopped with an error (a wrong answer, such as the tap missing its item).
 
@@ -79,7 +80,10 @@ public:
                 continue;
             }
             const double ratio = baseline->second > 0.0 ? project->second / baseline->second : 0.0;
-            const char* verdict = c.goalRatio <= 0.0 ? "" : ratio <= c.goalRatio ? "met" : "NOT MET";
+            const bool hasGoal = c.goalRatio > 0.0 || c.goalNanoseconds > 0.0;
+            const bool met = (c.goalRatio <= 0.0 || ratio <= c.goalRatio) &&
+                             (c.goalNanoseconds <= 0.0 || project->second <= c.goalNanoseconds);
+            const char* verdict = !hasGoal ? "" : met ? "met" : "NOT MET";
             char ratioText[32];
             std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
             std::printf("%-36s %12s %12s %9s %8s  %s\n", c.name.c_str(), Duration(baseline->second).c_str(),

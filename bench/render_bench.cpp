@@ -1,6 +1,6 @@
 // CPU time to build and submit one frame of N sprites of one texture, with the draw calls it took. Needs
 // a display: xvfb-run -a build/release/bench/pimo_render_bench. The goal: flat cost per sprite, and draw
-// calls that do not grow with N.
+// calls that do not grow with N. The table after it (render_scene_bench.cpp) is the suite's.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
@@ -62,5 +62,3 @@ void BM_DrawSprites(benchmark::State& state) {
 BENCHMARK(BM_DrawSprites)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

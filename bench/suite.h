@@ -17,6 +17,9 @@ struct Case {
     double goalRatio = 0.0;  // project / baseline must not exceed it; 0: no goal
     Body baseline;
     Body project;
+    // The project's own figure must not exceed it, whatever the baseline costs; 0: no goal. A budget,
+    // such as a frame's share of the CPU, that holds on this machine.
+    double goalNanoseconds = 0.0;
 };
 
 // Adds a case to the suite; call at namespace scope: `const bool added = bench::Add({...});`

@@ -9,8 +9,12 @@
 namespace platform {
 
 namespace {
+// Rounded half away from zero, as std::lround does, without its call: four of these for every quad. A NaN
+// gives 0.
 uint8_t Byte(float channel) {
-    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    const float scaled = (channel > 0.0f ? std::min(channel, 1.0f) : 0.0f) * 255.0f;
+    const auto whole = static_cast<uint8_t>(scaled);
+    return scaled - static_cast<float>(whole) >= 0.5f ? static_cast<uint8_t>(whole + 1) : whole;
 }
 }  // namespace
 

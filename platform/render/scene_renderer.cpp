@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/camera.h"
+#include "platform/exact_component.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/media/particle_effect.h"
@@ -105,13 +106,13 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
         {local.x + pose.offset.x, local.y + pose.offset.y}, {scale.x * pose.scale.x, scale.y * pose.scale.y},
         object.LocalRotation() + pose.rotation));
     const Color tint = Multiply(parentTint, pose.tint);
-    if (const auto* renderer = object.GetComponent<SpriteRenderer>();
+    if (const auto* renderer = FindExactComponent<SpriteRenderer>(object);
         renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
         sprites_.push_back({renderer, nullptr, renderer->SortingLayerId(), renderer->OrderInLayer(), sprite,
                             world, tint, static_cast<uint32_t>(sprites_.size())});
     }
-    if (const auto* effect = object.GetComponent<ParticleEffect>();
+    if (const auto* effect = FindExactComponent<ParticleEffect>(object);
         effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
         hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
         sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),
@@ -213,6 +214,10 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const Material* lastMaterial = nullptr;
     size_t lastWrites = 0;
     BlendState blend = BlendState::Alpha();
+    // Sorted sprites that show the same picture come together too: its texture is looked up once for them.
+    const Sprite* lastSprite = nullptr;
+    const TextureInfo* lastTexture = nullptr;
+    Color placeholderTint = Color::White();
     for (const WorldSprite& entry : sprites_) {
         const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
         if (entryOverUi != overUi) {
@@ -233,12 +238,19 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
             lastMaterial = material;
             lastWrites = material != nullptr ? material->IntWrites().size() : 0;
         }
-        const TextureInfo& texture = textures_->Of(*entry.sprite);
+        if (entry.sprite != lastSprite) {
+            lastTexture = &textures_->Of(*entry.sprite);
+            placeholderTint = lastTexture->placeholder
+                                  ? FromRgba(TextureStore::PlaceholderTint(entry.sprite->name))
+                                  : Color::White();
+            lastSprite = entry.sprite;
+        }
+        const TextureInfo& texture = *lastTexture;
         const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
         const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
         Color color = Multiply(renderer.GetColor(), entry.tint);
         if (texture.placeholder) {
-            color = Multiply(color, FromRgba(TextureStore::PlaceholderTint(entry.sprite->name)));
+            color = Multiply(color, placeholderTint);
         }
         batch_->SetState(texture.id, blend);
         Quad quad;

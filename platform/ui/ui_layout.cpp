@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/exact_component.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
@@ -27,9 +28,8 @@ constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 // The rectangle of an element whose object maps to the world by `world`. Without scale or rotation this
 // is the very sum the layout always made, so unturned scenes land on the same pixels.
-UiRect RectFor(const GameObject& object, const Affine2D& world, Vector2 inheritedSize) {
+UiRect RectFor(const UiRectangle* rectangle, const Affine2D& world, Vector2 inheritedSize) {
     const Vector2 position = world.Translation();
-    const UiRectangle* rectangle = object.GetComponent<UiRectangle>();
     if (world.linearIsIdentity) {
         if (rectangle != nullptr) {
             return {rectangle->CentreFor(position), {rectangle->Width(), rectangle->Height()}};
@@ -86,22 +86,24 @@ bool UiRect::Contains(Vector2 point) const {
 }
 
 bool IsUiElement(const GameObject& object) {
-    return object.GetComponent<UiRectangle>() != nullptr || object.GetComponent<UiImage>() != nullptr ||
-           object.GetComponent<TextLabel>() != nullptr || object.GetComponent<UiButton>() != nullptr ||
-           object.GetComponent<UiSlider>() != nullptr;
+    return FindExactComponent<UiRectangle>(object) != nullptr ||
+           FindExactComponent<UiImage>(object) != nullptr ||
+           FindExactComponent<TextLabel>(object) != nullptr ||
+           FindExactComponent<UiButton>(object) != nullptr || FindExactComponent<UiSlider>(object) != nullptr;
 }
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
     Vector2 size = screenSize;
-    if (object.GetComponent<UiRectangle>() == nullptr) {
+    const UiRectangle* own = FindExactComponent<UiRectangle>(object);
+    if (own == nullptr) {
         for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
-            if (holder->GetComponent<UiRectangle>() != nullptr) {
-                size = RectFor(*holder, holder->WorldTransform(), screenSize).size;
+            if (const UiRectangle* held = FindExactComponent<UiRectangle>(*holder)) {
+                size = RectFor(held, holder->WorldTransform(), screenSize).size;
                 break;
             }
         }
     }
-    return RectFor(object, object.WorldTransform(), size);
+    return RectFor(own, object.WorldTransform(), size);
 }
 
 void UiLayout::Build(const Runtime& runtime, bool withPoses) {
@@ -113,16 +115,24 @@ void UiLayout::Build(const Runtime& runtime, bool withPoses) {
 
 void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize,
                      Color parentTint) {
+    const UiRectangle* rectangle = FindExactComponent<UiRectangle>(object);
+    const bool element = rectangle != nullptr || IsUiElement(object);
+    if (!element && object.Children().empty()) {
+        return;  // a world sprite, say: nothing to lay out here or beneath
+    }
     // World transforms compose along the way down, as GameObject::WorldTransform does, without walking back.
     const Affine2D world = parentWorld.Then(LocalOf(object, withPoses_));
-    const UiRect rect = RectFor(object, world, inheritedSize);
-    const Vector2 size = object.GetComponent<UiRectangle>() != nullptr ? rect.size : inheritedSize;
+    Vector2 size = inheritedSize;
     Color tint = parentTint;
     if (withPoses_) {
         const Color own = object.Pose().tint;
         tint = {tint.r * own.r, tint.g * own.g, tint.b * own.b, tint.a * own.a};
     }
-    if (IsUiElement(object)) {
+    if (element) {
+        const UiRect rect = RectFor(rectangle, world, inheritedSize);
+        if (rectangle != nullptr) {
+            size = rect.size;
+        }
         const Vector2 stretch = world.AxisScale();
         elements_.push_back({&object, rect, tint, std::min(stretch.x, stretch.y)});
     }

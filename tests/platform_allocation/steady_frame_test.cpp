@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/media/animation_clip_player.h"
+#include "platform/media/animation_controller.h"
+#include "platform/media/animation_library.h"
 #include "platform/media/particle_effect.h"
 #include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
@@ -89,6 +92,63 @@ TEST(SteadyFrameTest, SteadyParticleEmissionAllocatesNothing) {
     harness.Frames(30);
     EXPECT_EQ(testing::AllocationCount() - before, 0);
     EXPECT_GT(effects[0]->Pool().LiveCount(), 100u);
+}
+
+// Looping clips played by controllers and by clip players, on their objects and on a child by path.
+TEST(SteadyFrameTest, SteadyAnimationAllocatesNothing) {
+    testing::SceneHarness harness(1.0f / 60.0f);
+    AnimationClip clip;
+    clip.name = "wobble";
+    clip.length = 0.5f;
+    clip.loop = true;
+    const auto key = [](float time, float a, float b, Easing easing) {
+        Keyframe keyframe;
+        keyframe.time = time;
+        keyframe.value[0] = a;
+        keyframe.value[1] = b;
+        keyframe.value[2] = b;
+        keyframe.value[3] = 1.0f;
+        keyframe.easing = easing;
+        return keyframe;
+    };
+    clip.tracks.push_back(
+        {"", AnimatedProperty::Position, {key(0, 0, 0, Easing::EaseInOut), key(0.5f, 1, 1, Easing::Linear)}});
+    clip.tracks.push_back(
+        {"", AnimatedProperty::Scale, {key(0, 1, 1, Easing::Back), key(0.5f, 2, 2, Easing::Linear)}});
+    clip.tracks.push_back(
+        {"", AnimatedProperty::Rotation, {key(0, 0, 0, Easing::EaseIn), key(0.5f, 90, 0, Easing::Linear)}});
+    clip.tracks.push_back(
+        {"Child", AnimatedProperty::Color, {key(0, 1, 1, Easing::EaseOut), key(0.5f, 1, 0, Easing::Linear)}});
+    AnimationLibrary& library = AnimationLibrary::Of(harness.runtime());
+    const AnimationClip& added = library.AddClip(std::move(clip));
+    ControllerDefinition controller;
+    controller.name = "Wobbler";
+    controller.entry = "Wobble";
+    controller.states = {{"Wobble", &added}};
+    library.AddController(std::move(controller));
+    std::vector<AnimationClipPlayer*> players;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& object = harness.Object("animated");
+        harness.Object("Child", &object);
+        if (i % 2 == 0) {
+            object.AddComponent<AnimationController>().SetControllerName("Wobbler");
+        } else {
+            auto& player = object.AddComponent<AnimationClipPlayer>();
+            player.SetClipName("wobble");
+            players.push_back(&player);
+        }
+    }
+    harness.Frames(1);
+    for (AnimationClipPlayer* player : players) {
+        player->Play();
+    }
+    harness.Frames(40);  // past the end of the clip: it has looped
+
+    const long before = testing::AllocationCount();
+    harness.Frames(120);
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    EXPECT_TRUE(players.front()->IsPlaying());
+    EXPECT_NE(players.front()->Object().Pose().scale.x, 1.0f) << "the clip poses its object";
 }
 
 }  // namespace
