@@ -22,9 +22,7 @@ namespace platform {
 
 namespace {
 
-// A button's look in each of its states, multiplied into its image.
-constexpr Color kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
-constexpr Color kNotInteractableTint{0.78f, 0.78f, 0.78f, 0.5f};
+// A button with no picture of its own.
 constexpr Color kButtonPlate{0.96f, 0.55f, 0.33f, 1.0f};
 // A slider's handle: a light bar across its track, framed dark so it shows on any picture.
 constexpr float kHandleWidth = 18.0f;
@@ -70,6 +68,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Log& log, RendererSettings 
     renderer->batch_->Attach(renderer->program_.get(), renderer->advanced_.get(), coherent);
     renderer->textures_ = std::make_unique<TextureStore>(log, std::move(settings.images));
     renderer->text_ = std::make_unique<TextAtlas>(log, settings.font);
+    renderer->fade_ = std::make_unique<SceneFade>(settings.sceneFade);
     renderer->settings_ = std::move(settings);
     return renderer;
 }
@@ -164,6 +163,13 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     const Color background = settings_.background;
     glClearColor(background.r, background.g, background.b, background.a);
     glClear(GL_COLOR_BUFFER_BIT);
+    fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
+    if (fade_->ShowsKeptFrame()) {
+        DrawKeptFrame(design);  // the scene that was left, darkening; the new one is not shown yet
+        batch_->Flush();
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
 
     sprites_.clear();
     hasParticlesOverUi_ = false;
@@ -183,8 +189,31 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
         DrawWorld(runtime, design, true);
     }
     DrawOverlay(runtime, design);
+    DrawFadeCover(design);
     batch_->Flush();
+    fade_->Keep(x, y, w, h);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::DrawKeptFrame(Vector2 design) {
+    if (fade_->KeptTexture() == 0 || design.x <= 0.0f || design.y <= 0.0f) {
+        return;
+    }
+    batch_->SetView(2.0f / design.x, 2.0f / design.y, 0.0f, 0.0f);
+    batch_->SetState(fade_->KeptTexture(), BlendState::Alpha());
+    // The drawable's rows are kept bottom first, as the quad's texture coordinates run.
+    batch_->Add({-design.x * 0.5f, -design.y * 0.5f, design.x * 0.5f, design.y * 0.5f}, Color::White());
+    DrawFadeCover(design);
+}
+
+void SceneRenderer::DrawFadeCover(Vector2 design) {
+    const Color cover = fade_->CoverColor();
+    if (cover.a <= 0.0f || design.x <= 0.0f || design.y <= 0.0f) {
+        return;
+    }
+    batch_->SetView(2.0f / design.x, 2.0f / design.y, 0.0f, 0.0f);
+    batch_->SetState(textures_->White(), BlendState::Alpha());
+    batch_->Add({-design.x * 0.5f, -design.y * 0.5f, design.x * 0.5f, design.y * 0.5f}, cover);
 }
 
 void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
@@ -432,9 +461,9 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
                 UiRect{{element.centreX, element.centreY}, {element.width, element.height}, element.rotation}
                     .Contains(pointer);
             if (!button->IsInteractable()) {
-                tint = kNotInteractableTint;
+                tint = button->DisabledColor();
             } else if (over && button == pressed) {
-                tint = kPressedTint;
+                tint = button->PressedColor();
             }
         }
         if (element.object->GetComponent<UiImage>() == nullptr &&

@@ -9,6 +9,7 @@
 #include "platform/color.h"
 #include "platform/devices/sdl/letterbox.h"
 #include "platform/render/quad_batch.h"
+#include "platform/render/scene_fade.h"
 #include "platform/render/sprite_program.h"
 #include "platform/render/text_atlas.h"
 #include "platform/render/texture_store.h"
@@ -29,11 +30,13 @@ struct RendererSettings {
     std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     Color background{0.31f, 0.53f, 0.78f, 1.0f};  // behind everything the game draws: a sky blue
     Color bars = Color::Black();                  // the letterbox's bars
+    SceneFadeSettings sceneFade;                  // between one scene and the next
 };
 
 // Draws the frame the runtime has just run, in three passes: the world through the main camera (sprite
 // renderers by sorting layer, then order in layer), the UI on a canvas of the design size scaled into
-// the letterbox (child order is draw order), and the overlay's draws as it recorded them. It reads the
+// the letterbox (child order is draw order), and the overlay's draws as it recorded them; a scene load
+// fades out and in over them (SceneFade). It reads the
 // scene only through the components' public interfaces and keeps every buffer from frame to frame.
 class SceneRenderer {
 public:
@@ -84,6 +87,9 @@ private:
     void DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);
+    // The scene fade's kept picture, filling the game's area; its cover over whatever was drawn.
+    void DrawKeptFrame(Vector2 design);
+    void DrawFadeCover(Vector2 design);
     void DrawImage(const DrawnElement& element, Color tint);
     void DrawSlider(const DrawnElement& element);
     void DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame);
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<QuadBatch> batch_;
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<TextAtlas> text_;
+    std::unique_ptr<SceneFade> fade_;
     RendererSettings settings_;
     std::vector<WorldSprite> sprites_;
     bool hasParticlesOverUi_ = false;

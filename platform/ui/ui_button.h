@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/color.h"
 #include "platform/component.h"
 #include "platform/ui/callback_list.h"
 
@@ -10,7 +11,13 @@ class UiButton final : public Component {
     PIMO_COMPONENT(UiButton)
     static void Declare(Declaration<UiButton>& declaration) {
         declaration.Field("interactable", &UiButton::interactable_)
-            .Means("whether presses work; a button that is not greys out");
+            .Means("whether presses work; a button that is not draws in its disabled colour");
+        declaration.Field("pressedColor", &UiButton::pressedColor_)
+            .Means("tint multiplied into the button's picture while it is held down");
+        declaration.Field("disabledColor", &UiButton::disabledColor_)
+            .Means(
+                "tint multiplied into the button's picture while it is not interactable; white keeps it as "
+                "bright as ever");
         declaration.Field("onClick", &UiButton::onClick_).Means("the calls a press makes, in order");
         declaration.Operation<&UiButton::Click>("Click").Means(
             "press the button: run its click calls if it is active and interactable");
@@ -23,11 +30,18 @@ class UiButton final : public Component {
     // What a press does: runs the click list when the object is active, the button enabled and
     // interactable; otherwise nothing.
     void Click();
-    // Whether presses reach the click list (the button also greys out when not).
+    // Whether presses reach the click list (the button draws in its disabled colour when not).
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
     // The UI's disable operation: the button stays visible but no longer reacts.
     void Disable() { interactable_ = false; }
+
+    // The tints its picture is drawn with while held down and while not interactable: a designer's
+    // choice, greyed by default.
+    Color PressedColor() const { return pressedColor_; }
+    void SetPressedColor(Color color) { pressedColor_ = color; }
+    Color DisabledColor() const { return disabledColor_; }
+    void SetDisabledColor(Color color) { disabledColor_ = color; }
 
     // The calls a press makes, scene-set ones first, then run-time listeners.
     CallbackList& OnClick() { return onClick_; }
@@ -35,6 +49,8 @@ class UiButton final : public Component {
 
 private:
     bool interactable_ = true;
+    Color pressedColor_{0.78f, 0.78f, 0.78f, 1.0f};
+    Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
     CallbackList onClick_;
 };
 

@@ -105,11 +105,15 @@ const CopyCase kCopyCases[] = {
      [](GameObject& o, const Context& context) {
          auto& button = o.AddComponent<UiButton>();
          button.SetInteractable(false);
+         button.SetPressedColor(kRed);
+         button.SetDisabledColor(kDim);
          button.OnClick().AddCall({context.receiver, "TakeText", Value("clicked")});
      },
      [](const GameObject& c, const Context& context) {
          const auto& button = *c.GetComponent<UiButton>();
          EXPECT_FALSE(button.IsInteractable());
+         EXPECT_EQ(button.PressedColor(), kRed);
+         EXPECT_EQ(button.DisabledColor(), kDim);
          ASSERT_EQ(button.OnClick().CallCount(), 1u);
          const CallbackCall& call = button.OnClick().Call(0);
          EXPECT_EQ(call.target, Ref<Component>(context.receiver));  // outside the tree: kept as it was

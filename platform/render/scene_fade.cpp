@@ -1,0 +1,95 @@
+#include "platform/render/scene_fade.h"
+
+#include <algorithm>
+
+#include "platform/render/gl_api.h"
+
+namespace platform {
+
+namespace {
+
+// Eases in and out, so the darkening starts and ends softly.
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+}  // namespace
+
+SceneFade::~SceneFade() {
+    if (texture_ != 0) {
+        const GLuint texture = texture_;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+void SceneFade::Advance(uint64_t loadCount, float seconds) {
+    if (!seenLoad_ || loadCount == loadCount_) {
+        seenLoad_ = true;
+        loadCount_ = loadCount;
+        elapsed_ += seconds;
+        if (phase_ == Phase::Out && elapsed_ >= settings_.outSeconds) {
+            elapsed_ -= settings_.outSeconds;
+            phase_ = settings_.inSeconds > 0.0f ? Phase::In : Phase::Idle;
+        }
+        if (phase_ == Phase::In && elapsed_ >= settings_.inSeconds) {
+            phase_ = Phase::Idle;
+        }
+        return;
+    }
+    loadCount_ = loadCount;
+    if (phase_ == Phase::Out) {
+        elapsed_ += seconds;  // a load while fading out: the picture of the first scene fades on
+        return;
+    }
+    if (settings_.outSeconds > 0.0f && texture_ != 0) {
+        // The kept picture holds whatever cover there was (a load while fading in), so its fade out
+        // starts from it as it was shown, with no jump.
+        elapsed_ = seconds;
+        phase_ = Phase::Out;
+    } else if (settings_.inSeconds > 0.0f) {
+        elapsed_ = seconds;
+        phase_ = Phase::In;
+    }
+    Advance(loadCount, 0.0f);  // a phase shorter than one frame ends at once
+}
+
+float SceneFade::Cover() const {
+    switch (phase_) {
+        case Phase::Out:
+            return Smooth(elapsed_ / settings_.outSeconds);
+        case Phase::In:
+            return 1.0f - Smooth(elapsed_ / settings_.inSeconds);
+        case Phase::Idle:
+            break;
+    }
+    return 0.0f;
+}
+
+void SceneFade::Keep(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (phase_ == Phase::Out || !(settings_.outSeconds > 0.0f) || width <= 0 || height <= 0) {
+        return;
+    }
+    if (texture_ == 0) {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        texture_ = texture;
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+    }
+    if (width != width_ || height != height_) {
+        // Made again only when the window's game area changes size. No alpha: the drawable's own alpha
+        // is not the picture's, and the kept frame must draw opaque.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        width_ = width;
+        height_ = height;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/color.h"
+
+namespace platform {
+
+// How the picture goes from one scene to the next: the scene that is left darkens into the colour, then
+// the new one comes out of it. Zero seconds on both sides is a cut.
+struct SceneFadeSettings {
+    float outSeconds = 0.3f;
+    float inSeconds = 0.4f;
+    Color color = Color::Black();
+};
+
+// A fade around every scene load, in the drawing only. A load replaces the scene at the end of a frame,
+// so the scene that is left can no longer be drawn: each drawn frame is kept in a texture, and after a
+// load that picture fades out in place of the new scene, which then fades in. The game runs on
+// underneath on real time, and no script, replay or transcript sees any of it. The first scene drawn
+// shows at once: there is nothing to fade from.
+class SceneFade {
+public:
+    explicit SceneFade(SceneFadeSettings settings) : settings_(settings) {}
+    ~SceneFade();
+    SceneFade(const SceneFade&) = delete;
+    SceneFade& operator=(const SceneFade&) = delete;
+
+    // At the start of each draw: the run's scene load count, and the real seconds since the last draw.
+    void Advance(uint64_t loadCount, float seconds);
+    // This draw shows the kept picture of the scene that was left, not the scene.
+    bool ShowsKeptFrame() const { return phase_ == Phase::Out; }
+    // How much of the fade colour covers the picture this draw, 0 to 1.
+    float Cover() const;
+    Color CoverColor() const { return {settings_.color.r, settings_.color.g, settings_.color.b, Cover()}; }
+    // The kept picture; 0 until a frame is kept.
+    uint32_t KeptTexture() const { return texture_; }
+    // After a frame is drawn: keeps the game's area of the drawable (GL pixels, from the bottom left), to
+    // fade out from if a load comes. Does nothing while the kept picture is on show, or with no fade out.
+    void Keep(int32_t x, int32_t y, int32_t width, int32_t height);
+
+private:
+    enum class Phase { Idle, Out, In };
+
+    SceneFadeSettings settings_;
+    Phase phase_ = Phase::Idle;
+    float elapsed_ = 0.0f;  // seconds into the phase
+    bool seenLoad_ = false;
+    uint64_t loadCount_ = 0;
+    uint32_t texture_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+};
+
+}  // namespace platform
