@@ -101,10 +101,7 @@ private:
     static constexpr uint8_t kOverlayHook = 4;
 
     // Places in the lifecycle's hook lists (see ScriptList).
-    HookSlot newcomerSlot_;
-    HookSlot frameSlot_;
-    HookSlot lateFrameSlot_;
-    HookSlot overlaySlot_;
+    HookPlaces hookPlaces_;
     // What the hook walks and the hooks themselves read every frame comes last, next to the kind's own
     // fields, so that a script costs a walk one cache line where it can.
     // Its object's run, kept here from its first lifecycle step on so that a hook's reads of time and

@@ -11,10 +11,10 @@ namespace platform {
 ScriptLifecycle::ScriptLifecycle(RunMode mode, RoutineScheduler& routines)
     : mode_(mode),
       routines_(routines),
-      newcomers_(&Script::newcomerSlot_),
-      frameScripts_(&Script::frameSlot_, /*marks=*/true),
-      lateFrameScripts_(&Script::lateFrameSlot_),
-      overlayScripts_(&Script::overlaySlot_) {}
+      newcomers_(0),
+      frameScripts_(1, /*marks=*/true),
+      lateFrameScripts_(2),
+      overlayScripts_(3) {}
 
 void ScriptLifecycle::RefreshTree(GameObject& object) {
     const bool active = object.activeSelf_ && !object.pendingDestroyNow_ &&

@@ -4,26 +4,37 @@
 
 namespace platform {
 
+bool ScriptList::Contains(const Script& script) const {
+    return script.hookPlaces_.index[place_] >= 0;
+}
+
+int32_t& ScriptList::Index(Script& script) const {
+    return script.hookPlaces_.index[place_];
+}
+
+uint64_t& ScriptList::LastTurn(Script& script) const {
+    return script.hookPlaces_.lastTurn[place_];
+}
+
 void ScriptList::Add(Script& script, Run run) {
     if (Contains(script)) {
         return;
     }
-    HookSlot& slot = Slot(script);
-    slot.index = static_cast<int32_t>(scripts_.size());
-    scripts_.push_back({&script, run, slot.lastTurn});
+    Index(script) = static_cast<int32_t>(scripts_.size());
+    scripts_.push_back({&script, run, LastTurn(script)});
 }
 
 void ScriptList::Remove(Script& script) {
     if (!Contains(script)) {
         return;
     }
-    HookSlot& slot = Slot(script);
-    Entry& entry = scripts_[static_cast<size_t>(slot.index)];
+    int32_t& index = Index(script);
+    Entry& entry = scripts_[static_cast<size_t>(index)];
     // The script keeps its latest turn while it is out of the list, so that listed again during the same
     // walk it is not visited twice.
-    slot.lastTurn = entry.lastTurn;
+    LastTurn(script) = entry.lastTurn;
     entry.script = nullptr;
-    slot.index = -1;
+    index = -1;
     ++holes_;
     // Closing holes costs a pass over the list, so wait until they are many; walks skip them meanwhile.
     if (holes_ * 2 > scripts_.size()) {
@@ -48,7 +59,7 @@ void ScriptList::Compact() {
     size_t kept = 0;
     for (const Entry& entry : scripts_) {
         if (entry.script != nullptr) {
-            Slot(*entry.script).index = static_cast<int32_t>(kept);
+            Index(*entry.script) = static_cast<int32_t>(kept);
             scripts_[kept++] = entry;
         }
     }

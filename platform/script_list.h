@@ -45,11 +45,12 @@ public:
 
     // A marking list also records each visit in the script, where a walk of another list that it gates
     // finds it in memory that walk reads anyway. One list at most marks.
-    explicit ScriptList(HookSlot Script::*slot, bool marks = false) : slot_(slot), marks_(marks) {}
+    // `place`: which of a script's HookPlaces is this list's, below HookPlaces::kLists.
+    explicit ScriptList(size_t place, bool marks = false) : place_(place), marks_(marks) {}
 
     void Add(Script& script, Run run = nullptr);
     void Remove(Script& script);
-    bool Contains(const Script& script) const { return Slot(script).index >= 0; }
+    bool Contains(const Script& script) const;
     size_t Size() const { return scripts_.size() - holes_; }
     // Whether the latest walk of this marking list visited the script, read from the script alone
     // (defined with Script, script_runs.h).
@@ -82,8 +83,8 @@ public:
     static size_t RunOf(const HookWalk& walk, size_t index);
 
 private:
-    HookSlot& Slot(Script& script) const { return script.*slot_; }
-    const HookSlot& Slot(const Script& script) const { return script.*slot_; }
+    int32_t& Index(Script& script) const;
+    uint64_t& LastTurn(Script& script) const;
     uint64_t BeginWalk() {
         ++walking_;
         return ++turn_;
@@ -101,7 +102,7 @@ private:
     };
 
     std::vector<Entry> scripts_;
-    HookSlot Script::*slot_;
+    size_t place_;
     bool marks_;
     size_t holes_ = 0;
     int walking_ = 0;
