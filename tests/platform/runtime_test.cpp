@@ -408,7 +408,10 @@ class Echo : public Recorder {
     PIMO_COMPONENT(Echo)
     static void Declare(Declaration<Echo>& declaration) { declaration.Inherit<Recorder>(); }
 };
-class Undeclared : public Recorder {};
+class Undeclared : public Recorder {
+protected:
+    void OnLateFrame() override { journal->push_back(label + ":own late"); }
+};
 
 TEST_F(RuntimeTest, ScriptsOfMixedKindsGetTheirHooksInListOrderWhileTheListChangesUnderTheWalk) {
     Recorder& a = AddRecorder(harness.Object("a"), "a");
@@ -424,7 +427,7 @@ TEST_F(RuntimeTest, ScriptsOfMixedKindsGetTheirHooksInListOrderWhileTheListChang
     journal.clear();
     harness.Frames(1);
     EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "c:frame", "d:frame", "e:frame", "a:late", "b:late",
-                                "c:late", "d:late", "e:late"}));
+                                "c:own late", "d:late", "e:late"}));
 
     // a moves b (of the next kind) to the end of the lists; e, last, moves a (already visited) behind it:
     // b joins the run of e's kind and gets its hooks once, a gets no second OnFrame but keeps its late one.
@@ -444,11 +447,11 @@ TEST_F(RuntimeTest, ScriptsOfMixedKindsGetTheirHooksInListOrderWhileTheListChang
     journal.clear();
     harness.Frames(1);
     EXPECT_EQ(journal, (Journal{"a:frame", "b:deactivate", "b:activate", "c:frame", "d:frame", "e:frame",
-                                "a:deactivate", "a:activate", "b:frame", "c:late", "d:late", "e:late",
+                                "a:deactivate", "a:activate", "b:frame", "c:own late", "d:late", "e:late",
                                 "b:late", "a:late"}));
     journal.clear();
     harness.Frames(1);
-    EXPECT_EQ(journal, (Journal{"c:frame", "d:frame", "e:frame", "b:frame", "a:frame", "c:late", "d:late",
+    EXPECT_EQ(journal, (Journal{"c:frame", "d:frame", "e:frame", "b:frame", "a:frame", "c:own late", "d:late",
                                 "e:late", "b:late", "a:late"}));
 }
 
