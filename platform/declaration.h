@@ -15,6 +15,7 @@
 
 #include "platform/name.h"
 #include "platform/routine.h"
+#include "platform/script_list.h"
 #include "platform/value_traits.h"
 
 namespace platform {
@@ -66,15 +67,15 @@ struct OperationInfo {
     Routine (*makeRoutine)(Component&, const Value&) = nullptr;  // routines, started by the caller
 };
 
-// A script kind's per-frame hooks as calls of its own overrides, made without a virtual call so that the
-// walk of a hook list calls a known function. They hold only for a script whose type is exactly the kind
-// (`exactType`): a subclass that did not declare itself may override a hook again.
+// A script kind's per-frame hooks as runs of a hook list (see ScriptList): loops compiled for the kind
+// that call its own overrides with no virtual call, so the hook of each script in a stretch of one kind is
+// a known, inlinable function. They hold only for a script whose type is exactly the kind (`exactType`):
+// a subclass that did not declare itself may override a hook again.
 struct ScriptHookCalls {
-    using Call = void (*)(Script&);
     const std::type_info* exactType = nullptr;
-    Call frame = nullptr;
-    Call lateFrame = nullptr;
-    Call overlay = nullptr;
+    ScriptList::Run frame = nullptr;
+    ScriptList::Run lateFrame = nullptr;
+    ScriptList::Run overlay = nullptr;
 };
 
 // Everything the engine knows about one kind of component, built once from its Declare function: the
@@ -299,8 +300,9 @@ const TypeInfo& TypeOf() {
         T::Declare(declaration);
         built.BuildIndex();
         if constexpr (std::is_base_of_v<Script, T>) {
-            built.hookCalls_ = {&typeid(T), &Declaration<T>::CallFrame, &Declaration<T>::CallLateFrame,
-                                &Declaration<T>::CallOverlay};
+            built.hookCalls_ = {&typeid(T), &ScriptList::RunOf<&Declaration<T>::CallFrame>,
+                                &ScriptList::RunOf<&Declaration<T>::CallLateFrame>,
+                                &ScriptList::RunOf<&Declaration<T>::CallOverlay>};
         }
         return built;
     }();

@@ -48,11 +48,15 @@ void Runtime::Frame() {
     graph_.JoinWaiting();
     lifecycle_.RunFirstFrames();
 
-    PointerDispatcher::Of(*this).Dispatch(*this, [](Script& script, PointerHook hook) {
-        hook == PointerHook::Press  ? script.OnPointerPress()
-        : hook == PointerHook::Drag ? script.OnPointerDrag()
-                                    : script.OnPointerRelease();
-    });
+    // The dispatcher acts only on a pointer button that is down, held or just released: with none, its
+    // look-up is skipped, which most frames are.
+    if (input_.PointerButtonDown(0) || input_.PointerButtonHeld(0) || input_.PointerButtonUp(0)) {
+        PointerDispatcher::Of(*this).Dispatch(*this, [](Script& script, PointerHook hook) {
+            hook == PointerHook::Press  ? script.OnPointerPress()
+            : hook == PointerHook::Drag ? script.OnPointerDrag()
+                                        : script.OnPointerRelease();
+        });
+    }
 
     lifecycle_.RunFrame();
     if (IsPlaying()) {

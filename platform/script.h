@@ -100,19 +100,21 @@ private:
     static constexpr uint8_t kLateFrameHook = 2;
     static constexpr uint8_t kOverlayHook = 4;
 
-    ScriptState state_ = ScriptState::Unborn;
-    uint8_t unusedHooks_ = 0;
+    // Places in the lifecycle's hook lists (see ScriptList).
+    HookPlaces hookPlaces_;
+    // What the hook walks and the hooks themselves read every frame comes last, next to the kind's own
+    // fields, so that a script costs a walk one cache line where it can.
     // Its object's run, kept here from its first lifecycle step on so that a hook's reads of time and
     // input do not go through the object; until then GetRuntime asks the object.
     Runtime* runtime_ = nullptr;
-    // Places in the lifecycle's hook lists (see ScriptList).
-    HookSlot newcomerSlot_;
-    HookSlot frameSlot_;
-    HookSlot lateFrameSlot_;
-    HookSlot overlaySlot_;
+    // The latest walk of the marking hook list (see ScriptList) that visited it.
+    uint64_t markedTurn_ = 0;
+    ScriptState state_ = ScriptState::Unborn;
+    uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace platform
 
 // The inline services above need the whole Runtime, which itself needs Script: so it comes last.
-#include "platform/runtime.h"  // IWYU pragma: export
+#include "platform/runtime.h"      // IWYU pragma: export
+#include "platform/script_runs.h"  // IWYU pragma: export

@@ -11,10 +11,10 @@ namespace platform {
 ScriptLifecycle::ScriptLifecycle(RunMode mode, RoutineScheduler& routines)
     : mode_(mode),
       routines_(routines),
-      newcomers_(&Script::newcomerSlot_),
-      frameScripts_(&Script::frameSlot_),
-      lateFrameScripts_(&Script::lateFrameSlot_),
-      overlayScripts_(&Script::overlaySlot_) {}
+      newcomers_(0),
+      frameScripts_(1, /*marks=*/true),
+      lateFrameScripts_(2),
+      overlayScripts_(3) {}
 
 void ScriptLifecycle::RefreshTree(GameObject& object) {
     const bool active = object.activeSelf_ && !object.pendingDestroyNow_ &&
@@ -81,21 +81,30 @@ void ScriptLifecycle::Enlist(Script& script) {
         newcomers_.Add(script);
         return;
     }
-    // The kind's own calls when the script is exactly of its declared kind; else the virtual hooks.
+    // The kind's own runs when the script is exactly of its declared kind; else the virtual hooks.
     const ScriptHookCalls& kind = script.Type().HookCalls();
     const bool exact = kind.exactType != nullptr && *kind.exactType == typeid(script);
     if (!(script.unusedHooks_ & Script::kFrameHook)) {
-        frameScripts_.Add(
-            script, exact ? kind.frame : [](Script& listed) { listed.OnFrame(); });
+        frameScripts_.Add(script, exact ? kind.frame : &ScriptList::RunOf<&VirtualFrame>);
     }
     if (!(script.unusedHooks_ & Script::kLateFrameHook)) {
-        lateFrameScripts_.Add(
-            script, exact ? kind.lateFrame : [](Script& listed) { listed.OnLateFrame(); });
+        lateFrameScripts_.Add(script, exact ? kind.lateFrame : &ScriptList::RunOf<&VirtualLateFrame>);
     }
     if (!(script.unusedHooks_ & Script::kOverlayHook)) {
-        overlayScripts_.Add(
-            script, exact ? kind.overlay : [](Script& listed) { listed.OnOverlayDraw(); });
+        overlayScripts_.Add(script, exact ? kind.overlay : &ScriptList::RunOf<&VirtualOverlay>);
     }
+}
+
+void ScriptLifecycle::VirtualFrame(Script& script) {
+    script.OnFrame();
+}
+
+void ScriptLifecycle::VirtualLateFrame(Script& script) {
+    script.OnLateFrame();
+}
+
+void ScriptLifecycle::VirtualOverlay(Script& script) {
+    script.OnOverlayDraw();
 }
 
 void ScriptLifecycle::Delist(Script& script) {
@@ -107,7 +116,7 @@ void ScriptLifecycle::Delist(Script& script) {
 
 void ScriptLifecycle::RunFirstFrames() {
     // Scripts that join during this pass (made by a newcomer's OnFirstFrame) have theirs next frame.
-    newcomers_.Walk(WalkReach::ListAtStart, [&](Script& script, ScriptList::Call) {
+    newcomers_.Walk(WalkReach::ListAtStart, [&](Script& script) {
         newcomers_.Remove(script);
         if (script.state_ != ScriptState::Newcomer) {
             return;
@@ -120,38 +129,21 @@ void ScriptLifecycle::RunFirstFrames() {
     });
 }
 
-template <typename Call>
-void ScriptLifecycle::RunHook(ScriptList& list, uint8_t hook, Call&& call) {
-    // The walk reaches scripts listed while it runs, so one switched on (or off and on again) during the
-    // pass still has its turn in it.
-    list.Walk(WalkReach::ListAsItGrows, [&](Script& script, ScriptList::Call hookCall) {
-        if (script.state_ != ScriptState::Awake) {
-            return;
-        }
-        call(script, hookCall);
-        if (script.unusedHooks_ & hook) {
-            list.Remove(script);
-        }
-    });
-}
-
+// The per-frame passes: each script that is past its first frame and live at its turn gets the call, one
+// whose kind leaves the hook to its default drops out of the list after that. The walk reaches scripts
+// listed while it runs, so one switched on (or off and on again) during the pass still has its turn in it.
 void ScriptLifecycle::RunFrame() {
-    RunHook(frameScripts_, Script::kFrameHook, [](Script& script, ScriptList::Call hook) { hook(script); });
+    frameScripts_.WalkRuns(Script::kFrameHook);
 }
 
 void ScriptLifecycle::RunLateFrame() {
     // No OnLateFrame without that frame's OnFrame: a script switched on after the OnFrame pass (by a
     // routine, a delayed call or another OnLateFrame) begins with the next frame.
-    RunHook(lateFrameScripts_, Script::kLateFrameHook, [&](Script& script, ScriptList::Call hook) {
-        if ((script.unusedHooks_ & Script::kFrameHook) || frameScripts_.VisitedInLatestWalk(script)) {
-            hook(script);
-        }
-    });
+    lateFrameScripts_.WalkRuns(Script::kLateFrameHook, &frameScripts_, Script::kFrameHook);
 }
 
 void ScriptLifecycle::RunOverlay() {
-    RunHook(overlayScripts_, Script::kOverlayHook,
-            [](Script& script, ScriptList::Call hook) { hook(script); });
+    overlayScripts_.WalkRuns(Script::kOverlayHook);
 }
 
 }  // namespace platform

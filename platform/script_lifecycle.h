@@ -40,10 +40,10 @@ public:
 private:
     void Enlist(Script& script);
     void Delist(Script& script);
-    // The one walk of the per-frame passes: each script that is past its first frame and live at its turn
-    // gets the call; one whose kind leaves the hook to its default drops out of the list after that.
-    template <typename Call>
-    void RunHook(ScriptList& list, uint8_t hook, Call&& call);
+    // The hooks of a script whose type is not exactly its declared kind: virtual calls.
+    static void VirtualFrame(Script& script);
+    static void VirtualLateFrame(Script& script);
+    static void VirtualOverlay(Script& script);
 
     RunMode mode_;
     RoutineScheduler& routines_;

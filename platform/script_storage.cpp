@@ -25,6 +25,14 @@ constexpr std::size_t kGrain = alignof(std::max_align_t);
 // Bigger scripts are rare and big enough that their neighbours matter less.
 constexpr std::size_t kLargestPooled = 1024;
 constexpr std::size_t kPlacesPerBlock = 64;
+// Blocks start on a cache line, so a script's place within its lines is the same for every script of a
+// size: the fields a hook walk reads (the end of Script and the start of the kind's own) are split across
+// two lines for all of a kind or for none, not for a scattered share of them.
+constexpr std::align_val_t kBlockAlignment{64};
+
+struct BlockDelete {
+    void operator()(std::byte* block) const { ::operator delete[](block, kBlockAlignment); }
+};
 
 struct FreePlace {
     FreePlace* next;
@@ -33,7 +41,7 @@ struct FreePlace {
 // One pool per size class. Blocks are kept for the program's life: a freed place goes on the free list.
 struct Pool {
     FreePlace* free = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    std::vector<std::unique_ptr<std::byte[], BlockDelete>> blocks;
 };
 
 struct Storage {
@@ -64,7 +72,7 @@ void* Allocate(std::size_t size) {
     Pool& pool = storage.pools[sizeClass];
     if (pool.free == nullptr) {
         // A new block, its places listed in address order so scripts made one after another sit in order.
-        auto& block = pool.blocks.emplace_back(new std::byte[placeSize * kPlacesPerBlock]);
+        auto& block = pool.blocks.emplace_back(new (kBlockAlignment) std::byte[placeSize * kPlacesPerBlock]);
         for (std::size_t place = kPlacesPerBlock; place-- > 0;) {
             auto* entry = reinterpret_cast<FreePlace*>(block.get() + place * placeSize);
             entry->next = pool.free;

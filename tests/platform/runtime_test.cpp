@@ -402,6 +402,59 @@ TEST_F(RuntimeTest, AScriptSwitchedDuringTheFramePassGetsItsFrameHooksOnceAndInO
     }
 }
 
+// Another kind with the same hooks, and a subclass that never declared itself (whose hooks are reached
+// through the virtual calls): the walks meet scripts of several kinds side by side.
+class Echo : public Recorder {
+    PIMO_COMPONENT(Echo)
+    static void Declare(Declaration<Echo>& declaration) { declaration.Inherit<Recorder>(); }
+};
+class Undeclared : public Recorder {
+protected:
+    void OnLateFrame() override { journal->push_back(label + ":own late"); }
+};
+
+TEST_F(RuntimeTest, ScriptsOfMixedKindsGetTheirHooksInListOrderWhileTheListChangesUnderTheWalk) {
+    Recorder& a = AddRecorder(harness.Object("a"), "a");
+    Echo& b = harness.Object("b").AddComponent<Echo>();
+    Undeclared& c = harness.Object("c").AddComponent<Undeclared>();
+    AddRecorder(harness.Object("d"), "d");
+    Echo& e = harness.Object("e").AddComponent<Echo>();
+    for (auto [recorder, label] : {std::pair<Recorder*, const char*>{&b, "b"}, {&c, "c"}, {&e, "e"}}) {
+        recorder->label = label;
+        recorder->journal = &journal;
+    }
+    harness.Frames(1);
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"a:frame", "b:frame", "c:frame", "d:frame", "e:frame", "a:late", "b:late",
+                                "c:own late", "d:late", "e:late"}));
+
+    // a moves b (of the next kind) to the end of the lists; e, last, moves a (already visited) behind it:
+    // b joins the run of e's kind and gets its hooks once, a gets no second OnFrame but keeps its late one.
+    bool changed = false;
+    a.onFrame = [&](Recorder&) {
+        if (!changed) {
+            b.Object().SetActive(false);
+            b.Object().SetActive(true);
+        }
+    };
+    e.onFrame = [&](Recorder&) {
+        if (!std::exchange(changed, true)) {
+            a.Object().SetActive(false);
+            a.Object().SetActive(true);
+        }
+    };
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"a:frame", "b:deactivate", "b:activate", "c:frame", "d:frame", "e:frame",
+                                "a:deactivate", "a:activate", "b:frame", "c:own late", "d:late", "e:late",
+                                "b:late", "a:late"}));
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"c:frame", "d:frame", "e:frame", "b:frame", "a:frame", "c:own late", "d:late",
+                                "e:late", "b:late", "a:late"}));
+}
+
 // Switched on by a delayed call, after the frame pass: its first OnLateFrame waits for the next frame.
 class Switcher : public Script {
     PIMO_COMPONENT(Switcher)
