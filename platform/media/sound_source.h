@@ -34,6 +34,10 @@ class SoundSource final : public Component {
         declaration.Field("loop", &SoundSource::loop_).Means("start the clip over when it ends");
         declaration.Operation<&SoundSource::Play>("Play").Means(
             "play the own clip from its start, ending what it played before");
+        declaration.Operation<&SoundSource::PlayOwnClipOnce>("PlayOneShot")
+            .Means(
+                "play the own clip once over whatever plays; it plays to its end, even when its object goes "
+                "away or another scene loads");
         declaration.Operation<&SoundSource::Stop>("Stop").Means(
             "stop the own clip; one-off sounds play on to their end");
     }
@@ -57,6 +61,9 @@ class SoundSource final : public Component {
     // Plays `clip` once over whatever plays, at Volume() * volumeScale (within 0..1); a null clip does
     // nothing. One-shots leave IsPlaying alone.
     void PlayOneShot(const SoundClip* clip, float volumeScale = 1.0f);
+    // The own clip as a one-shot: a sound that must outlive its scene, such as a cheer just before the
+    // scene changes, since the own clip ends with its object.
+    void PlayOwnClipOnce() { PlayOneShot(clip_); }
     // Ends the own clip; one-shots play on to their end.
     void Stop();
     bool IsPlaying() const { return playing_; }

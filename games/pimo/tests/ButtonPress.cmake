@@ -5,5 +5,5 @@ add_test(NAME pimo_run_ButtonPress
           --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/ButtonPress.json")
 set_tests_properties(pimo_run_ButtonPress PROPERTIES
   PASS_REGULAR_EXPRESSION
-    "info: Button 1 pressed! Total: 5/5\n[^\n]*info: Complete! All required button presses done.\n[^\n]*game event \"ButtonsDone\"\n(.*\n)*[^\n]*state machine on \"Flow\" received \"OnButtonsComplete\"\n[^\n]*goes from \"Cheering\" to \"Leaving\"\n[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)"
+    "info: Button 1 pressed! Total: 5/5\n[^\n]*info: Complete! All required button presses done.\n[^\n]*game event \"ButtonsDone\"\n[^\n]*goes from \"Pressing\" to \"Cheering\"\n[^\n]*sound \"Cheer\" played[^\n]*\n[^\n]*state machine on \"Flow\" received \"OnButtonsComplete\"\n[^\n]*goes from \"Cheering\" to \"Leaving\"\n[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)"
   FAIL_REGULAR_EXPRESSION "warning:|problem")

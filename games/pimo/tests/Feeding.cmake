@@ -7,5 +7,5 @@ add_test(NAME pimo_run_Feeding
           --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/Feeding.json")
 set_tests_properties(pimo_run_Feeding PROPERTIES
   PASS_REGULAR_EXPRESSION
-    "\\(6.300 s\\): input: touch 0 Ended at \\(540, 1440\\)\n[^\n]*\\(6.300 s\\): info: Complete 1 send event\n(.*\n)*[^\n]*\\(9.300 s\\): game event \"FeedingDone\"\n[^\n]*goes from \"Feeding\" to \"CakeEaten\"\n(.*\n)*[^\n]*\\(10.900 s\\): info: Complete\n[^\n]*state machine on \"Flow\" received \"OnComplete\"\n[^\n]*goes from \"CakeEaten\" to \"Full\"\n[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)"
+    "\\(6.300 s\\): input: touch 0 Ended at \\(540, 1440\\)\n[^\n]*\\(6.300 s\\): info: Complete 1 send event\n(.*\n)*[^\n]*\\(9.300 s\\): game event \"FeedingDone\"\n[^\n]*goes from \"Feeding\" to \"CakeEaten\"\n(.*\n)*[^\n]*\\(10.900 s\\): info: Complete\n[^\n]*state machine on \"Flow\" received \"OnComplete\"\n[^\n]*goes from \"CakeEaten\" to \"Full\"\n[^\n]*sound \"Cheer\" played[^\n]*\n[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)"
   FAIL_REGULAR_EXPRESSION "warning:|problem|Complete 1 send event\n(.*\n)*Complete 1 send event")

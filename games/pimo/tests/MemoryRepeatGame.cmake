@@ -13,7 +13,7 @@ add_test(NAME pimo_check_MemoryRepeatGame COMMAND pimo check "${memory_game_file
 add_test(NAME pimo_run_MemoryRepeatGame COMMAND ${memory_game_run})
 set_tests_properties(pimo_run_MemoryRepeatGame PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryCorrect\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryCorrect\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryWrong|MemoryTimeUp|MemoryGameOver|no active object there|has no UiButton|were not played")
 
@@ -35,7 +35,7 @@ set(memory_game_over_run
 add_test(NAME pimo_run_MemoryRepeatGame_game_over COMMAND ${memory_game_over_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_game_over PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n(.*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n(.*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryVictory|MemoryTimeUp|has no UiButton|not interactable|were not played")
 

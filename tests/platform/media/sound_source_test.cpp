@@ -152,6 +152,29 @@ TEST_F(SoundSourceTest, TheOwnClipEndsWithItsObjectGoingInactiveOrBeingDestroyed
     }
 }
 
+// A scene calls this just before it loads the next one (a cheer on winning): the sound must not end with
+// the scene's objects, and it never loops, whatever the source's loop says.
+TEST_F(SoundSourceTest, TheOwnClipPlayedAsAOneShotOutlivesItsObject) {
+    const OperationInfo* once = TypeOf<SoundSource>().FindOperation("PlayOneShot");
+    ASSERT_NE(once, nullptr);
+    EXPECT_EQ(once->argument, ValueKind::None);
+    once->call(source, Value());  // no clip yet: nothing
+    source.SetClip(pop);
+    source.SetVolume(0.8f);
+    source.SetLoop(true);
+    once->call(source, Value());
+    EXPECT_FALSE(source.IsPlaying());
+    harness.runtime().Destroy(source.Object());
+    harness.Frames(1);
+
+    ASSERT_EQ(harness.device().PlayedSounds().size(), 1u);
+    const auto& sent = harness.device().PlayedSounds()[0];
+    EXPECT_EQ(sent.clip, "pop");
+    EXPECT_FLOAT_EQ(sent.volume, 0.8f);
+    EXPECT_FALSE(sent.loop);
+    EXPECT_TRUE(harness.device().StoppedVoices().empty());
+}
+
 TEST_F(SoundSourceTest, ThePlayingOwnClipFollowsTheVolume) {
     source.SetClip(music);
     source.SetVolume(0.2f);  // nothing plays: nothing to tell
