@@ -1,7 +1,6 @@
 #include "platform/declaration.h"
 
 #include <cstdio>
-#include <numeric>
 
 #include "platform/component.h"
 
@@ -12,24 +11,25 @@ std::unique_ptr<Component> TypeInfo::Create() const {
 }
 
 void TypeInfo::BuildIndex() {
-    auto build = [](const auto& items, std::vector<uint32_t>& order, const char* what,
-                    const std::string& type) {
-        order.resize(items.size());
-        std::iota(order.begin(), order.end(), 0u);
-        std::sort(order.begin(), order.end(),
-                  [&](uint32_t a, uint32_t b) { return items[a].id < items[b].id; });
-        for (size_t i = 1; i < order.size(); ++i) {
-            if (items[order[i]].id == items[order[i - 1]].id) {
+    auto build = [](const auto& items, std::vector<Key>& keys, const char* what, const std::string& type) {
+        keys.clear();
+        keys.reserve(items.size());
+        for (size_t index = 0; index < items.size(); ++index) {
+            keys.push_back({items[index].id.Hash(), static_cast<uint32_t>(index)});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.hash < b.hash; });
+        for (size_t i = 1; i < keys.size(); ++i) {
+            if (keys[i].hash == keys[i - 1].hash) {
                 // Two names of one kind reduce to one id: a declaration error, caught the first time the
                 // kind is used, long before any scene depends on it.
                 std::fprintf(stderr, "%s declares %s '%s' twice (or two names collide)\n", type.c_str(), what,
-                             items[order[i]].name.c_str());
+                             items[keys[i].index].name.c_str());
                 std::abort();
             }
         }
     };
-    build(fields_, fieldOrder_, "field", name_);
-    build(operations_, operationOrder_, "operation", name_);
+    build(fields_, fieldKeys_, "field", name_);
+    build(operations_, operationKeys_, "operation", name_);
 }
 
 }  // namespace platform
