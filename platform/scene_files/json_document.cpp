@@ -236,6 +236,9 @@ std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
     // Text that reads whole within the nesting limit is never too deep, so the separate scan for depth
     // runs only when reading fails.
     JsonReadResult read = ReadJsonTree(text, kMaxJsonDepth);
+    if (read.tree && read.endsAtZeroByte && !FitsToRead(text, file, problems)) {
+        return std::nullopt;  // the depth is checked over the whole text, the unread rest included
+    }
     if (!read.tree) {
         if (!FitsToRead(text, file, problems)) {
             return std::nullopt;

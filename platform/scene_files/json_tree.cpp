@@ -36,10 +36,12 @@ public:
             return result;
         }
         SkipSpace();
-        if (at_ != text_.size()) {
+        // As the library reads it, a zero byte ends the text: what follows it is never read.
+        if (!AtEnd() && Peek() != 0) {
             result.errorOffset = at_;
             return result;
         }
+        result.endsAtZeroByte = !AtEnd();
         Link();
         std::stable_sort(
             repeated_.begin(), repeated_.end(),

@@ -120,10 +120,12 @@ struct JsonReadResult {
     std::optional<JsonTree> tree;           // none when the text is not JSON
     std::vector<JsonRepeatedKey> repeated;  // in the order of the text
     size_t errorOffset = 0;                 // where the text stopped being JSON, when it did
+    bool endsAtZeroByte = false;            // read up to a zero byte, with more text after it
 };
 
 // Reads text as strict JSON (an optional byte-order mark first, UTF-8 texts, no trailing commas or
-// comments, nothing after the value). The text must outlive the tree. Lists and objects nested deeper
+// comments, nothing after the value but a zero byte and whatever follows it). The text must outlive the
+// tree. Lists and objects nested deeper
 // than `deepest` are not read either.
 JsonReadResult ReadJsonTree(std::string_view text, size_t deepest);
 
