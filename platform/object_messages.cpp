@@ -9,14 +9,7 @@
 
 namespace platform {
 
-namespace {
-// Deep enough for any real chain of messages; past it a message that keeps sending itself is cut off.
-constexpr int kMaxMessageDepth = 32;
-
-const Value kNoArgument;
-}  // namespace
-
-void ObjectMessages::Send(GameObject& target, const Name& message) {
+void ObjectMessages::SendOther(GameObject& target, const Name& message) {
     if (overflow_) {
         return;
     }
@@ -26,8 +19,6 @@ void ObjectMessages::Send(GameObject& target, const Name& message) {
     }
     ++depth_;
     Receivers& place = PlaceOf(target, message.Hash());
-    // The usual case, checked inline: this object and name were seen before and the object has not
-    // gained a component since.
     if (place.object == &target && place.id == target.Id() && place.message == message.Hash() &&
         place.componentCount == target.ComponentCount()) {
         Walk(place, target);
@@ -50,24 +41,6 @@ void ObjectMessages::Overflow(const GameObject& target, const Name& message) {
                    message.Text(), target.Name(), kMaxMessageDepth));
 }
 
-void ObjectMessages::Walk(Receivers& receivers, GameObject& target) {
-    ++receivers.sending;
-    // The object is alive when the send starts; only a receiver can take it away, so it is looked up
-    // again after each one.
-    Ref<GameObject> alive = &target;
-    for (uint32_t index = 0; index < receivers.count; ++index) {
-        if (index > 0 && !alive) {
-            break;
-        }
-        if (auto* call = receivers.calls[index]) {
-            call(*receivers.components[index], kNoArgument);
-        } else {
-            RunOperation(*receivers.components[index], *receivers.operations[index]);
-        }
-    }
-    --receivers.sending;
-}
-
 void ObjectMessages::SendUncached(GameObject& target, const Name& message) {
     Ref<GameObject> alive = &target;
     const size_t count = target.ComponentCount();
@@ -77,12 +50,6 @@ void ObjectMessages::SendUncached(GameObject& target, const Name& message) {
             RunOperation(component, *operation);
         }
     }
-}
-
-ObjectMessages::Receivers& ObjectMessages::PlaceOf(const GameObject& target, uint64_t message) {
-    const uint64_t mixed =
-        (message ^ (uint64_t{target.Id().index} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    return cache_[static_cast<size_t>(mixed >> 56) % kCachePlaces];
 }
 
 ObjectMessages::Receivers* ObjectMessages::FillReceivers(Receivers& place, GameObject& target,

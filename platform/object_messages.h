@@ -7,14 +7,14 @@
 #include "platform/component.h"
 #include "platform/declaration.h"
 #include "platform/entity.h"
+#include "platform/game_object.h"
 #include "platform/name.h"
+#include "platform/operation_call.h"
 #include "platform/value.h"
 
 namespace platform {
 
-class GameObject;
 class Log;
-struct OperationInfo;
 
 // Object messages and named reads of a component's declared fields.
 class ObjectMessages {
@@ -52,10 +52,19 @@ private:
     };
     // Places by object and name; a clash replaces the older entry, so the cache never grows.
     static constexpr size_t kCachePlaces = 256;
+    // Deep enough for any real chain of messages; past it a message that keeps sending itself is cut off.
+    static constexpr int kMaxMessageDepth = 32;
+    static inline const Value kNoArgument{};
 
-    Receivers& PlaceOf(const GameObject& target, uint64_t message);
-    Receivers* FillReceivers(Receivers& place, GameObject& target, const Name& message);
+    Receivers& PlaceOf(const GameObject& target, uint64_t message) {
+        const uint64_t mixed =
+            (message ^ (uint64_t{target.Id().index} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
+        return cache_[static_cast<size_t>(mixed >> 56) % kCachePlaces];
+    }
     void Walk(Receivers& receivers, GameObject& target);
+    // Every send but a cached one: a first send, a cut-off chain, an object with many receivers.
+    void SendOther(GameObject& target, const Name& message);
+    Receivers* FillReceivers(Receivers& place, GameObject& target, const Name& message);
     void SendUncached(GameObject& target, const Name& message);
     void Overflow(const GameObject& target, const Name& message);
 
@@ -64,6 +73,40 @@ private:
     int depth_ = 0;
     bool overflow_ = false;  // a chain was cut off: every send is dropped until the outermost returns
 };
+
+// The usual send, inline: this object and name were seen before, the object has not gained a component
+// since, and no chain is being cut off.
+inline void ObjectMessages::Send(GameObject& target, const Name& message) {
+    Receivers& place = PlaceOf(target, message.Hash());
+    if (!overflow_ && depth_ < kMaxMessageDepth && place.object == &target && place.id == target.Id() &&
+        place.message == message.Hash() && place.componentCount == target.ComponentCount()) {
+        ++depth_;
+        Walk(place, target);
+        if (--depth_ == 0) {
+            overflow_ = false;
+        }
+        return;
+    }
+    SendOther(target, message);
+}
+
+inline void ObjectMessages::Walk(Receivers& receivers, GameObject& target) {
+    ++receivers.sending;
+    // The object is alive when the send starts; only a receiver can take it away, so it is looked up
+    // again after each one.
+    const Ref<GameObject> alive = &target;
+    for (uint32_t index = 0; index < receivers.count; ++index) {
+        if (index > 0 && !alive) {
+            break;
+        }
+        if (auto* call = receivers.calls[index]) {
+            call(*receivers.components[index], kNoArgument);
+        } else {
+            RunOperation(*receivers.components[index], *receivers.operations[index], kNoArgument);
+        }
+    }
+    --receivers.sending;
+}
 
 template <typename T>
 std::optional<T> ObjectMessages::ReadState(const Component& component, const Name& field) {
