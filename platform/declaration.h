@@ -89,6 +89,15 @@ public:
     std::span<const FieldInfo> Fields() const { return fields_; }
     std::span<const OperationInfo> Operations() const { return operations_; }
     const FieldInfo* FindField(const Name& id) const { return Find(fields_, fieldKeys_, id); }
+    // Where the field of that name lies in `component` (a component of this kind), if it has one and its
+    // type is the one `typeTag` stands for; null otherwise. Reads only the small array of keys.
+    const void* FieldAddress(const Component& component, const Name& id, const void* typeTag) const {
+        const FieldKey* key = FindKey(fieldKeys_, id);
+        if (key == nullptr || key->typeTag != typeTag) {
+            return nullptr;
+        }
+        return reinterpret_cast<const std::byte*>(&component) + key->offset;
+    }
     const OperationInfo* FindOperation(const Name& id) const { return Find(operations_, operationKeys_, id); }
     std::unique_ptr<Component> Create() const;
     bool RunsWhileEditing() const { return runsWhileEditing_; }
@@ -107,19 +116,39 @@ private:
         uint64_t hash;
         uint32_t index;
     };
-    template <typename Info>
-    static const Info* Find(const std::vector<Info>& items, const std::vector<Key>& keys, const Name& id) {
+    // Up to this many keys are scanned in order, which is quicker than halving so few.
+    static constexpr size_t kScannedKeys = 8;
+    // A field's key also carries what a typed read needs, so that it never reaches the field itself.
+    struct FieldKey : Key {
+        const void* typeTag;
+        std::ptrdiff_t offset;
+    };
+    template <typename K>
+    static const K* FindKey(const std::vector<K>& keys, const Name& id) {
         const uint64_t hash = id.Hash();
+        if (keys.size() <= kScannedKeys) {
+            for (const K& key : keys) {
+                if (key.hash >= hash) {
+                    return key.hash == hash ? &key : nullptr;
+                }
+            }
+            return nullptr;
+        }
         auto found = std::lower_bound(keys.begin(), keys.end(), hash,
                                       [](const Key& key, uint64_t wanted) { return key.hash < wanted; });
-        return found != keys.end() && found->hash == hash ? &items[found->index] : nullptr;
+        return found != keys.end() && found->hash == hash ? &*found : nullptr;
+    }
+    template <typename Info, typename K>
+    static const Info* Find(const std::vector<Info>& items, const std::vector<K>& keys, const Name& id) {
+        const K* key = FindKey(keys, id);
+        return key != nullptr ? &items[key->index] : nullptr;
     }
     void BuildIndex();
 
     std::string name_;
     std::vector<FieldInfo> fields_;          // in declaration order
     std::vector<OperationInfo> operations_;  // in declaration order
-    std::vector<Key> fieldKeys_;
+    std::vector<FieldKey> fieldKeys_;
     std::vector<Key> operationKeys_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;

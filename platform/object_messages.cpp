@@ -25,6 +25,7 @@ void ObjectMessages::SendOther(GameObject& target, const Name& message) {
     } else if (Receivers* receivers = FillReceivers(place, target, message)) {
         Walk(*receivers, target);
     } else {
+        walking_[static_cast<size_t>(depth_ - 1)] = nullptr;
         SendUncached(target, message);
     }
     if (--depth_ == 0) {
@@ -54,8 +55,10 @@ void ObjectMessages::SendUncached(GameObject& target, const Name& message) {
 
 ObjectMessages::Receivers* ObjectMessages::FillReceivers(Receivers& place, GameObject& target,
                                                          const Name& message) {
-    if (place.sending > 0) {
-        return nullptr;  // a send further out is walking it
+    for (int level = 0; level + 1 < depth_; ++level) {
+        if (walking_[static_cast<size_t>(level)] == &place) {
+            return nullptr;  // a send further out is walking it
+        }
     }
     Receivers found;
     found.object = &target;

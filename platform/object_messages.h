@@ -43,7 +43,6 @@ private:
         uint64_t message = 0;
         uint32_t componentCount = 0;
         uint32_t count = 0;
-        int sending = 0;  // sends walking this entry right now: it is not replaced under them
         std::array<Component*, kCapacity> components{};
         // Each receiver's plain call, read here rather than through its operation; null for a routine,
         // which goes the long way through `operations`.
@@ -71,6 +70,9 @@ private:
     Log& log_;
     std::array<Receivers, kCachePlaces> cache_;
     int depth_ = 0;
+    // The entry walked by the send at each level of a chain, the innermost at depth_ - 1: an entry a
+    // send further out is walking is not replaced under it. Null for a send that walks no entry.
+    std::array<const Receivers*, kMaxMessageDepth> walking_{};
     bool overflow_ = false;  // a chain was cut off: every send is dropped until the outermost returns
 };
 
@@ -91,7 +93,9 @@ inline void ObjectMessages::Send(GameObject& target, const Name& message) {
 }
 
 inline void ObjectMessages::Walk(Receivers& receivers, GameObject& target) {
-    ++receivers.sending;
+    // Noted by level rather than counted on the entry, so that the walk writes nothing the next send
+    // reads back.
+    walking_[static_cast<size_t>(depth_ - 1)] = &receivers;
     // The object is alive when the send starts; only a receiver can take it away, so it is looked up
     // again after each one.
     const Ref<GameObject> alive = &target;
@@ -105,16 +109,14 @@ inline void ObjectMessages::Walk(Receivers& receivers, GameObject& target) {
             RunOperation(*receivers.components[index], *receivers.operations[index], kNoArgument);
         }
     }
-    --receivers.sending;
 }
 
 template <typename T>
 std::optional<T> ObjectMessages::ReadState(const Component& component, const Name& field) {
-    const FieldInfo* info = component.Type().FindField(field);
-    if (info == nullptr || info->typeTag != &kTypeTag<T>) {
-        return std::nullopt;
+    if (const void* member = component.Type().FieldAddress(component, field, &kTypeTag<T>)) {
+        return *static_cast<const T*>(member);
     }
-    return *static_cast<const T*>(info->AddressIn(component));
+    return std::nullopt;
 }
 
 }  // namespace platform
