@@ -109,6 +109,16 @@ private:
     mutable std::optional<std::string> made_;
 };
 
+// The pointer of an item of a list that an object's own key holds, "/objects/3/children/0", made as one
+// text: the key is one of the format's own, which need no escapes.
+std::string ItemPointer(std::string_view pointer, std::string_view key, size_t index) {
+    const std::string number = std::to_string(index);
+    std::string item;
+    item.reserve(pointer.size() + key.size() + number.size() + 2);
+    item.append(pointer).append(1, '/').append(key).append(1, '/').append(number);
+    return item;
+}
+
 class SceneChecker {
 public:
     SceneChecker(const std::string& file, std::string_view text, const Json& root,
@@ -242,24 +252,24 @@ private:
         plan_.objects.push_back(std::move(object));
 
         if (const Json* components = json.Find("components"); components != nullptr) {
-            const std::string componentsPointer = PointerChild(pointer, "components");
             if (!components->IsList()) {
-                report_.Add(componentsPointer,
+                report_.Add(Where(pointer, "components"),
                             "expected a list of components; found " + JsonTypeName(*components));
             } else {
                 for (size_t number = 0; number < components->Size(); ++number) {
-                    CollectComponent((*components)[number], PointerChild(componentsPointer, number), index);
+                    CollectComponent((*components)[number], ItemPointer(pointer, "components", number),
+                                     index);
                 }
             }
         }
         if (const Json* children = json.Find("children"); children != nullptr) {
-            const std::string childrenPointer = PointerChild(pointer, "children");
             if (!children->IsList()) {
-                report_.Add(childrenPointer, "expected a list of objects; found " + JsonTypeName(*children));
+                report_.Add(Where(pointer, "children"),
+                            "expected a list of objects; found " + JsonTypeName(*children));
             } else {
                 const bool childrenInTemplate = plan_.objects[index].isTemplate;
                 for (size_t number = 0; number < children->Size(); ++number) {
-                    CollectObject((*children)[number], PointerChild(childrenPointer, number),
+                    CollectObject((*children)[number], ItemPointer(pointer, "children", number),
                                   static_cast<std::ptrdiff_t>(index), path, childrenInTemplate, depth + 1);
                 }
             }
