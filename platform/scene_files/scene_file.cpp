@@ -333,7 +333,7 @@ private:
         const TypeInfo& type = *component.type;
         for (const auto& [key, value] : pending.settings->Members()) {
             const Json& json = *value;
-            const std::string pointer = PointerChild(pending.pointer, key);
+            const Where pointer(pending.pointer, key);
             const FieldInfo* field = type.FindField(Name(key));
             if (field == nullptr || field->name != key) {
                 std::vector<std::string_view> names;
@@ -354,7 +354,7 @@ private:
             ValueShape wanted{field->kind,       field->itemKind,         &field->range,
                               &field->enumNames, field->acceptsComponent, &field->defaultValue};
             if (std::optional<PlanValue> value = CheckValue(wanted, json, pointer)) {
-                component.settings.push_back({field, std::move(*value), pointer});
+                component.settings.push_back({field, std::move(*value)});
             }
         }
     }
