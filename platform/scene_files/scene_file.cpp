@@ -81,12 +81,14 @@ std::string JoinNames(const std::vector<std::string>& names) {
 }
 
 // A JSON pointer made into text only when a problem is reported at it: a value that is fine, as nearly
-// all are, costs no text. It is a base pointer and at most one step below it; the base must outlive it.
+// all are, costs no text. It is a base pointer, or another Where, and at most one step below it; the base
+// must outlive it.
 class Where {
 public:
     Where(const std::string& pointer) : base_(pointer) {}  // NOLINT: implicit by design
     Where(std::string_view base, std::string_view key) : base_(base), key_(key), step_(Step::Key) {}
     Where(std::string_view base, size_t index) : base_(base), index_(index), step_(Step::Index) {}
+    Where(const Where& parent, size_t index) : parent_(&parent), index_(index), step_(Step::Index) {}
     Where(const Where&) = delete;
     Where& operator=(const Where&) = delete;
 
@@ -95,13 +97,15 @@ public:
             return base_;
         }
         if (!made_) {
-            made_ = step_ == Step::Key ? PointerChild(base_, key_) : PointerChild(base_, index_);
+            const std::string_view base = parent_ != nullptr ? std::string_view(*parent_) : base_;
+            made_ = step_ == Step::Key ? PointerChild(base, key_) : PointerChild(base, index_);
         }
         return *made_;
     }
 
 private:
     enum class Step { None, Key, Index };
+    const Where* parent_ = nullptr;
     std::string_view base_;
     std::string_view key_;
     size_t index_ = 0;
@@ -473,7 +477,7 @@ private:
                 bool good = true;
                 for (size_t index = 0; index < json.Size(); ++index) {
                     if (std::optional<PlanValue> value =
-                            CheckValue(item, json[index], PointerChild(pointer, index))) {
+                            CheckValue(item, json[index], Where(pointer, index))) {
                         items.push_back(std::move(*value));
                     } else {
                         good = false;
@@ -707,7 +711,7 @@ private:
         PlanValue::List calls;
         bool good = true;
         for (size_t index = 0; index < json.Size(); ++index) {
-            std::optional<PlanValue> call = CheckCall(json[index], PointerChild(pointer, index));
+            std::optional<PlanValue> call = CheckCall(json[index], Where(pointer, index));
             if (call) {
                 calls.push_back(std::move(*call));
             } else {
