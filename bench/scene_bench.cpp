@@ -1,5 +1,5 @@
-// Loading a scene file and tearing the scene down, against parsing the same text alone and against the
-// scene's own load.
+// Loading a scene file and tearing the scene down, against parsing the same text alone (with the JSON
+// library, and with the loader's own one-pass reader) and against the scene's own load.
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,6 +8,8 @@
 #include "bench/suite.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/built_in_kinds.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/json_tree.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
@@ -72,6 +74,19 @@ void ParseOnly(benchmark::State& state, size_t bytes) {
     }
 }
 
+// The loader's own reader alone: the part of a load that is reading the text, and nothing else.
+void ReadOnly(benchmark::State& state, size_t bytes) {
+    const std::string& text = Text(bytes);
+    for (auto _ : state) {
+        platform::JsonReadResult read = platform::ReadJsonTree(text, platform::kMaxJsonDepth);
+        if (!read.tree) {
+            state.SkipWithError("the text did not read");
+            break;
+        }
+        benchmark::DoNotOptimize(read);
+    }
+}
+
 void Load(benchmark::State& state, size_t bytes) {
     SceneRun run(bytes);
     for (auto _ : state) {
@@ -99,6 +114,12 @@ const bool added = [] {
     bench::Add({"scene 100 KB, load", "<= 2x", 2.0, [](benchmark::State& s) { ParseOnly(s, 100 * 1024); },
                 [](benchmark::State& s) { Load(s, 100 * 1024); }});
     bench::Add({"scene 1 MB, load", "<= 2x", 2.0, [](benchmark::State& s) { ParseOnly(s, 1024 * 1024); },
+                [](benchmark::State& s) { Load(s, 1024 * 1024); }});
+    // For reading only: how much of a load is the reading of its text, by the loader's own reader.
+    bench::Add({"scene 100 KB, load / own read", "", 0.0,
+                [](benchmark::State& s) { ReadOnly(s, 100 * 1024); },
+                [](benchmark::State& s) { Load(s, 100 * 1024); }});
+    bench::Add({"scene 1 MB, load / own read", "", 0.0, [](benchmark::State& s) { ReadOnly(s, 1024 * 1024); },
                 [](benchmark::State& s) { Load(s, 1024 * 1024); }});
     // Against the scene's own load: taking it down should cost no more than building it.
     bench::Add({"scene 100 KB, teardown", "<= 1x", 1.0, [](benchmark::State& s) { Load(s, 100 * 1024); },

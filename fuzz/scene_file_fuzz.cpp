@@ -1,16 +1,69 @@
 // The scene-file checker: any bytes give a plan or printable problems, and a scene it accepts builds and
-// plays some frames without a fault.
+// plays some frames without a fault. Its one-pass JSON reader takes exactly the texts the JSON library
+// takes, and reads the same values from them.
 
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/json_text.h"
+#include "platform/scene_files/json_tree.h"
 #include "platform/scene_files/scene_file.h"
+
+namespace {
+
+// The reader's tree as the library's, kinds of numbers kept, to be compared with the library's own read.
+nlohmann::json AsLibraryValue(const platform::JsonValue& value) {
+    using platform::JsonType;
+    switch (value.Type()) {
+        case JsonType::Null:
+            return nullptr;
+        case JsonType::Boolean:
+            return value.Boolean();
+        case JsonType::Integer:
+            return value.As<int64_t>();
+        case JsonType::Unsigned:
+            return value.As<uint64_t>();
+        case JsonType::Float:
+            return value.As<double>();
+        case JsonType::Text:
+            return value.String();
+        case JsonType::List: {
+            nlohmann::json list = nlohmann::json::array();
+            for (size_t index = 0; index < value.Size(); ++index) {
+                list.push_back(AsLibraryValue(value[index]));
+            }
+            return list;
+        }
+        case JsonType::Object: {
+            nlohmann::json object = nlohmann::json::object();
+            for (const platform::JsonMember& member : value.Members()) {
+                object[std::string(member.key)] = AsLibraryValue(*member.value);
+            }
+            return object;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pimo::fuzz;
     std::string text(reinterpret_cast<const char*>(data), size);
+    if (platform::JsonNestingDepth(text) <= platform::kMaxJsonDepth) {
+        const platform::JsonReadResult read = platform::ReadJsonTree(text, platform::kMaxJsonDepth);
+        Require(read.tree.has_value() == nlohmann::json::accept(text),
+                "the reader and the JSON library take the same texts");
+        if (read.tree && read.repeated.empty()) {
+            // Dumped, so that a whole number never equals a float of the same value.
+            Require(AsLibraryValue(read.tree->Root()).dump() == nlohmann::json::parse(text).dump(),
+                    "the reader and the JSON library read the same values");
+        }
+    }
     const platform::SceneFileResult result =
         platform::ParseSceneText(std::move(text), "fuzzed.json", Kinds(), DemoGame().catalog);
     Require(result.Ok() == result.problems.empty(), "a plan, or else problems");

@@ -42,12 +42,15 @@ struct FieldInfo {
     std::string meaning;                           // one line for designers; may be empty
     bool namesScene = false;                       // a text that is the name of one of the game's scenes
     std::function<Value(const Component&)> get;
-    // The same field read with no type-erased call: where the member is, given the component (through the
-    // member pointer kept in `member`), the type it has, and its value made from that address.
-    const void* (*address)(const Component&, const FieldInfo&) = nullptr;
+    // The same field read with no type-erased call: how far the member lies from the component's own
+    // base (the same for every component of the kind and of kinds that extend it, as bases are never
+    // virtual), the type it has, and its value made from that address.
+    std::ptrdiff_t offset = 0;
     const void* typeTag = nullptr;  // &kTypeTag<Member>
     Value (*valueAt)(const void* member) = nullptr;
-    alignas(std::max_align_t) std::byte member[16] = {};
+    const void* AddressIn(const Component& component) const {
+        return reinterpret_cast<const std::byte*>(&component) + offset;
+    }
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
     // For a component reference, or a list of them: whether a component of that kind may be set here, so a
     // scene file's reference is checked against the field before anything is built.
@@ -86,8 +89,17 @@ public:
     std::string_view TypeName() const { return name_; }
     std::span<const FieldInfo> Fields() const { return fields_; }
     std::span<const OperationInfo> Operations() const { return operations_; }
-    const FieldInfo* FindField(Name id) const { return Find(fields_, fieldOrder_, id); }
-    const OperationInfo* FindOperation(Name id) const { return Find(operations_, operationOrder_, id); }
+    const FieldInfo* FindField(const Name& id) const { return Find(fields_, fieldKeys_, id); }
+    // Where the field of that name lies in `component` (a component of this kind), if it has one and its
+    // type is the one `typeTag` stands for; null otherwise. Reads only the small array of keys.
+    const void* FieldAddress(const Component& component, const Name& id, const void* typeTag) const {
+        const FieldKey* key = FindKey(fieldKeys_, id);
+        if (key == nullptr || key->typeTag != typeTag) {
+            return nullptr;
+        }
+        return reinterpret_cast<const std::byte*>(&component) + key->offset;
+    }
+    const OperationInfo* FindOperation(const Name& id) const { return Find(operations_, operationKeys_, id); }
     std::unique_ptr<Component> Create() const;
     bool RunsWhileEditing() const { return runsWhileEditing_; }
     // Empty (no exactType) for kinds that are not scripts.
@@ -99,19 +111,46 @@ private:
     template <typename T>
     friend const TypeInfo& TypeOf();
 
-    template <typename Info>
-    static const Info* Find(const std::vector<Info>& items, const std::vector<uint32_t>& order, Name id) {
-        auto found = std::lower_bound(order.begin(), order.end(), id,
-                                      [&](uint32_t index, Name key) { return items[index].id < key; });
-        return found != order.end() && items[*found].id == id ? &items[*found] : nullptr;
+    // One name's hash and the place of its item, sorted by hash: a lookup reads only this small array
+    // and then the one item it found.
+    struct Key {
+        uint64_t hash;
+        uint32_t index;
+    };
+    // Up to this many keys are scanned in order, which is quicker than halving so few.
+    static constexpr size_t kScannedKeys = 8;
+    // A field's key also carries what a typed read needs, so that it never reaches the field itself.
+    struct FieldKey : Key {
+        const void* typeTag;
+        std::ptrdiff_t offset;
+    };
+    template <typename K>
+    static const K* FindKey(const std::vector<K>& keys, const Name& id) {
+        const uint64_t hash = id.Hash();
+        if (keys.size() <= kScannedKeys) {
+            for (const K& key : keys) {
+                if (key.hash >= hash) {
+                    return key.hash == hash ? &key : nullptr;
+                }
+            }
+            return nullptr;
+        }
+        auto found = std::lower_bound(keys.begin(), keys.end(), hash,
+                                      [](const Key& key, uint64_t wanted) { return key.hash < wanted; });
+        return found != keys.end() && found->hash == hash ? &*found : nullptr;
+    }
+    template <typename Info, typename K>
+    static const Info* Find(const std::vector<Info>& items, const std::vector<K>& keys, const Name& id) {
+        const K* key = FindKey(keys, id);
+        return key != nullptr ? &items[key->index] : nullptr;
     }
     void BuildIndex();
 
     std::string name_;
     std::vector<FieldInfo> fields_;          // in declaration order
     std::vector<OperationInfo> operations_;  // in declaration order
-    std::vector<uint32_t> fieldOrder_;       // indices sorted by id, for lookup
-    std::vector<uint32_t> operationOrder_;
+    std::vector<FieldKey> fieldKeys_;
+    std::vector<Key> operationKeys_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;
     ScriptHookCalls hookCalls_;
@@ -164,14 +203,9 @@ public:
             static_cast<T&>(component).*member = std::move(*converted);
             return true;
         };
-        using MemberPointer = Member Owner::*;
-        static_assert(sizeof(MemberPointer) <= sizeof(field.member));
-        std::memcpy(field.member, &member, sizeof(MemberPointer));
-        field.address = [](const Component& component, const FieldInfo& info) -> const void* {
-            MemberPointer kept;
-            std::memcpy(&kept, info.member, sizeof(MemberPointer));
-            return &(static_cast<const T&>(component).*kept);
-        };
+        const T& prototype = Prototype();
+        field.offset = reinterpret_cast<const std::byte*>(&(prototype.*member)) -
+                       reinterpret_cast<const std::byte*>(static_cast<const Component*>(&prototype));
         field.typeTag = &kTypeTag<Member>;
         field.valueAt = [](const void* address) {
             return Traits::ToValue(*static_cast<const Member*>(address));

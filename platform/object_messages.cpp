@@ -9,33 +9,23 @@
 
 namespace platform {
 
-namespace {
-// Deep enough for any real chain of messages; past it a message that keeps sending itself is cut off.
-constexpr int kMaxMessageDepth = 32;
-}  // namespace
-
-void ObjectMessages::Send(GameObject& target, Name message) {
+void ObjectMessages::SendOther(GameObject& target, const Name& message) {
     if (overflow_) {
         return;
     }
     if (depth_ >= kMaxMessageDepth) {
-        // A message that sends itself may fan out over several receivers, so cutting off only the deepest
-        // send could still leave exponentially many: the whole chain stops until the outermost send returns.
-        overflow_ = true;
-        log_.Warning(FormatText(
-            "Message \"{0}\" to \"{1}\" dropped: messages nested {2} deep, it keeps sending itself",
-            message.Text(), target.Name(), kMaxMessageDepth));
+        Overflow(target, message);
         return;
     }
     ++depth_;
-    if (Receivers* receivers = CachedReceivers(target, message)) {
-        ++receivers->sending;
-        Ref<GameObject> alive = &target;
-        for (uint32_t index = 0; index < receivers->count && alive; ++index) {
-            RunOperation(*receivers->components[index], *receivers->operations[index]);
-        }
-        --receivers->sending;
+    Receivers& place = PlaceOf(target, message.Hash());
+    if (place.object == &target && place.id == target.Id() && place.message == message.Hash() &&
+        place.componentCount == target.ComponentCount()) {
+        Walk(place, target);
+    } else if (Receivers* receivers = FillReceivers(place, target, message)) {
+        Walk(*receivers, target);
     } else {
+        walking_[static_cast<size_t>(depth_ - 1)] = nullptr;
         SendUncached(target, message);
     }
     if (--depth_ == 0) {
@@ -43,7 +33,16 @@ void ObjectMessages::Send(GameObject& target, Name message) {
     }
 }
 
-void ObjectMessages::SendUncached(GameObject& target, Name message) {
+void ObjectMessages::Overflow(const GameObject& target, const Name& message) {
+    // A message that sends itself may fan out over several receivers, so cutting off only the deepest
+    // send could still leave exponentially many: the whole chain stops until the outermost send returns.
+    overflow_ = true;
+    log_.Warning(
+        FormatText("Message \"{0}\" to \"{1}\" dropped: messages nested {2} deep, it keeps sending itself",
+                   message.Text(), target.Name(), kMaxMessageDepth));
+}
+
+void ObjectMessages::SendUncached(GameObject& target, const Name& message) {
     Ref<GameObject> alive = &target;
     const size_t count = target.ComponentCount();
     for (size_t index = 0; index < count && alive; ++index) {
@@ -54,31 +53,26 @@ void ObjectMessages::SendUncached(GameObject& target, Name message) {
     }
 }
 
-ObjectMessages::Receivers* ObjectMessages::CachedReceivers(GameObject& target, Name message) {
-    const SlotId id = target.Id();
-    const uint64_t mixed =
-        (message.Hash() ^ (uint64_t{id.index} * 0x9E3779B97F4A7C15ull)) * 0xBF58476D1CE4E5B9ull;
-    Receivers& place = cache_[static_cast<size_t>(mixed >> 56) % kCachePlaces];
-    const Ref<GameObject> object = &target;
-    const auto componentCount = static_cast<uint32_t>(target.ComponentCount());
-    if (place.object.IsAssigned() && place.object == object && place.message == message.Hash() &&
-        place.componentCount == componentCount) {
-        return &place;
-    }
-    if (place.sending > 0) {
-        return nullptr;  // a send further out is walking it
+ObjectMessages::Receivers* ObjectMessages::FillReceivers(Receivers& place, GameObject& target,
+                                                         const Name& message) {
+    for (int level = 0; level + 1 < depth_; ++level) {
+        if (walking_[static_cast<size_t>(level)] == &place) {
+            return nullptr;  // a send further out is walking it
+        }
     }
     Receivers found;
-    found.object = object;
+    found.object = &target;
+    found.id = target.Id();
     found.message = message.Hash();
-    found.componentCount = componentCount;
-    for (uint32_t index = 0; index < componentCount; ++index) {
+    found.componentCount = static_cast<uint32_t>(target.ComponentCount());
+    for (uint32_t index = 0; index < found.componentCount; ++index) {
         Component& component = target.GetComponentAt(index);
         if (const OperationInfo* operation = component.Type().FindOperation(message)) {
             if (found.count == Receivers::kCapacity) {
                 return nullptr;
             }
             found.components[found.count] = &component;
+            found.calls[found.count] = operation->isRoutine ? nullptr : operation->call;
             found.operations[found.count] = operation;
             ++found.count;
         }
@@ -87,12 +81,12 @@ ObjectMessages::Receivers* ObjectMessages::CachedReceivers(GameObject& target, N
     return &place;
 }
 
-std::optional<Value> ObjectMessages::ReadState(const Component& component, Name field) {
-    const FieldInfo* info = FieldOf(component, field);
+std::optional<Value> ObjectMessages::ReadState(const Component& component, const Name& field) {
+    const FieldInfo* info = component.Type().FindField(field);
     if (info == nullptr) {
         return std::nullopt;
     }
-    return info->valueAt(info->address(component, *info));
+    return info->valueAt(info->AddressIn(component));
 }
 
 }  // namespace platform

@@ -142,18 +142,30 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const
     return text;
 }
 
-std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems) {
+namespace {
+
+// What is refused before any parsing: too large a text, or too deep a nesting.
+bool FitsToRead(std::string_view text, const std::string& file, std::vector<Problem>& problems) {
     if (text.size() > kMaxJsonFileBytes) {
-        problems.push_back({std::move(file), 0, 0, {}, "the text is too large to read"});
-        return std::nullopt;
+        problems.push_back({file, 0, 0, {}, "the text is too large to read"});
+        return false;
     }
     if (JsonNestingDepth(text) > kMaxJsonDepth) {
-        problems.push_back({std::move(file),
+        problems.push_back({file,
                             0,
                             0,
                             {},
                             "arrays and objects nested more than " + std::to_string(kMaxJsonDepth) +
                                 " deep; no scene needs that"});
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems) {
+    if (!FitsToRead(text, file, problems)) {
         return std::nullopt;
     }
     JsonDocument document;
@@ -215,14 +227,51 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
     return document;
 }
 
+std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
+                                 std::vector<Problem>& problems) {
+    if (text.size() > kMaxJsonFileBytes) {
+        FitsToRead(text, file, problems);
+        return std::nullopt;
+    }
+    // Text that reads whole within the nesting limit is never too deep, so the separate scan for depth
+    // runs only when reading fails.
+    JsonReadResult read = ReadJsonTree(text, kMaxJsonDepth);
+    if (read.tree && read.endsAtZeroByte && !FitsToRead(text, file, problems)) {
+        return std::nullopt;  // the depth is checked over the whole text, the unread rest included
+    }
+    if (!read.tree) {
+        if (!FitsToRead(text, file, problems)) {
+            return std::nullopt;
+        }
+        // Malformed text is rare and its explanation is the library's: it reads the text again to say
+        // what is wrong, and where, in the same words as everywhere else.
+        const size_t before = problems.size();
+        if (!ParseJson(std::string(text), file, problems) && problems.size() > before) {
+            return std::nullopt;
+        }
+        problems.resize(before);
+        const TextPosition position = PositionOfOffset(text, read.errorOffset);
+        problems.push_back({file, position.line, position.column, {}, "malformed JSON"});
+        return std::nullopt;
+    }
+    if (!read.repeated.empty()) {
+        ProblemReporter report(file, text, problems);
+        for (const JsonRepeatedKey& repeated : read.repeated) {
+            report.AddAtLastKey(repeated.pointer, "this key is given twice in one object; say it once");
+        }
+        report.Finish();
+        return std::nullopt;
+    }
+    return std::move(read.tree);
+}
+
 void ProblemReporter::Add(std::string_view pointer, std::string message) {
     if (Full()) {
         ++dropped_;
         return;
     }
-    const TextPosition position = FindJsonPointer(document_.text, pointer);
-    problems_.push_back(
-        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+    const TextPosition position = FindJsonPointer(text_, pointer);
+    problems_.push_back({file_, position.line, position.column, std::string(pointer), std::move(message)});
 }
 
 void ProblemReporter::AddAtKey(std::string_view pointer, std::string message) {
@@ -230,10 +279,8 @@ void ProblemReporter::AddAtKey(std::string_view pointer, std::string message) {
         ++dropped_;
         return;
     }
-    const TextPosition position =
-        FindJsonPointer(document_.text, pointer, KeyOccurrence::First, JsonPlace::Key);
-    problems_.push_back(
-        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+    const TextPosition position = FindJsonPointer(text_, pointer, KeyOccurrence::First, JsonPlace::Key);
+    problems_.push_back({file_, position.line, position.column, std::string(pointer), std::move(message)});
 }
 
 void ProblemReporter::AddAtLastKey(std::string_view pointer, std::string message) {
@@ -241,16 +288,13 @@ void ProblemReporter::AddAtLastKey(std::string_view pointer, std::string message
         ++dropped_;
         return;
     }
-    const TextPosition position =
-        FindJsonPointer(document_.text, pointer, KeyOccurrence::Last, JsonPlace::Key);
-    problems_.push_back(
-        {document_.file, position.line, position.column, std::string(pointer), std::move(message)});
+    const TextPosition position = FindJsonPointer(text_, pointer, KeyOccurrence::Last, JsonPlace::Key);
+    problems_.push_back({file_, position.line, position.column, std::string(pointer), std::move(message)});
 }
 
 void ProblemReporter::Finish() {
     if (dropped_ > 0) {
-        problems_.push_back(
-            {document_.file, 0, 0, {}, std::to_string(dropped_) + " more problems not listed"});
+        problems_.push_back({file_, 0, 0, {}, std::to_string(dropped_) + " more problems not listed"});
         dropped_ = 0;
     }
 }
@@ -290,6 +334,40 @@ std::string JsonTypeName(const nlohmann::json& value) {
             return "a number";
         default:
             return "something else";
+    }
+}
+
+std::string JsonTypeName(const JsonValue& value) {
+    switch (value.Type()) {
+        case JsonType::Null:
+            return "null";
+        case JsonType::Object:
+            return "an object";
+        case JsonType::List:
+            return "a list";
+        case JsonType::Text:
+            return "a text";
+        case JsonType::Boolean:
+            return "true or false";
+        case JsonType::Integer:
+        case JsonType::Unsigned:
+            return "a whole number";
+        case JsonType::Float:
+            return "a number";
+    }
+    return "something else";
+}
+
+void CheckKeys(const JsonValue& object, std::string_view pointer,
+               std::initializer_list<std::string_view> known, std::string_view what,
+               ProblemReporter& report) {
+    for (const JsonMember& member : object.Members()) {
+        if (std::find(known.begin(), known.end(), member.key) == known.end()) {
+            const std::vector<std::string_view> names(known);
+            report.AddAtKey(PointerChild(pointer, member.key), "unknown key " + Quoted(member.key) + " in " +
+                                                                   std::string(what) +
+                                                                   DidYouMean(member.key, names));
+        }
     }
 }
 

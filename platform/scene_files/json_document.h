@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene_files/json_tree.h"
 #include "platform/scene_files/problem.h"
 
 namespace platform {
@@ -33,12 +34,19 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const
 
 // Parses text as JSON; malformed text gives one problem at the line and column where parsing stopped.
 std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);
+// The same checks and problems in one pass into a flat tree that points into `text`, which must outlive
+// it: for files read in bulk, where building a tree of the library's own values costs more than reading.
+std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
+                                 std::vector<Problem>& problems);
 
 // Collects a file's problems with their line and column, found from the JSON pointer of the value.
 class ProblemReporter {
 public:
     ProblemReporter(const JsonDocument& document, std::vector<Problem>& problems)
-        : document_(document), problems_(problems), start_(problems.size()) {}
+        : ProblemReporter(document.file, document.text, problems) {}
+    // `file` and `text` must outlive the reporter.
+    ProblemReporter(const std::string& file, std::string_view text, std::vector<Problem>& problems)
+        : file_(file), text_(text), problems_(problems), start_(problems.size()) {}
 
     void Add(std::string_view pointer, std::string message);
     // For a problem with the key itself (one that is unknown): placed at the key, not its value.
@@ -50,10 +58,11 @@ public:
     bool Full() const { return problems_.size() - start_ >= kMaxProblemsPerFile; }
     // Adds the "more problems" line when some were dropped; call once at the end.
     void Finish();
-    const std::string& File() const { return document_.file; }
+    const std::string& File() const { return file_; }
 
 private:
-    const JsonDocument& document_;
+    const std::string& file_;
+    std::string_view text_;
     std::vector<Problem>& problems_;
     size_t start_;
     size_t dropped_ = 0;
@@ -64,8 +73,11 @@ private:
 std::string Quoted(std::string_view text);
 // What a JSON value is, for "expected X, found Y": "a number", "a text", "an object"...
 std::string JsonTypeName(const nlohmann::json& value);
+std::string JsonTypeName(const JsonValue& value);
 // Checks that `object` has only the keys listed; each other key is a problem, with the nearest known one.
 void CheckKeys(const nlohmann::json& object, std::string_view pointer,
+               std::initializer_list<std::string_view> known, std::string_view what, ProblemReporter& report);
+void CheckKeys(const JsonValue& object, std::string_view pointer,
                std::initializer_list<std::string_view> known, std::string_view what, ProblemReporter& report);
 
 }  // namespace platform

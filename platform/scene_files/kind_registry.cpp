@@ -12,7 +12,7 @@ bool KindRegistry::Add(const TypeInfo& type) {
 }
 
 const TypeInfo* KindRegistry::Find(std::string_view name) const {
-    auto found = byName_.find(std::string(name));
+    auto found = byName_.find(name);
     return found == byName_.end() ? nullptr : found->second;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +28,12 @@ public:
 
 private:
     std::vector<const TypeInfo*> kinds_;
-    std::unordered_map<std::string, const TypeInfo*> byName_;
+    // Looked up by a view of the file's text, with no string made for it.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    std::unordered_map<std::string, const TypeInfo*, NameHash, std::equal_to<>> byName_;
 };
 
 }  // namespace platform

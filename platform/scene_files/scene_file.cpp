@@ -1,7 +1,7 @@
 #include "platform/scene_files/scene_file.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <unordered_map>
 
@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = JsonValue;
 
 // Object trees deeper than this are refused: no scene needs it, and building walks the tree.
 constexpr size_t kMaxObjectDepth = 48;
@@ -80,29 +80,74 @@ std::string JoinNames(const std::vector<std::string>& names) {
     return joined;
 }
 
+// A JSON pointer made into text only when a problem is reported at it: a value that is fine, as nearly
+// all are, costs no text. It is a base pointer, or another Where, and at most one step below it; the base
+// must outlive it.
+class Where {
+public:
+    Where(const std::string& pointer) : base_(pointer) {}  // NOLINT: implicit by design
+    Where(std::string_view base, std::string_view key) : base_(base), key_(key), step_(Step::Key) {}
+    Where(std::string_view base, size_t index) : base_(base), index_(index), step_(Step::Index) {}
+    Where(const Where& parent, size_t index) : parent_(&parent), index_(index), step_(Step::Index) {}
+    Where(const Where&) = delete;
+    Where& operator=(const Where&) = delete;
+
+    operator std::string_view() const {  // NOLINT: implicit by design
+        if (step_ == Step::None) {
+            return base_;
+        }
+        if (!made_) {
+            const std::string_view base = parent_ != nullptr ? std::string_view(*parent_) : base_;
+            made_ = step_ == Step::Key ? PointerChild(base, key_) : PointerChild(base, index_);
+        }
+        return *made_;
+    }
+
+private:
+    enum class Step { None, Key, Index };
+    const Where* parent_ = nullptr;
+    std::string_view base_;
+    std::string_view key_;
+    size_t index_ = 0;
+    Step step_ = Step::None;
+    mutable std::optional<std::string> made_;
+};
+
+// The pointer of an item of a list that an object's own key holds, "/objects/3/children/0", made as one
+// text: the key is one of the format's own, which need no escapes.
+std::string ItemPointer(std::string_view pointer, std::string_view key, size_t index) {
+    const std::string number = std::to_string(index);
+    std::string item;
+    item.reserve(pointer.size() + key.size() + number.size() + 2);
+    item.append(pointer).append(1, '/').append(key).append(1, '/').append(number);
+    return item;
+}
+
 class SceneChecker {
 public:
-    SceneChecker(const JsonDocument& document, std::vector<Problem>& problems, const KindRegistry& kinds,
-                 const AssetCatalog& assets)
-        : document_(document), report_(document, problems), kinds_(kinds), assets_(assets) {}
+    SceneChecker(const std::string& file, std::string_view text, const Json& root,
+                 std::vector<Problem>& problems, const KindRegistry& kinds, const AssetCatalog& assets)
+        : file_(file), root_(root), report_(file, text, problems), kinds_(kinds), assets_(assets) {}
 
     std::optional<ScenePlan> Check() {
-        const Json& root = document_.root;
-        if (!root.is_object()) {
+        const Json& root = root_;
+        if (!root.IsObject()) {
             report_.Add("", "a scene file is an object {\"objects\": [...]}; found " + JsonTypeName(root));
             report_.Finish();
             return std::nullopt;
         }
         CheckKeys(root, "", {"objects"}, "a scene", report_);
-        auto objects = root.find("objects");
-        if (objects == root.end()) {
+        const Json* objects = root.Find("objects");
+        if (objects == nullptr) {
             report_.Add("", "a scene needs \"objects\": a list of its root objects");
-        } else if (!objects->is_array()) {
+        } else if (!objects->IsList()) {
             report_.Add("/objects", "expected a list of objects; found " + JsonTypeName(*objects));
         } else {
-            for (size_t index = 0; index < objects->size(); ++index) {
+            for (size_t index = 0; index < objects->Size(); ++index) {
                 CollectObject((*objects)[index], PointerChild("/objects", index), -1, "", false, 1);
             }
+            std::stable_sort(paths_.begin(), paths_.end(),
+                             [](const PathEntry& a, const PathEntry& b) { return a.path < b.path; });
             for (Pending& pending : pending_) {
                 CheckComponentSettings(pending);
             }
@@ -111,7 +156,7 @@ public:
         if (report_.Any()) {
             return std::nullopt;
         }
-        plan_.file = document_.file;
+        plan_.file = file_;
         return std::move(plan_);
     }
 
@@ -127,7 +172,7 @@ private:
     // resolve references to anything anywhere in the file.
     void CollectObject(const Json& json, const std::string& pointer, std::ptrdiff_t parent,
                        const std::string& parentPath, bool insideTemplate, size_t depth) {
-        if (!json.is_object()) {
+        if (!json.IsObject()) {
             report_.Add(pointer, "expected an object {\"name\": ...}; found " + JsonTypeName(json));
             return;
         }
@@ -141,12 +186,12 @@ private:
             "an object", report_);
         PlanObject object;
         object.parent = parent;
-        auto name = json.find("name");
-        if (name == json.end() || !name->is_string()) {
-            report_.Add(name == json.end() ? pointer : PointerChild(pointer, "name"),
+        const Json* name = json.Find("name");
+        if (name == nullptr || !name->IsText()) {
+            report_.Add(name == nullptr ? pointer : PointerChild(pointer, "name"),
                         "an object needs a \"name\" text");
         } else {
-            object.name = name->get<std::string>();
+            object.name = name->String();
             if (object.name.empty() || object.name.find('/') != std::string::npos) {
                 report_.Add(
                     PointerChild(pointer, "name"),
@@ -154,27 +199,27 @@ private:
                         Quoted(object.name));
             }
         }
-        if (auto tag = json.find("tag"); tag != json.end()) {
-            if (tag->is_string()) {
-                object.tag = tag->get<std::string>();
+        if (const Json* tag = json.Find("tag"); tag != nullptr) {
+            if (tag->IsText()) {
+                object.tag = tag->String();
             } else {
                 report_.Add(PointerChild(pointer, "tag"), "expected a text; found " + JsonTypeName(*tag));
             }
         }
-        if (auto active = json.find("active"); active != json.end()) {
-            if (active->is_boolean()) {
-                object.active = active->get<bool>();
+        if (const Json* active = json.Find("active"); active != nullptr) {
+            if (active->IsBoolean()) {
+                object.active = active->Boolean();
             } else {
                 report_.Add(PointerChild(pointer, "active"),
                             "expected true or false; found " + JsonTypeName(*active));
             }
         }
         object.isTemplate = insideTemplate;
-        if (auto isTemplate = json.find("template"); isTemplate != json.end()) {
-            if (!isTemplate->is_boolean()) {
+        if (const Json* isTemplate = json.Find("template"); isTemplate != nullptr) {
+            if (!isTemplate->IsBoolean()) {
                 report_.Add(PointerChild(pointer, "template"),
                             "expected true or false; found " + JsonTypeName(*isTemplate));
-            } else if (isTemplate->get<bool>()) {
+            } else if (isTemplate->Boolean()) {
                 if (parent >= 0) {
                     report_.Add(PointerChild(pointer, "template"),
                                 "only a root object can be a template (the children of one are its parts)");
@@ -182,54 +227,53 @@ private:
                 object.isTemplate = true;
             }
         }
-        if (auto position = json.find("position"); position != json.end()) {
+        if (const Json* position = json.Find("position"); position != nullptr) {
             ValueShape wanted{ValueKind::Vector3};
-            if (std::optional<PlanValue> value =
-                    CheckValue(wanted, *position, PointerChild(pointer, "position"))) {
+            if (std::optional<PlanValue> value = CheckValue(wanted, *position, Where(pointer, "position"))) {
                 object.position = *std::get<Value>(value->data).Get<Vector3>();
             }
         }
-        if (auto scale = json.find("scale"); scale != json.end()) {
+        if (const Json* scale = json.Find("scale"); scale != nullptr) {
             // One number stretches both axes alike.
-            if (scale->is_number()) {
-                const auto both = scale->get<float>();
+            if (scale->IsNumber()) {
+                const auto both = scale->As<float>();
                 object.scale = {both, both};
-            } else if (std::optional<PlanValue> value = CheckValue(ValueShape{ValueKind::Vector2}, *scale,
-                                                                   PointerChild(pointer, "scale"))) {
+            } else if (std::optional<PlanValue> value =
+                           CheckValue(ValueShape{ValueKind::Vector2}, *scale, Where(pointer, "scale"))) {
                 object.scale = *std::get<Value>(value->data).Get<Vector2>();
             }
         }
-        if (auto rotation = json.find("rotation"); rotation != json.end()) {
+        if (const Json* rotation = json.Find("rotation"); rotation != nullptr) {
             if (std::optional<PlanValue> value =
-                    CheckValue(ValueShape{ValueKind::Float}, *rotation, PointerChild(pointer, "rotation"))) {
+                    CheckValue(ValueShape{ValueKind::Float}, *rotation, Where(pointer, "rotation"))) {
                 object.rotation = *std::get<Value>(value->data).Get<float>();
             }
         }
 
         const size_t index = plan_.objects.size();
         const std::string path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
-        paths_[path].push_back(index);
+        paths_.push_back({path, index});
         plan_.objects.push_back(std::move(object));
 
-        if (auto components = json.find("components"); components != json.end()) {
-            const std::string componentsPointer = PointerChild(pointer, "components");
-            if (!components->is_array()) {
-                report_.Add(componentsPointer,
+        if (const Json* components = json.Find("components"); components != nullptr) {
+            if (!components->IsList()) {
+                report_.Add(Where(pointer, "components"),
                             "expected a list of components; found " + JsonTypeName(*components));
             } else {
-                for (size_t number = 0; number < components->size(); ++number) {
-                    CollectComponent((*components)[number], PointerChild(componentsPointer, number), index);
+                for (size_t number = 0; number < components->Size(); ++number) {
+                    CollectComponent((*components)[number], ItemPointer(pointer, "components", number),
+                                     index);
                 }
             }
         }
-        if (auto children = json.find("children"); children != json.end()) {
-            const std::string childrenPointer = PointerChild(pointer, "children");
-            if (!children->is_array()) {
-                report_.Add(childrenPointer, "expected a list of objects; found " + JsonTypeName(*children));
+        if (const Json* children = json.Find("children"); children != nullptr) {
+            if (!children->IsList()) {
+                report_.Add(Where(pointer, "children"),
+                            "expected a list of objects; found " + JsonTypeName(*children));
             } else {
                 const bool childrenInTemplate = plan_.objects[index].isTemplate;
-                for (size_t number = 0; number < children->size(); ++number) {
-                    CollectObject((*children)[number], PointerChild(childrenPointer, number),
+                for (size_t number = 0; number < children->Size(); ++number) {
+                    CollectObject((*children)[number], ItemPointer(pointer, "children", number),
                                   static_cast<std::ptrdiff_t>(index), path, childrenInTemplate, depth + 1);
                 }
             }
@@ -237,7 +281,7 @@ private:
     }
 
     void CollectComponent(const Json& json, const std::string& pointer, size_t object) {
-        if (!json.is_object()) {
+        if (!json.IsObject()) {
             report_.Add(pointer, "expected a component {\"kind\": ..., \"settings\": {...}}; found " +
                                      JsonTypeName(json));
             return;
@@ -245,25 +289,25 @@ private:
         CheckKeys(json, pointer, {"kind", "enabled", "settings"}, "a component", report_);
         PlanComponent component;
         component.where = pointer;
-        auto kind = json.find("kind");
-        if (kind == json.end() || !kind->is_string()) {
-            report_.Add(kind == json.end() ? pointer : PointerChild(pointer, "kind"),
+        const Json* kind = json.Find("kind");
+        if (kind == nullptr || !kind->IsText()) {
+            report_.Add(kind == nullptr ? pointer : PointerChild(pointer, "kind"),
                         "a component needs a \"kind\": the name of a component kind");
         } else {
-            component.type = FindKind(kind->get<std::string>(), PointerChild(pointer, "kind"));
+            component.type = FindKind(kind->Text(), Where(pointer, "kind"));
         }
-        if (auto enabled = json.find("enabled"); enabled != json.end()) {
-            if (enabled->is_boolean()) {
-                component.enabled = enabled->get<bool>();
+        if (const Json* enabled = json.Find("enabled"); enabled != nullptr) {
+            if (enabled->IsBoolean()) {
+                component.enabled = enabled->Boolean();
             } else {
                 report_.Add(PointerChild(pointer, "enabled"),
                             "expected true or false; found " + JsonTypeName(*enabled));
             }
         }
         const Json* settings = nullptr;
-        if (auto found = json.find("settings"); found != json.end()) {
-            if (found->is_object()) {
-                settings = &*found;
+        if (const Json* found = json.Find("settings"); found != nullptr) {
+            if (found->IsObject()) {
+                settings = found;
             } else {
                 report_.Add(PointerChild(pointer, "settings"),
                             "expected an object of settings by name; found " + JsonTypeName(*found));
@@ -278,7 +322,7 @@ private:
         owner.components.push_back(std::move(component));
     }
 
-    const TypeInfo* FindKind(const std::string& name, const std::string& pointer) {
+    const TypeInfo* FindKind(std::string_view name, const Where& pointer) {
         const TypeInfo* type = kinds_.Find(name);
         if (type == nullptr) {
             const std::vector<std::string_view> names = kinds_.Names();
@@ -291,8 +335,9 @@ private:
     void CheckComponentSettings(const Pending& pending) {
         PlanComponent& component = plan_.objects[pending.object].components[pending.component];
         const TypeInfo& type = *component.type;
-        for (const auto& [key, json] : pending.settings->items()) {
-            const std::string pointer = PointerChild(pending.pointer, key);
+        for (const auto& [key, value] : pending.settings->Members()) {
+            const Json& json = *value;
+            const Where pointer(pending.pointer, key);
             const FieldInfo* field = type.FindField(Name(key));
             if (field == nullptr || field->name != key) {
                 std::vector<std::string_view> names;
@@ -313,35 +358,34 @@ private:
             ValueShape wanted{field->kind,       field->itemKind,         &field->range,
                               &field->enumNames, field->acceptsComponent, &field->defaultValue};
             if (std::optional<PlanValue> value = CheckValue(wanted, json, pointer)) {
-                component.settings.push_back({field, std::move(*value), pointer});
+                component.settings.push_back({field, std::move(*value)});
             }
         }
     }
 
-    std::optional<PlanValue> CheckValue(const ValueShape& wanted, const Json& json,
-                                        const std::string& pointer) {
+    std::optional<PlanValue> CheckValue(const ValueShape& wanted, const Json& json, const Where& pointer) {
         auto wrong = [&]() -> std::optional<PlanValue> {
             report_.Add(pointer, "expected " + Expected(wanted) + "; found " + JsonTypeName(json));
             return std::nullopt;
         };
         switch (wanted.kind) {
             case ValueKind::Bool:
-                if (!json.is_boolean()) {
+                if (!json.IsBoolean()) {
                     return wrong();
                 }
-                return PlanValue{Value(json.get<bool>())};
+                return PlanValue{Value(json.Boolean())};
             case ValueKind::Int: {
-                if (!json.is_number_integer()) {
+                if (!json.IsWholeNumber()) {
                     return wrong();
                 }
-                const bool fits = json.is_number_unsigned()
-                                      ? json.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
-                                      : json.get<int64_t>() >= INT32_MIN && json.get<int64_t>() <= INT32_MAX;
+                const bool fits = json.IsUnsigned()
+                                      ? json.As<uint64_t>() <= static_cast<uint64_t>(INT32_MAX)
+                                      : json.As<int64_t>() >= INT32_MIN && json.As<int64_t>() <= INT32_MAX;
                 if (!fits) {
                     report_.Add(pointer, "the number does not fit a 32-bit whole number");
                     return std::nullopt;
                 }
-                const auto number = static_cast<int32_t>(json.get<int64_t>());
+                const auto number = static_cast<int32_t>(json.As<int64_t>());
                 if (!InRange(wanted, number, pointer)) {
                     return std::nullopt;
                 }
@@ -359,10 +403,10 @@ private:
                 return PlanValue{Value(number)};
             }
             case ValueKind::Text:
-                if (!json.is_string()) {
+                if (!json.IsText()) {
                     return wrong();
                 }
-                return PlanValue{Value(json.get<std::string>())};
+                return PlanValue{Value(json.String())};
             case ValueKind::Color:
             case ValueKind::Vector2:
             case ValueKind::Vector3:
@@ -370,23 +414,23 @@ private:
             case ValueKind::Enum:
                 return CheckEnum(wanted, json, pointer);
             case ValueKind::Object: {
-                if (json.is_null()) {
+                if (json.IsNull()) {
                     return PlanValue{Value(Ref<GameObject>())};
                 }
-                if (!json.is_string()) {
+                if (!json.IsText()) {
                     return wrong();
                 }
-                std::optional<size_t> object = ResolvePath(json.get<std::string>(), pointer);
+                std::optional<size_t> object = ResolvePath(json.String(), pointer);
                 if (!object) {
                     return std::nullopt;
                 }
                 return PlanValue{PlanObjectReference{*object}};
             }
             case ValueKind::Component: {
-                if (json.is_null()) {
+                if (json.IsNull()) {
                     return PlanValue{Value(Ref<Component>())};
                 }
-                if (!json.is_object()) {
+                if (!json.IsObject()) {
                     return wrong();
                 }
                 std::optional<PlanComponentReference> reference =
@@ -398,15 +442,15 @@ private:
             }
             case ValueKind::Sprite:
             case ValueKind::SoundClip: {
-                if (json.is_null()) {
+                if (json.IsNull()) {
                     return wanted.kind == ValueKind::Sprite
                                ? PlanValue{Value(static_cast<const Sprite*>(nullptr))}
                                : PlanValue{Value(static_cast<const SoundClip*>(nullptr))};
                 }
-                if (!json.is_string()) {
+                if (!json.IsText()) {
                     return wrong();
                 }
-                const std::string id = json.get<std::string>();
+                const std::string id = json.String();
                 if (!assets_.Has(wanted.kind, id)) {
                     const auto& ids = wanted.kind == ValueKind::Sprite ? assets_.sprites : assets_.soundClips;
                     const std::vector<std::string_view> names =
@@ -421,7 +465,7 @@ private:
                 return PlanValue{PlanAssetReference{wanted.kind, id}};
             }
             case ValueKind::List: {
-                if (!json.is_array()) {
+                if (!json.IsList()) {
                     return wrong();
                 }
                 if (wanted.itemKind == ValueKind::List) {
@@ -431,9 +475,9 @@ private:
                                 wanted.acceptsComponent};
                 PlanValue::List items;
                 bool good = true;
-                for (size_t index = 0; index < json.size(); ++index) {
+                for (size_t index = 0; index < json.Size(); ++index) {
                     if (std::optional<PlanValue> value =
-                            CheckValue(item, json[index], PointerChild(pointer, index))) {
+                            CheckValue(item, json[index], Where(pointer, index))) {
                         items.push_back(std::move(*value));
                     } else {
                         good = false;
@@ -454,11 +498,11 @@ private:
     enum class NumberRead { Good, NotANumber, TooLarge };
     // A number as a finite 32-bit float; one too large for it is reported here, one that is not a number
     // is left to the caller, who knows what was expected.
-    NumberRead ReadFloat(const Json& json, const std::string& pointer, float& out) {
-        if (!json.is_number()) {
+    NumberRead ReadFloat(const Json& json, const Where& pointer, float& out) {
+        if (!json.IsNumber()) {
             return NumberRead::NotANumber;
         }
-        const double number = json.get<double>();
+        const double number = json.As<double>();
         const auto single = static_cast<float>(number);
         if (!std::isfinite(number) || !std::isfinite(single)) {
             report_.Add(pointer, "the number does not fit a 32-bit float");
@@ -482,7 +526,7 @@ private:
         return false;
     }
 
-    bool InRange(const ValueShape& wanted, double number, const std::string& pointer) {
+    bool InRange(const ValueShape& wanted, double number, const Where& pointer) {
         if (wanted.range == nullptr || !wanted.range->has_value()) {
             return true;
         }
@@ -499,8 +543,7 @@ private:
         return true;
     }
 
-    std::optional<PlanValue> CheckVector(const ValueShape& wanted, const Json& json,
-                                         const std::string& pointer) {
+    std::optional<PlanValue> CheckVector(const ValueShape& wanted, const Json& json, const Where& pointer) {
         size_t fewest = 2;
         size_t most = 2;
         if (wanted.kind == ValueKind::Vector3) {
@@ -509,19 +552,19 @@ private:
             fewest = 3;
             most = 4;
         }
-        if (!json.is_array() || json.size() < fewest || json.size() > most) {
+        if (!json.IsList() || json.Size() < fewest || json.Size() > most) {
             report_.Add(pointer, "expected " + Expected(wanted) + "; found " +
-                                     (json.is_array() ? "a list of " + std::to_string(json.size())
-                                                      : JsonTypeName(json)));
+                                     (json.IsList() ? "a list of " + std::to_string(json.Size())
+                                                    : JsonTypeName(json)));
             return std::nullopt;
         }
         float parts[4] = {0.0f, 0.0f, 0.0f, 1.0f};
         bool good = true;
-        for (size_t index = 0; index < json.size(); ++index) {
-            const NumberRead read = ReadFloat(json[index], PointerChild(pointer, index), parts[index]);
+        for (size_t index = 0; index < json.Size(); ++index) {
+            const Where element(pointer, index);
+            const NumberRead read = ReadFloat(json[index], element, parts[index]);
             if (read == NumberRead::NotANumber) {
-                report_.Add(PointerChild(pointer, index),
-                            "expected a number; found " + JsonTypeName(json[index]));
+                report_.Add(element, "expected a number; found " + JsonTypeName(json[index]));
             }
             good = good && read == NumberRead::Good;
         }
@@ -529,7 +572,7 @@ private:
             return std::nullopt;
         }
         if (wanted.kind == ValueKind::Color) {
-            for (size_t index = 0; index < json.size(); ++index) {
+            for (size_t index = 0; index < json.Size(); ++index) {
                 if (parts[index] < 0.0f || parts[index] > 1.0f) {
                     report_.Add(PointerChild(pointer, index),
                                 FormatNumber(parts[index]) + " is out of range: expected 0 to 1");
@@ -547,23 +590,21 @@ private:
         return PlanValue{Value(Vector3{parts[0], parts[1], parts[2]})};
     }
 
-    std::optional<PlanValue> CheckEnum(const ValueShape& wanted, const Json& json,
-                                       const std::string& pointer) {
+    std::optional<PlanValue> CheckEnum(const ValueShape& wanted, const Json& json, const Where& pointer) {
         const bool named = wanted.enumNames != nullptr && !wanted.enumNames->empty();
         if (!named) {
-            if (!json.is_number_integer() || json.get<int64_t>() < INT32_MIN ||
-                json.get<int64_t>() > INT32_MAX) {
+            if (!json.IsWholeNumber() || json.As<int64_t>() < INT32_MIN || json.As<int64_t>() > INT32_MAX) {
                 report_.Add(pointer, "expected a whole number; found " + JsonTypeName(json));
                 return std::nullopt;
             }
-            return PlanValue{Value(static_cast<int32_t>(json.get<int64_t>()))};
+            return PlanValue{Value(static_cast<int32_t>(json.As<int64_t>()))};
         }
         const std::vector<std::string>& names = *wanted.enumNames;
-        if (!json.is_string()) {
+        if (!json.IsText()) {
             report_.Add(pointer, "expected one of " + JoinNames(names) + "; found " + JsonTypeName(json));
             return std::nullopt;
         }
-        const std::string name = json.get<std::string>();
+        const std::string name = json.String();
         for (size_t index = 0; index < names.size(); ++index) {
             if (names[index] == name) {
                 return PlanValue{Value(static_cast<int32_t>(index))};
@@ -574,29 +615,36 @@ private:
         return std::nullopt;
     }
 
-    std::optional<size_t> ResolvePath(std::string path, const std::string& pointer) {
+    std::optional<size_t> ResolvePath(std::string path, const Where& pointer) {
         if (!path.empty() && path.front() == '/') {
             path.erase(0, 1);
         }
-        auto found = paths_.find(path);
-        if (found == paths_.end()) {
+        const auto first = std::lower_bound(
+            paths_.begin(), paths_.end(), path,
+            [](const PathEntry& entry, const std::string& wanted) { return entry.path < wanted; });
+        auto last = first;
+        while (last != paths_.end() && last->path == path) {
+            ++last;
+        }
+        if (first == last) {
             std::vector<std::string_view> known;
             if (!report_.Full()) {
-                for (const auto& [candidate, indices] : paths_) {
-                    known.push_back(candidate);
+                for (const PathEntry& entry : paths_) {
+                    if (known.empty() || known.back() != entry.path) {
+                        known.push_back(entry.path);
+                    }
                 }
             }
             report_.Add(pointer,
                         "no object at the path " + Quoted(path) + " in this scene" + DidYouMean(path, known));
             return std::nullopt;
         }
-        if (found->second.size() > 1) {
-            report_.Add(pointer, "the path " + Quoted(path) + " names " +
-                                     std::to_string(found->second.size()) +
+        if (last - first > 1) {
+            report_.Add(pointer, "the path " + Quoted(path) + " names " + std::to_string(last - first) +
                                      " objects; give them different names");
             return std::nullopt;
         }
-        return found->second.front();
+        return first->object;
     }
 
     const Component& Prototype(const TypeInfo& type) {
@@ -609,29 +657,28 @@ private:
 
     // {"object": path, "kind": kind}. Without a kind, the object's first component that the field accepts,
     // or (for a call) that has the operation.
-    std::optional<PlanComponentReference> CheckComponentReference(const Json& json,
-                                                                  const std::string& pointer,
+    std::optional<PlanComponentReference> CheckComponentReference(const Json& json, const Where& pointer,
                                                                   bool (*accepts)(const Component&),
                                                                   const std::string* operation) {
         CheckKeys(json, pointer, {"object", "kind"}, "a component reference", report_);
-        auto path = json.find("object");
-        if (path == json.end() || !path->is_string()) {
-            report_.Add(path == json.end() ? pointer : PointerChild(pointer, "object"),
+        const Json* path = json.Find("object");
+        if (path == nullptr || !path->IsText()) {
+            report_.Add(path == nullptr ? std::string_view(pointer) : PointerChild(pointer, "object"),
                         "a component reference needs \"object\": the path of its object");
             return std::nullopt;
         }
-        std::optional<size_t> object = ResolvePath(path->get<std::string>(), PointerChild(pointer, "object"));
+        std::optional<size_t> object = ResolvePath(path->String(), PointerChild(pointer, "object"));
         if (!object) {
             return std::nullopt;
         }
         const PlanObject& target = plan_.objects[*object];
         const TypeInfo* kind = nullptr;
-        if (auto kindName = json.find("kind"); kindName != json.end()) {
-            if (!kindName->is_string()) {
+        if (const Json* kindName = json.Find("kind"); kindName != nullptr) {
+            if (!kindName->IsText()) {
                 report_.Add(PointerChild(pointer, "kind"), "expected the name of a component kind");
                 return std::nullopt;
             }
-            kind = FindKind(kindName->get<std::string>(), PointerChild(pointer, "kind"));
+            kind = FindKind(kindName->String(), PointerChild(pointer, "kind"));
             if (kind == nullptr) {
                 return std::nullopt;
             }
@@ -656,15 +703,15 @@ private:
         std::string wanted = kind != nullptr        ? std::string(kind->TypeName())
                              : operation != nullptr ? "component with the operation " + Quoted(*operation)
                                                     : "component that fits this setting";
-        report_.Add(pointer, "the object " + Quoted(path->get<std::string>()) + " has no " + wanted);
+        report_.Add(pointer, "the object " + Quoted(path->String()) + " has no " + wanted);
         return std::nullopt;
     }
 
-    std::optional<PlanValue> CheckCallbackList(const Json& json, const std::string& pointer) {
+    std::optional<PlanValue> CheckCallbackList(const Json& json, const Where& pointer) {
         PlanValue::List calls;
         bool good = true;
-        for (size_t index = 0; index < json.size(); ++index) {
-            std::optional<PlanValue> call = CheckCall(json[index], PointerChild(pointer, index));
+        for (size_t index = 0; index < json.Size(); ++index) {
+            std::optional<PlanValue> call = CheckCall(json[index], Where(pointer, index));
             if (call) {
                 calls.push_back(std::move(*call));
             } else {
@@ -678,8 +725,8 @@ private:
     }
 
     // One call: its target, the named operation its kind declares, and the argument that operation takes.
-    std::optional<PlanValue> CheckCall(const Json& json, const std::string& pointer) {
-        if (!json.is_object()) {
+    std::optional<PlanValue> CheckCall(const Json& json, const Where& pointer) {
+        if (!json.IsObject()) {
             report_.Add(pointer,
                         "expected a call {\"target\": {\"object\": path, \"kind\": kind}, \"operation\": "
                         "name, \"argument\": value}; found " +
@@ -687,16 +734,17 @@ private:
             return std::nullopt;
         }
         CheckKeys(json, pointer, {"target", "operation", "argument"}, "a call", report_);
-        auto operationName = json.find("operation");
-        if (operationName == json.end() || !operationName->is_string()) {
-            report_.Add(operationName == json.end() ? pointer : PointerChild(pointer, "operation"),
-                        "a call needs \"operation\": the name of the operation to call");
+        const Json* operationName = json.Find("operation");
+        if (operationName == nullptr || !operationName->IsText()) {
+            report_.Add(
+                operationName == nullptr ? std::string_view(pointer) : PointerChild(pointer, "operation"),
+                "a call needs \"operation\": the name of the operation to call");
             return std::nullopt;
         }
-        const std::string operation = operationName->get<std::string>();
-        auto targetJson = json.find("target");
-        if (targetJson == json.end() || !targetJson->is_object()) {
-            report_.Add(targetJson == json.end() ? pointer : PointerChild(pointer, "target"),
+        const std::string operation = operationName->String();
+        const Json* targetJson = json.Find("target");
+        if (targetJson == nullptr || !targetJson->IsObject()) {
+            report_.Add(targetJson == nullptr ? std::string_view(pointer) : PointerChild(pointer, "target"),
                         "a call needs \"target\": {\"object\": path, \"kind\": kind}");
             return std::nullopt;
         }
@@ -718,15 +766,15 @@ private:
             return std::nullopt;
         }
         PlanValue::List parts{PlanValue{*target}, PlanValue{Value(operation)}};
-        auto argument = json.find("argument");
+        const Json* argument = json.Find("argument");
         if (info->argument == ValueKind::None) {
-            if (argument != json.end()) {
+            if (argument != nullptr) {
                 report_.Add(PointerChild(pointer, "argument"), Quoted(operation) + " takes no argument");
                 return std::nullopt;
             }
         } else {
             ValueShape wanted{info->argument, ValueKind::None, nullptr, nullptr, info->acceptsComponent};
-            if (argument == json.end()) {
+            if (argument == nullptr) {
                 report_.Add(pointer, Quoted(operation) + " takes an argument: " + Expected(wanted));
                 return std::nullopt;
             }
@@ -739,12 +787,19 @@ private:
         return PlanValue{std::move(parts)};
     }
 
-    const JsonDocument& document_;
+    const std::string& file_;
+    const Json& root_;
     ProblemReporter report_;
     const KindRegistry& kinds_;
     const AssetCatalog& assets_;
     ScenePlan plan_;
-    std::map<std::string, std::vector<size_t>> paths_;
+    // Every object's path from a root of the file, sorted by path once the tree is collected (objects of
+    // one path stay in file order), so that references resolve by a binary search.
+    struct PathEntry {
+        std::string path;
+        size_t object;
+    };
+    std::vector<PathEntry> paths_;
     std::vector<Pending> pending_;
     std::unordered_map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
 };
@@ -754,12 +809,10 @@ private:
 SceneFileResult ParseSceneText(std::string text, std::string fileName, const KindRegistry& kinds,
                                const AssetCatalog& assets) {
     SceneFileResult result;
-    const std::string file = fileName;
+    const std::string file = std::move(fileName);
     try {
-        std::optional<JsonDocument> document =
-            ParseJson(std::move(text), std::move(fileName), result.problems);
-        if (document) {
-            SceneChecker checker(*document, result.problems, kinds, assets);
+        if (std::optional<JsonTree> tree = ReadJson(text, file, result.problems)) {
+            SceneChecker checker(file, text, tree->Root(), result.problems, kinds, assets);
             result.plan = checker.Check();
         }
     } catch (const std::exception& error) {

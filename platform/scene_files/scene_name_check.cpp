@@ -48,8 +48,10 @@ void CheckSceneNames(const ScenePlan& plan, const std::vector<std::string>& scen
                     message += " (the default of " + std::string(component.type->TypeName()) + "." +
                                field.name + ")";
                 }
-                problems.push_back({plan.file, 0, 0, setting != nullptr ? setting->where : component.where,
-                                    std::move(message)});
+                problems.push_back(
+                    {plan.file, 0, 0,
+                     setting != nullptr ? SettingPointer(component, *setting) : component.where,
+                     std::move(message)});
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/declaration.h"
+#include "platform/scene_files/problem.h"
 #include "platform/value.h"
 #include "platform/value_traits.h"
 #include "platform/vector.h"
@@ -39,7 +40,6 @@ struct PlanValue {
 struct PlanSetting {
     const FieldInfo* field = nullptr;
     PlanValue value;
-    std::string where;  // JSON pointer into the file, for checks made after parsing
 };
 
 struct PlanComponent {
@@ -48,6 +48,12 @@ struct PlanComponent {
     bool enabled = true;
     std::vector<PlanSetting> settings;  // in the file's order
 };
+
+// A setting's JSON pointer into the file, for checks made after parsing: made when one is needed, as
+// the setting is written under its field's own name.
+inline std::string SettingPointer(const PlanComponent& component, const PlanSetting& setting) {
+    return PointerChild(PointerChild(component.where, "settings"), setting.field->name);
+}
 
 struct PlanObject {
     std::string name;

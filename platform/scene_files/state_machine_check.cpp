@@ -25,7 +25,7 @@ TextSetting ReadText(const PlanComponent& component, std::string_view field) {
         if (setting.field->name == field) {
             if (const auto* value = std::get_if<Value>(&setting.value.data)) {
                 if (const std::string* text = value->Get<std::string>()) {
-                    return {*text, setting.where};
+                    return {*text, SettingPointer(component, setting)};
                 }
             }
         }

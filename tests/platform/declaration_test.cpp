@@ -157,6 +157,50 @@ TEST_F(MessageTest, AMessageThatKeepsSendingItselfIsCutOffWithOneWarning) {
     EXPECT_NE(harness.Warnings()[0].find("\"Echo\""), std::string::npos);
 }
 
+// Counts "Pass"; on the hub, the relay first passes it on to every other object, from inside the send.
+class Tally : public Script {
+    PIMO_COMPONENT(Tally)
+    static void Declare(Declaration<Tally>& declaration) { declaration.Operation<&Tally::Pass>("Pass"); }
+    int passes = 0;
+
+private:
+    void Pass() { ++passes; }
+};
+class Relay : public Script {
+    PIMO_COMPONENT(Relay)
+    static void Declare(Declaration<Relay>& declaration) { declaration.Operation<&Relay::Pass>("Pass"); }
+    std::vector<GameObject*> others;
+
+private:
+    void Pass() {
+        for (GameObject* other : others) {
+            SendMessage(*other, "Pass");
+        }
+    }
+};
+
+TEST_F(MessageTest, MessagesSentFromInsideAMessageLeaveItsReceiversWhole) {
+    // So many objects that some inner send lands where the outer one keeps its receivers; the outer send
+    // must still end on the hub's own tally.
+    GameObject& hub = harness.Object("hub");
+    Relay& relay = hub.AddComponent<Relay>();
+    Tally& hubTally = hub.AddComponent<Tally>();
+    std::vector<Tally*> tallies;
+    for (int i = 0; i < 2000; ++i) {
+        GameObject& other = harness.Object("other" + std::to_string(i));
+        tallies.push_back(&other.AddComponent<Tally>());
+        relay.others.push_back(&other);
+    }
+    harness.Frames(1);
+    for (int round = 1; round <= 3; ++round) {
+        harness.runtime().SendMessage(hub, "Pass");
+        EXPECT_EQ(hubTally.passes, round);
+        for (const Tally* tally : tallies) {
+            ASSERT_EQ(tally->passes, round);
+        }
+    }
+}
+
 TEST_F(MessageTest, NamedStateReadsGiveTheValueOrNothing) {
     first->count = 41;
     std::optional<Value> count = harness.runtime().ReadState(*first, "count");

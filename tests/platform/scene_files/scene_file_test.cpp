@@ -218,6 +218,11 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"template\": true}]}]}",
          "only a root object can be a template", 0, 0, "/objects/0/children/0/template"},
         {"too deep", std::string(200, '[') + std::string(200, ']'), "nested more than 128 deep", -1, 0, ""},
+        // The JSON library stops reading at a zero byte, but the nesting is checked over the whole text.
+        {"too deep after a zero byte", std::string("{\"objects\": []}\0", 15) + std::string(200, '['),
+         "nested more than 128 deep", -1, 0, ""},
+        {"a zero byte inside a text", std::string("{\"objects\": [{\"name\": \"A\0\"}]}", 27),
+         "malformed JSON", 1, 25, ""},
         {"duplicate key", "{\"objects\": [{\"name\": \"A\", \"tag\": \"x\",\n \"tag\": \"y\"}]}",
          "this key is given twice in one object", 2, 2, "/objects/0/tag"},
         {"duplicate key deep in a later object",
