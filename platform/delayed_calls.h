@@ -11,7 +11,9 @@ namespace platform {
 class Script;
 struct OperationInfo;
 
-// Operations a script scheduled on itself by name, run after seconds of scaled time.
+// Operations a script scheduled on itself by name, run after seconds of scaled time. What concerns one
+// script (cancelling its calls, asking after them) costs what its own calls cost, however many other
+// scripts have calls pending.
 class DelayedCalls {
 public:
     void Schedule(Script& owner, const OperationInfo& operation, float delaySeconds, uint64_t frame);
@@ -25,17 +27,32 @@ public:
     void Step(uint64_t frame, float scaledDeltaSeconds);
 
 private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+    // A call keeps its place in calls_ from its scheduling until the step after it ran or was cancelled,
+    // so the lists threaded through it by index stay put.
     struct Call {
-        Ref<Script> owner;    // a handle: a call whose owner is gone runs nothing
-        bool pending = true;  // false once run or cancelled
+        Ref<Script> owner;  // a handle: a call whose owner is gone runs nothing
         const OperationInfo* operation = nullptr;
-        double delay = 0.0;
+        double deadline = 0.0;  // its delay less the slack every timed wait has
         double elapsed = 0.0;
         uint64_t frame = 0;
+        // On its owner's list, headed in ownerHeads_ at the owner's slot index, while pending.
+        uint32_t ownerSlot = 0;
+        uint32_t previousOfOwner = kNone;
+        uint32_t nextOfOwner = kNone;
+        bool pending = false;  // false once run or cancelled
     };
-    void Drop(Call& call);
+    void Drop(uint32_t call);
+    // Takes the calls that ran or were cancelled out of the order and frees their places.
+    void Sweep();
+    // The first call of the owner's list, or kNone.
+    uint32_t FirstOf(const Script& owner) const;
 
     std::vector<Call> calls_;
+    std::vector<uint32_t> freeCalls_;   // places neither pending nor in order_
+    std::vector<uint32_t> order_;       // places in the order they were scheduled
+    std::vector<uint32_t> ownerHeads_;  // by the owner's slot index
     size_t pending_ = 0;
     int stepping_ = 0;
 };
