@@ -1,6 +1,7 @@
 #include "platform/routine_scheduler.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/script.h"
 
@@ -12,12 +13,13 @@ RoutineScheduler::~RoutineScheduler() {
 
 void RoutineScheduler::Clear() {
     for (uint32_t index = 0; index < entries_.size(); ++index) {
-        if (waits_[index].inUse && entries_[index].coroutine) {
-            entries_[index].coroutine.destroy();
+        if (waits_[index].inUse && coroutines_[index]) {
+            coroutines_[index].destroy();
         }
     }
     entries_.clear();
     waits_.clear();
+    coroutines_.clear();
     freeEntries_.clear();
     ownerHeads_.clear();
     running_ = 0;
@@ -33,9 +35,10 @@ RoutineHandle RoutineScheduler::Start(Script& owner, Routine routine, uint64_t f
         index = static_cast<uint32_t>(entries_.size());
         entries_.emplace_back();
         waits_.emplace_back();
+        coroutines_.emplace_back();
     }
     Entry& entry = entries_[index];
-    entry.coroutine = routine.Release();
+    coroutines_[index] = routine.Release();
     entry.owner = Ref<Script>(&owner);
     LinkToOwner(index, owner.Id().index);
     Wait& wait = waits_[index];
@@ -65,7 +68,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
 [[gnu::always_inline]] inline void RoutineScheduler::ResumeStep(uint32_t index, uint64_t frame) {
     // The tables may grow while the step runs (the routine starts others), so index, never hold a reference
     // across the resume.
-    Routine::Handle coroutine = entries_[index].coroutine;
+    Routine::Handle coroutine = coroutines_[index];
     {
         Wait& before = waits_[index];
         if (WaitsForRoutine(before)) [[unlikely]] {
@@ -83,12 +86,14 @@ bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
         AfterUnusualStep(index, frame);
         return;
     }
-    wait.waitFrame = frame;
-    wait.elapsed = 0.0;
     // Kept beside the entry, so a step checks its waits without reaching into each routine's frame.
+    wait.waitFrame = frame;
     wait.kind = static_cast<uint8_t>(next.kind);
-    wait.clock = static_cast<uint8_t>(next.clock);
-    wait.deadline = next.seconds - kWaitSlackSeconds;
+    if (next.kind == RoutineWait::Kind::Seconds) {
+        wait.elapsed = 0.0;
+        wait.clock = static_cast<uint8_t>(next.clock);
+        wait.deadline = next.seconds - kWaitSlackSeconds;
+    }
 }
 
 void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
@@ -97,7 +102,7 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
 
 // The step stopped the routine, ended it, or left it waiting on another routine.
 void RoutineScheduler::AfterUnusualStep(uint32_t index, uint64_t frame) {
-    Routine::Handle coroutine = entries_[index].coroutine;
+    Routine::Handle coroutine = coroutines_[index];
     Wait& wait = waits_[index];
     if (wait.stopRequested) {
         // Stopped from inside its own step: the frame was left suspended at its next wait; end it here.
@@ -163,10 +168,10 @@ void RoutineScheduler::Free(uint32_t index) {
     UnlinkFromOwner(index);
     wait = {};
     entry.waitedRoutine = {};
-    entry.coroutine.destroy();
+    const Routine::Handle coroutine = std::exchange(coroutines_[index], nullptr);
+    coroutine.destroy();
     // The frame's destruction may have started routines and grown the table: look the entry up again.
     Entry& freed = entries_[index];
-    freed.coroutine = nullptr;
     freed.owner = nullptr;
     freed.generation = freed.generation == UINT32_MAX ? 1 : freed.generation + 1;
     freeEntries_.push_back(index);
@@ -295,25 +300,34 @@ void RoutineScheduler::Step(uint64_t frame, float scaledDeltaSeconds, float real
     if (running_ == 0) {
         return;
     }
+    const uint64_t scaledSleeper = SleeperWord(Clock::Scaled);
+    const uint64_t realSleeper = SleeperWord(Clock::Real);
+    const double scaledDelta = scaledDeltaSeconds;
+    const double realDelta = realDeltaSeconds;
     // Routines started during the step join the tables after `count` and wait for the next one.
     const uint32_t count = static_cast<uint32_t>(entries_.size());
     for (uint32_t index = 0; index < count; ++index) {
         Wait& wait = waits_[index];
+        const uint64_t state = StateWord(wait);
+        // Most routines: live, not released, counting seconds on one clock or the other.
+        if (state == scaledSleeper || state == realSleeper) {
+            if (wait.waitFrame >= frame) {
+                continue;  // began during this frame: time starts counting next frame
+            }
+            wait.elapsed += state == scaledSleeper ? scaledDelta : realDelta;
+            if (wait.elapsed >= wait.deadline) {
+                ResumeStep(index, frame);
+            }
+            continue;
+        }
         if (IsPlainlyWaiting(wait)) {
-            // Most routines: live, not released, counting seconds or waiting for the next frame.
+            // Then those waiting for the next frame, or on another routine.
             if (wait.waitFrame >= frame) {
                 continue;
             }
-            if (wait.kind == static_cast<uint8_t>(RoutineWait::Kind::Seconds)) {
-                wait.elapsed +=
-                    wait.clock == static_cast<uint8_t>(Clock::Scaled) ? scaledDeltaSeconds : realDeltaSeconds;
-                if (wait.elapsed < wait.deadline) {
-                    continue;
-                }
-            } else if (wait.kind != static_cast<uint8_t>(RoutineWait::Kind::NextFrame)) {
-                if (!WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
-                    continue;
-                }
+            if (wait.kind != static_cast<uint8_t>(RoutineWait::Kind::NextFrame) &&
+                !WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
+                continue;
             }
             ResumeStep(index, frame);
             continue;

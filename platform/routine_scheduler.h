@@ -38,8 +38,9 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    // A routine's state is kept in two tables by index: what each step reads of every routine, packed
-    // small and side by side, and the rest, read only when it resumes, ends or is looked up.
+    // A routine's state is kept in three tables by index: what each step reads of every routine, packed
+    // small and side by side; the coroutine to resume, for those that resume; and the rest, read only when
+    // a routine ends, waits on another or is looked up.
     struct Wait {
         double elapsed = 0.0;   // seconds counted toward a timed wait
         double deadline = 0.0;  // a timed wait is over once elapsed reaches this (its seconds less the slack)
@@ -49,8 +50,9 @@ private:
         uint8_t clock = static_cast<uint8_t>(Clock::Scaled);
         bool inUse = false;
         bool stopRequested = false;
-        bool resuming = false;  // its step is running right now (it may stop itself)
-        bool released = false;  // what it waited on was stopped: resume at the next step
+        bool resuming = false;   // its step is running right now (it may stop itself)
+        bool released = false;   // what it waited on was stopped: resume at the next step
+        uint8_t unused[2] = {};  // so that the eight bytes from kind on can be read as one word
     };
     // Links of one list threaded through the entries by index.
     struct Links {
@@ -58,7 +60,6 @@ private:
         uint32_t next = kNone;
     };
     struct Entry {
-        Routine::Handle coroutine;
         Ref<Script> owner;            // a handle, only ever compared: the owner stops its routines as it goes
         RoutineHandle waitedRoutine;  // for a wait on another routine
         uint32_t generation = 1;
@@ -81,6 +82,24 @@ private:
                       offsetof(Wait, released) == offsetof(Wait, inUse) + 3);
         static constexpr unsigned char kPlain[4] = {1, 0, 0, 0};
         return std::memcmp(&wait.inUse, kPlain, sizeof kPlain) == 0;
+    }
+    // Kind, clock and the four flags as one word, and that word for a routine that plainly waits on time:
+    // what the step compares first, since most routines sleep most frames.
+    static uint64_t StateWord(const Wait& wait) {
+        static_assert(offsetof(Wait, clock) == offsetof(Wait, kind) + 1 &&
+                      offsetof(Wait, inUse) == offsetof(Wait, kind) + 2 &&
+                      offsetof(Wait, unused) == offsetof(Wait, kind) + 6 &&
+                      sizeof(Wait) >= offsetof(Wait, kind) + 8);
+        uint64_t word;
+        std::memcpy(&word, &wait.kind, sizeof word);
+        return word;
+    }
+    static uint64_t SleeperWord(Clock clock) {
+        Wait sleeper;
+        sleeper.kind = static_cast<uint8_t>(RoutineWait::Kind::Seconds);
+        sleeper.clock = static_cast<uint8_t>(clock);
+        sleeper.inUse = true;
+        return StateWord(sleeper);
     }
     static bool WaitsForRoutine(const Wait& wait) {
         return wait.kind == static_cast<uint8_t>(RoutineWait::Kind::Routine);
@@ -107,7 +126,8 @@ private:
     size_t GatherSorted(uint32_t head, Links Entry::*links);
 
     std::vector<Entry> entries_;
-    std::vector<Wait> waits_;  // beside entries_, index for index
+    std::vector<Wait> waits_;                  // beside entries_, index for index
+    std::vector<Routine::Handle> coroutines_;  // likewise
     std::vector<uint32_t> freeEntries_;
     std::vector<uint32_t> ownerHeads_;  // by the owner's slot index: its first routine, or kNone
     std::vector<uint32_t> scratch_;
