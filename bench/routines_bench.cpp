@@ -72,6 +72,28 @@ void Machines(benchmark::State& state, int count, double wait) {
     }
 }
 
+// The least any routine costs: the same coroutines resumed in a plain loop, with no scheduler to say which
+// are due. Beside the state machines it shows how much of the scheduler's ratio is the resume itself.
+void BareResumes(benchmark::State& state, int count) {
+    std::vector<int> steps(static_cast<size_t>(count));
+    std::vector<platform::Routine::Handle> coroutines;
+    for (int& counter : steps) {
+        coroutines.push_back(EveryFrame(counter).Release());
+    }
+    for (auto _ : state) {
+        for (platform::Routine::Handle coroutine : coroutines) {
+            coroutine.resume();
+        }
+        benchmark::ClobberMemory();
+    }
+    for (platform::Routine::Handle coroutine : coroutines) {
+        coroutine.destroy();
+    }
+    if (static_cast<benchmark::IterationCount>(steps.front()) != state.iterations()) {
+        state.SkipWithError("the coroutines did not resume once per pass");
+    }
+}
+
 // The scheduler's step alone, as the frame runs it, for `count` routines of one script each.
 void Routines(benchmark::State& state, int count, bool sleep, platform::Clock clock) {
     bench::Engine engine;
@@ -133,13 +155,15 @@ void Teardown(benchmark::State& state, int count) {
 const bool added = [] {
     bench::Add({"routines, 1k next frame", "<= 2x", 2.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
                 [](benchmark::State& s) { Routines(s, 1000, false, platform::Clock::Scaled); }});
+    bench::Add({"routines, 1k bare resumes", "", 0.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
+                [](benchmark::State& s) { BareResumes(s, 1000); }});
     bench::Add({"routines, 1k asleep, scaled clock", "<= 1.5x", 1.5,
                 [](benchmark::State& s) { Machines(s, 1000, 1e9); },
                 [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Scaled); }});
     bench::Add({"routines, 1k asleep, real clock", "<= 1.5x", 1.5,
                 [](benchmark::State& s) { Machines(s, 1000, 1e9); },
                 [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Real); }});
-    bench::Add({"teardown of 10k scripts with routines, per script", "<= 1.5x", 1.5,
+    bench::Add({"scheduled teardown, 10k vs 1k", "<= 1.5x", 1.5,
                 [](benchmark::State& s) { Teardown(s, 1000); },
                 [](benchmark::State& s) { Teardown(s, 10000); }});
     return true;
