@@ -9,18 +9,12 @@ namespace platform {
 
 void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float delaySeconds,
                             uint64_t frame) {
-    uint32_t index;
-    if (!freeCalls_.empty()) {
-        index = freeCalls_.back();
-        freeCalls_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
-    }
     const uint32_t ownerSlot = owner.Id().index;
-    if (ownerSlot >= ownerHeads_.size()) {
-        ownerHeads_.resize(static_cast<size_t>(ownerSlot) + 1, kNone);
+    if (freeCalls_.empty() || ownerSlot >= ownerHeads_.size()) [[unlikely]] {
+        Grow(ownerSlot);
     }
+    const uint32_t index = freeCalls_.back();
+    freeCalls_.pop_back();
     // Filled in place: a whole Call built aside and copied in stalls on its own half-written bytes.
     Call& call = calls_[index];
     call.owner = Ref<Script>(&owner);
@@ -36,8 +30,22 @@ void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float
         calls_[call.nextOfOwner].previousOfOwner = index;
     }
     ownerHeads_[ownerSlot] = index;
+    // Never grows here: the order holds each place at most once and has room for all of them.
     order_.push_back(index);
     ++pending_;
+}
+
+void DelayedCalls::Grow(uint32_t ownerSlot) {
+    if (freeCalls_.empty()) {
+        const uint32_t index = static_cast<uint32_t>(calls_.size());
+        calls_.emplace_back();
+        order_.reserve(calls_.capacity());
+        freeCalls_.reserve(calls_.capacity());
+        freeCalls_.push_back(index);
+    }
+    if (ownerSlot >= ownerHeads_.size()) {
+        ownerHeads_.resize(static_cast<size_t>(ownerSlot) + 1, kNone);
+    }
 }
 
 void DelayedCalls::Drop(uint32_t index) {
@@ -94,11 +102,25 @@ bool DelayedCalls::IsPending(const Script& owner, Name operation) const {
     return false;
 }
 
+// Not under a step that is still walking the order: only the outermost step calls it.
+inline void DelayedCalls::Sweep() {
+    size_t kept = 0;
+    for (const uint32_t index : order_) {
+        if (calls_[index].pending) {
+            order_[kept++] = index;
+        } else {
+            freeCalls_.push_back(index);  // has room for every place
+        }
+    }
+    order_.resize(kept);
+}
+
 void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
     if (order_.empty()) {
         return;
     }
     ++stepping_;
+    const double delta = scaledDeltaSeconds;
     const size_t count = order_.size();
     for (size_t place = 0; place < count; ++place) {
         // The tables may grow while a call runs, so re-read by index each time.
@@ -107,7 +129,7 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
         if (!call.pending || call.frame >= frame) {
             continue;
         }
-        call.elapsed += scaledDeltaSeconds;
+        call.elapsed += delta;
         if (call.elapsed < call.deadline) {
             continue;
         }
@@ -118,25 +140,10 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
             RunOperation(*owner, *operation);
         }
     }
-    --stepping_;
-    if (stepping_ == 0) {
+    // Every call in the order is pending unless some ran or were cancelled.
+    if (--stepping_ == 0 && order_.size() != pending_) {
         Sweep();
     }
-}
-
-void DelayedCalls::Sweep() {
-    if (order_.size() == pending_) {
-        return;  // every call in the order is still to run
-    }
-    size_t kept = 0;
-    for (const uint32_t index : order_) {
-        if (calls_[index].pending) {
-            order_[kept++] = index;
-        } else {
-            freeCalls_.push_back(index);
-        }
-    }
-    order_.resize(kept);
 }
 
 }  // namespace platform

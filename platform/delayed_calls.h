@@ -43,9 +43,11 @@ private:
         uint32_t nextOfOwner = kNone;
         bool pending = false;  // false once run or cancelled
     };
+    // Makes a free place and a list head for the owner's slot, should either be missing.
+    void Grow(uint32_t ownerSlot);
     void Drop(uint32_t call);
     // Takes the calls that ran or were cancelled out of the order and frees their places.
-    void Sweep();
+    inline void Sweep();
     // The first call of the owner's list, or kNone.
     uint32_t FirstOf(const Script& owner) const;
 
