@@ -10,42 +10,27 @@ namespace platform {
 void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float delaySeconds,
                             uint64_t frame) {
     const uint32_t ownerSlot = owner.Id().index;
-    if (freeCalls_.empty() || ownerSlot >= ownerHeads_.size()) [[unlikely]] {
-        Grow(ownerSlot);
+    if (ownerSlot >= ownerHeads_.size()) [[unlikely]] {
+        GrowHeads(ownerSlot);
     }
-    const uint32_t index = freeCalls_.back();
-    freeCalls_.pop_back();
+    const auto index = static_cast<uint32_t>(calls_.size());
     // Filled in place: a whole Call built aside and copied in stalls on its own half-written bytes.
-    Call& call = calls_[index];
+    Call& call = calls_.emplace_back();
     call.owner = Ref<Script>(&owner);
     call.operation = &operation;
     call.deadline = static_cast<double>(delaySeconds) - kWaitSlackSeconds;
-    call.elapsed = 0.0;
     call.frame = frame;
     call.ownerSlot = ownerSlot;
-    call.previousOfOwner = kNone;
     call.nextOfOwner = ownerHeads_[ownerSlot];
-    call.pending = true;
     if (call.nextOfOwner != kNone) {
         calls_[call.nextOfOwner].previousOfOwner = index;
     }
     ownerHeads_[ownerSlot] = index;
-    // Never grows here: the order holds each place at most once and has room for all of them.
-    order_.push_back(index);
     ++pending_;
 }
 
-void DelayedCalls::Grow(uint32_t ownerSlot) {
-    if (freeCalls_.empty()) {
-        const uint32_t index = static_cast<uint32_t>(calls_.size());
-        calls_.emplace_back();
-        order_.reserve(calls_.capacity());
-        freeCalls_.reserve(calls_.capacity());
-        freeCalls_.push_back(index);
-    }
-    if (ownerSlot >= ownerHeads_.size()) {
-        ownerHeads_.resize(static_cast<size_t>(ownerSlot) + 1, kNone);
-    }
+void DelayedCalls::GrowHeads(uint32_t ownerSlot) {
+    ownerHeads_.resize(static_cast<size_t>(ownerSlot) + 1, kNone);
 }
 
 void DelayedCalls::Drop(uint32_t index) {
@@ -102,29 +87,15 @@ bool DelayedCalls::IsPending(const Script& owner, Name operation) const {
     return false;
 }
 
-// Not under a step that is still walking the order: only the outermost step calls it.
-inline void DelayedCalls::Sweep() {
-    size_t kept = 0;
-    for (const uint32_t index : order_) {
-        if (calls_[index].pending) {
-            order_[kept++] = index;
-        } else {
-            freeCalls_.push_back(index);  // has room for every place
-        }
-    }
-    order_.resize(kept);
-}
-
 void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
-    if (order_.empty()) {
+    if (calls_.empty()) {
         return;
     }
     ++stepping_;
     const double delta = scaledDeltaSeconds;
-    const size_t count = order_.size();
-    for (size_t place = 0; place < count; ++place) {
-        // The tables may grow while a call runs, so re-read by index each time.
-        const uint32_t index = order_[place];
+    const auto count = static_cast<uint32_t>(calls_.size());
+    for (uint32_t index = 0; index < count; ++index) {
+        // The vector may grow while a call runs, so re-read by index each time.
         Call& call = calls_[index];
         if (!call.pending || call.frame >= frame) {
             continue;
@@ -140,9 +111,41 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
             RunOperation(*owner, *operation);
         }
     }
-    // Every call in the order is pending unless some ran or were cancelled.
-    if (--stepping_ == 0 && order_.size() != pending_) {
-        Sweep();
+    // Not under a step that is still walking the calls; and only if some ran or were cancelled.
+    if (--stepping_ == 0 && calls_.size() != pending_) {
+        Compact();
+    }
+}
+
+void DelayedCalls::Compact() {
+    if (pending_ == 0) {
+        calls_.clear();
+        return;
+    }
+    if (movedTo_.size() < calls_.size()) {
+        movedTo_.resize(calls_.capacity());
+    }
+    uint32_t kept = 0;
+    for (uint32_t index = 0; index < calls_.size(); ++index) {
+        if (calls_[index].pending) {
+            if (kept != index) {
+                calls_[kept] = calls_[index];
+            }
+            movedTo_[index] = kept++;
+        }
+    }
+    calls_.resize(kept);
+    // The lists link only pending calls, so every link has a new index to follow.
+    for (uint32_t index = 0; index < kept; ++index) {
+        Call& call = calls_[index];
+        if (call.previousOfOwner != kNone) {
+            call.previousOfOwner = movedTo_[call.previousOfOwner];
+        } else {
+            ownerHeads_[call.ownerSlot] = index;
+        }
+        if (call.nextOfOwner != kNone) {
+            call.nextOfOwner = movedTo_[call.nextOfOwner];
+        }
     }
 }
 

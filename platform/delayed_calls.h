@@ -29,32 +29,29 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    // A call keeps its place in calls_ from its scheduling until the step after it ran or was cancelled,
-    // so the lists threaded through it by index stay put.
     struct Call {
         Ref<Script> owner;  // a handle: a call whose owner is gone runs nothing
         const OperationInfo* operation = nullptr;
         double deadline = 0.0;  // its delay less the slack every timed wait has
         double elapsed = 0.0;
         uint64_t frame = 0;
-        // On its owner's list, headed in ownerHeads_ at the owner's slot index, while pending.
+        // While pending, on its owner's list, threaded by index and headed in ownerHeads_ at the owner's
+        // slot index.
         uint32_t ownerSlot = 0;
         uint32_t previousOfOwner = kNone;
         uint32_t nextOfOwner = kNone;
-        bool pending = false;  // false once run or cancelled
+        bool pending = true;  // false once run or cancelled
     };
-    // Makes a free place and a list head for the owner's slot, should either be missing.
-    void Grow(uint32_t ownerSlot);
+    void GrowHeads(uint32_t ownerSlot);
     void Drop(uint32_t call);
-    // Takes the calls that ran or were cancelled out of the order and frees their places.
-    inline void Sweep();
+    // Takes out the calls that ran or were cancelled, keeping the order of the rest and their lists.
+    void Compact();
     // The first call of the owner's list, or kNone.
     uint32_t FirstOf(const Script& owner) const;
 
-    std::vector<Call> calls_;
-    std::vector<uint32_t> freeCalls_;   // places neither pending nor in order_
-    std::vector<uint32_t> order_;       // places in the order they were scheduled
+    std::vector<Call> calls_;           // in the order scheduled
     std::vector<uint32_t> ownerHeads_;  // by the owner's slot index
+    std::vector<uint32_t> movedTo_;     // for Compact: each call's new index
     size_t pending_ = 0;
     int stepping_ = 0;
 };
