@@ -22,9 +22,6 @@ void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float
     call.frame = frame;
     call.ownerSlot = ownerSlot;
     call.nextOfOwner = ownerHeads_[ownerSlot];
-    if (call.nextOfOwner != kNone) {
-        calls_[call.nextOfOwner].previousOfOwner = index;
-    }
     ownerHeads_[ownerSlot] = index;
     ++pending_;
 }
@@ -34,17 +31,8 @@ void DelayedCalls::GrowHeads(uint32_t ownerSlot) {
 }
 
 void DelayedCalls::Drop(uint32_t index) {
-    Call& call = calls_[index];
-    call.pending = false;
+    calls_[index].pending = false;
     --pending_;
-    if (call.previousOfOwner != kNone) {
-        calls_[call.previousOfOwner].nextOfOwner = call.nextOfOwner;
-    } else {
-        ownerHeads_[call.ownerSlot] = call.nextOfOwner;
-    }
-    if (call.nextOfOwner != kNone) {
-        calls_[call.nextOfOwner].previousOfOwner = call.previousOfOwner;
-    }
 }
 
 uint32_t DelayedCalls::FirstOf(const Script& owner) const {
@@ -52,12 +40,13 @@ uint32_t DelayedCalls::FirstOf(const Script& owner) const {
     return ownerSlot < ownerHeads_.size() ? ownerHeads_[ownerSlot] : kNone;
 }
 
-// A list may also hold calls of an earlier holder of the owner's slot: the owner check passes them by.
+// A list may also hold calls that ran or were cancelled, and calls of an earlier holder of the owner's
+// slot: the pending and owner checks pass them by.
 void DelayedCalls::Cancel(const Script& owner, Name operation) {
     for (uint32_t index = FirstOf(owner); index != kNone;) {
         const Call& call = calls_[index];
         const uint32_t next = call.nextOfOwner;
-        if (call.owner.Get() == &owner && call.operation->id == operation) {
+        if (call.pending && call.owner.Get() == &owner && call.operation->id == operation) {
             Drop(index);
         }
         index = next;
@@ -70,7 +59,7 @@ void DelayedCalls::CancelAll(const Script& owner) {
     }
     for (uint32_t index = FirstOf(owner); index != kNone;) {
         const uint32_t next = calls_[index].nextOfOwner;
-        if (calls_[index].owner.Get() == &owner) {
+        if (calls_[index].pending && calls_[index].owner.Get() == &owner) {
             Drop(index);
         }
         index = next;
@@ -80,7 +69,7 @@ void DelayedCalls::CancelAll(const Script& owner) {
 bool DelayedCalls::IsPending(const Script& owner, Name operation) const {
     for (uint32_t index = FirstOf(owner); index != kNone; index = calls_[index].nextOfOwner) {
         const Call& call = calls_[index];
-        if (call.owner.Get() == &owner && call.operation->id == operation) {
+        if (call.pending && call.owner.Get() == &owner && call.operation->id == operation) {
             return true;
         }
     }
@@ -118,35 +107,21 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
 }
 
 void DelayedCalls::Compact() {
-    if (pending_ == 0) {
-        calls_.clear();
-        return;
-    }
-    if (movedTo_.size() < calls_.size()) {
-        movedTo_.resize(calls_.capacity());
+    for (const Call& call : calls_) {
+        ownerHeads_[call.ownerSlot] = kNone;
     }
     uint32_t kept = 0;
     for (uint32_t index = 0; index < calls_.size(); ++index) {
         if (calls_[index].pending) {
+            Call& call = calls_[kept];
             if (kept != index) {
-                calls_[kept] = calls_[index];
+                call = calls_[index];
             }
-            movedTo_[index] = kept++;
+            call.nextOfOwner = ownerHeads_[call.ownerSlot];
+            ownerHeads_[call.ownerSlot] = kept++;
         }
     }
     calls_.resize(kept);
-    // The lists link only pending calls, so every link has a new index to follow.
-    for (uint32_t index = 0; index < kept; ++index) {
-        Call& call = calls_[index];
-        if (call.previousOfOwner != kNone) {
-            call.previousOfOwner = movedTo_[call.previousOfOwner];
-        } else {
-            ownerHeads_[call.ownerSlot] = index;
-        }
-        if (call.nextOfOwner != kNone) {
-            call.nextOfOwner = movedTo_[call.nextOfOwner];
-        }
-    }
 }
 
 }  // namespace platform

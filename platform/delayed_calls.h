@@ -35,23 +35,22 @@ private:
         double deadline = 0.0;  // its delay less the slack every timed wait has
         double elapsed = 0.0;
         uint64_t frame = 0;
-        // While pending, on its owner's list, threaded by index and headed in ownerHeads_ at the owner's
-        // slot index.
+        // On its owner's list, threaded by index and headed in ownerHeads_ at the owner's slot index. A call
+        // that ran or was cancelled stays on it, passed over, until the calls are next compacted.
         uint32_t ownerSlot = 0;
-        uint32_t previousOfOwner = kNone;
         uint32_t nextOfOwner = kNone;
         bool pending = true;  // false once run or cancelled
     };
     void GrowHeads(uint32_t ownerSlot);
     void Drop(uint32_t call);
-    // Takes out the calls that ran or were cancelled, keeping the order of the rest and their lists.
+    // Takes out the calls that ran or were cancelled, keeping the order of the rest, and links the lists
+    // anew.
     void Compact();
     // The first call of the owner's list, or kNone.
     uint32_t FirstOf(const Script& owner) const;
 
     std::vector<Call> calls_;           // in the order scheduled
     std::vector<uint32_t> ownerHeads_;  // by the owner's slot index
-    std::vector<uint32_t> movedTo_;     // for Compact: each call's new index
     size_t pending_ = 0;
     int stepping_ = 0;
 };
