@@ -102,7 +102,15 @@ void DelayedCalls::Step(uint64_t frame, float scaledDeltaSeconds) {
     }
     // Not under a step that is still walking the calls; and only if some ran or were cancelled.
     if (--stepping_ == 0 && calls_.size() != pending_) {
-        Compact();
+        if (pending_ == 0) {
+            // All of them: nothing to keep or relink.
+            for (const Call& call : calls_) {
+                ownerHeads_[call.ownerSlot] = kNone;
+            }
+            calls_.clear();
+        } else {
+            Compact();
+        }
     }
 }
 

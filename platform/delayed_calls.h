@@ -29,7 +29,8 @@ public:
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
 
-    struct Call {
+    // One cache line each, so that the fields Schedule writes and Step reads back never straddle two.
+    struct alignas(64) Call {
         Ref<Script> owner;  // a handle: a call whose owner is gone runs nothing
         const OperationInfo* operation = nullptr;
         double deadline = 0.0;  // its delay less the slack every timed wait has
