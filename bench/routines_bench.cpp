@@ -1,5 +1,7 @@
 // Routines resumed by the scheduler against hand-written state machines stepped in a loop.
 
+#include <chrono>
+#include <string>
 #include <vector>
 
 #include "bench/fixture.h"
@@ -10,7 +12,10 @@ namespace {
 
 class Owner final : public platform::Script {
     PIMO_COMPONENT(Owner)
-    static void Declare(platform::Declaration<Owner>&) {}
+    static void Declare(platform::Declaration<Owner>& declaration) {
+        declaration.Operation<&Owner::Count>("Count");
+    }
+    void Count() { ++steps; }
     int steps = 0;
 };
 
@@ -67,6 +72,28 @@ void Machines(benchmark::State& state, int count, double wait) {
     }
 }
 
+// The least any routine costs: the same coroutines resumed in a plain loop, with no scheduler to say which
+// are due. Beside the state machines it shows how much of the scheduler's ratio is the resume itself.
+void BareResumes(benchmark::State& state, int count) {
+    std::vector<int> steps(static_cast<size_t>(count));
+    std::vector<platform::Routine::Handle> coroutines;
+    for (int& counter : steps) {
+        coroutines.push_back(EveryFrame(counter).Release());
+    }
+    for (auto _ : state) {
+        for (platform::Routine::Handle coroutine : coroutines) {
+            coroutine.resume();
+        }
+        benchmark::ClobberMemory();
+    }
+    for (platform::Routine::Handle coroutine : coroutines) {
+        coroutine.destroy();
+    }
+    if (static_cast<benchmark::IterationCount>(steps.front()) != state.iterations()) {
+        state.SkipWithError("the coroutines did not resume once per pass");
+    }
+}
+
 // The scheduler's step alone, as the frame runs it, for `count` routines of one script each.
 void Routines(benchmark::State& state, int count, bool sleep, platform::Clock clock) {
     bench::Engine engine;
@@ -88,15 +115,57 @@ void Routines(benchmark::State& state, int count, bool sleep, platform::Clock cl
     }
 }
 
+// Tearing down `count` scripts, each with a sleeping routine and a delayed call still to come: the time per
+// script, which must not grow with the number of scripts.
+void Teardown(benchmark::State& state, int count) {
+    bench::Engine engine;
+    const platform::Name counted("Count");
+    double seconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        platform::GameObject& root = engine->CreateObject("crowd");
+        std::vector<Owner*> owners;
+        for (int i = 0; i < count; ++i) {
+            platform::GameObject& object = engine->CreateObject("owner" + std::to_string(i), &root);
+            owners.push_back(&object.AddComponent<Owner>());
+        }
+        engine->Frame();
+        for (Owner* owner : owners) {
+            owner->StartRoutine(Sleeper(owner->steps, platform::Clock::Scaled));
+            owner->Invoke(counted, 1e9f);
+        }
+        if (engine->GetRoutines().RunningCount() != static_cast<size_t>(count) ||
+            engine->GetDelayedCalls().PendingCount() != static_cast<size_t>(count)) {
+            state.SkipWithError("the routines or the delayed calls did not start");
+            break;
+        }
+        engine->Destroy(root);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        engine->Frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (engine->GetRoutines().RunningCount() != 0 || engine->GetDelayedCalls().PendingCount() != 0) {
+            state.SkipWithError("the teardown left routines or delayed calls behind");
+            break;
+        }
+    }
+    bench::SetMetric(state, seconds * 1e9 / static_cast<double>(state.iterations()) / count);
+}
+
 const bool added = [] {
     bench::Add({"routines, 1k next frame", "<= 2x", 2.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
                 [](benchmark::State& s) { Routines(s, 1000, false, platform::Clock::Scaled); }});
+    bench::Add({"routines, 1k bare resumes", "", 0.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
+                [](benchmark::State& s) { BareResumes(s, 1000); }});
     bench::Add({"routines, 1k asleep, scaled clock", "<= 1.5x", 1.5,
                 [](benchmark::State& s) { Machines(s, 1000, 1e9); },
                 [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Scaled); }});
     bench::Add({"routines, 1k asleep, real clock", "<= 1.5x", 1.5,
                 [](benchmark::State& s) { Machines(s, 1000, 1e9); },
                 [](benchmark::State& s) { Routines(s, 1000, true, platform::Clock::Real); }});
+    bench::Add({"scheduled teardown, 10k vs 1k", "<= 1.5x", 1.5,
+                [](benchmark::State& s) { Teardown(s, 1000); },
+                [](benchmark::State& s) { Teardown(s, 10000); }});
     return true;
 }();
 

@@ -122,6 +122,27 @@ TEST_F(RoutineTest, AWaiterIsReleasedWhenTheRoutineItWaitsOnIsStopped) {
     EXPECT_EQ(waiter.steps.back(), "released");
 }
 
+// Waiters resume in the order they began waiting, and only the routines of the script whose object goes
+// inactive end with it, however the scheduler files routines by script.
+TEST_F(RoutineTest, WaitersResumeInTurnAndOnlyTheirOwnScriptsObjectEndsThem) {
+    GameObject& otherObject = harness.Object("other");
+    Waiter& other = otherObject.AddComponent<Waiter>();
+    harness.Frames(1);
+    RoutineHandle inner = waiter.StartRoutine(waiter.Wait("inner", Clock::Scaled, 0.15f));
+    auto waitFor = [&](Waiter& script, std::string label) -> Routine {
+        co_await inner;
+        script.steps.push_back(label);
+    };
+    waiter.StartRoutine(waitFor(waiter, "first"));
+    other.StartRoutine(waitFor(other, "never"));
+    waiter.StartRoutine(waitFor(waiter, "second"));
+    otherObject.SetActive(false);
+    harness.Frames(3);
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"inner begins", "inner ends", "first", "second"}));
+    EXPECT_TRUE(other.steps.empty());
+    EXPECT_EQ(harness.runtime().GetRoutines().RunningCount(), 0u);
+}
+
 struct EndCase {
     const char* name;
     void (*end)(testing::SceneHarness&, GameObject&, Waiter&);
@@ -216,6 +237,26 @@ TEST_F(RoutineTest, CancellingADelayedCallDropsOnlyThatOperationOfThatScript) {
     EXPECT_TRUE(other.IsInvoking("Stamp"));
     harness.Frames(3);
     EXPECT_EQ(harness.Infos().size(), 1u);
+    EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
+}
+
+// Calls that ran are cleared away between frames; the calls still pending must stay their own script's,
+// each findable and cancellable by name.
+TEST_F(RoutineTest, CancellingAfterEarlierCallsRanDropsOnlyThatOperationOfThatScript) {
+    Waiter& other = harness.Object("other").AddComponent<Waiter>();
+    waiter.Invoke("Stamp", 0.05f);  // runs in the next frame, before the others
+    waiter.Invoke("Stamp", 0.25f);
+    other.Invoke("Stamp", 0.25f);
+    waiter.Invoke("Named", 0.25f);
+    harness.Frames(1);
+    ASSERT_EQ(harness.Infos().size(), 1u);
+    waiter.CancelInvoke("Stamp");
+    EXPECT_FALSE(waiter.IsInvoking("Stamp"));
+    EXPECT_TRUE(waiter.IsInvoking("Named"));
+    EXPECT_TRUE(other.IsInvoking("Stamp"));
+    harness.Frames(3);
+    EXPECT_EQ(harness.Infos().size(), 2u);  // the first and the other script's
+    EXPECT_EQ(waiter.steps, (std::vector<std::string>{"named"}));
     EXPECT_EQ(harness.runtime().GetDelayedCalls().PendingCount(), 0u);
 }
 
