@@ -198,11 +198,6 @@ int32_t RoundToEvenInt(float value) {
     return static_cast<int32_t>(rounded);
 }
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence that starts at `index`, or 0 when the byte there starts
-// none: a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF or a sequence cut
-// short.
 size_t Utf8SequenceLength(std::string_view text, size_t index) {
     const auto at = [&](size_t offset) {
         return index + offset < text.size() ? static_cast<unsigned char>(text[index + offset]) : 0;
@@ -238,8 +233,6 @@ size_t Utf8SequenceLength(std::string_view text, size_t index) {
     }
     return length;
 }
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view text) {
     for (size_t index = 0; index < text.size();) {

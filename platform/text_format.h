@@ -69,6 +69,10 @@ int32_t RoundToEvenInt(float value);
 
 // Whether the text is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
+// The length of the well-formed UTF-8 sequence that starts at `index`, or 0 when the byte there starts
+// none: a stray continuation byte, an overlong form, a surrogate, a value past U+10FFFF or a sequence cut
+// short.
+size_t Utf8SequenceLength(std::string_view text, size_t index);
 
 // The text with every control byte (below 0x20, and 0x7F) and every byte that is not part of well-formed
 // UTF-8 written as \xNN, and every UTF-8 control character U+0080 to U+009F as \u00NN, so that text from a

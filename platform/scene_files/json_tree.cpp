@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/scene_files/problem.h"
+#include "platform/text_format.h"
 
 namespace platform {
 
@@ -399,31 +400,9 @@ private:
     // One well-formed UTF-8 sequence of two to four bytes: no overlong form, no surrogate, nothing past
     // U+10FFFF.
     bool SkipUtf8() {
-        const unsigned char lead = Peek();
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        size_t length = 0;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
+        const size_t length = Utf8SequenceLength(text_, at_);
+        if (length < 2) {
             return false;
-        }
-        if (text_.size() - at_ < length) {
-            return false;
-        }
-        for (size_t next = 1; next < length; ++next) {
-            const auto byte = static_cast<unsigned char>(text_[at_ + next]);
-            if (byte < (next == 1 ? low : 0x80) || byte > (next == 1 ? high : 0xBF)) {
-                return false;
-            }
         }
         at_ += length;
         return true;
