@@ -31,16 +31,20 @@ void Fill(platform::StoredSettings& settings) {
     settings.SetFloat("effectsVolume", 0.6f);
 }
 
-void InPlace(benchmark::State& state) {
-    const std::filesystem::path folder = Folder();
-    const std::filesystem::path file = folder / "settings.json";
-    std::string bytes;
+// The bytes the store writes for the usual settings, as it left them in the file.
+std::string SavedBytes(const std::filesystem::path& file) {
     {
         platform::StoredSettings settings(file);
         Fill(settings);
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void InPlace(benchmark::State& state) {
+    const std::filesystem::path folder = Folder();
+    const std::filesystem::path file = folder / "settings.json";
+    const std::string bytes = SavedBytes(file);
     for (auto _ : state) {
         const int descriptor = ::open(file.c_str(), O_WRONLY);
         if (descriptor < 0 || ::pwrite(descriptor, bytes.data(), bytes.size(), 0) < 0 ||
@@ -59,13 +63,7 @@ void BareSafeSteps(benchmark::State& state) {
     const std::filesystem::path folder = Folder();
     const std::filesystem::path file = folder / "settings.json";
     const std::filesystem::path temporary = folder / "settings.json.tmp";
-    std::string bytes;
-    {
-        platform::StoredSettings settings(file);
-        Fill(settings);
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::string bytes = SavedBytes(file);
     for (auto _ : state) {
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         const bool written = descriptor >= 0 && ::write(descriptor, bytes.data(), bytes.size()) >= 0 &&
