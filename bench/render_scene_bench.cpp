@@ -84,6 +84,9 @@ struct StubbedDrawing {
     Stand<decltype(epoxy_glDrawElements)> drawElements{epoxy_glDrawElements,
                                                        +[](GLenum, GLsizei, GLenum, const void*) {}};
     Stand<decltype(epoxy_glFlush)> flush{epoxy_glFlush, +[]() {}};
+    // The copy of each drawn frame that a scene fade starts from: GPU work on a device.
+    Stand<decltype(epoxy_glCopyTexSubImage2D)> copyTexSubImage{
+        epoxy_glCopyTexSubImage2D, +[](GLenum, GLint, GLint, GLint, GLint, GLint, GLsizei, GLsizei) {}};
 };
 
 void FrameAndDraw(benchmark::State& state, bool animated, bool stubbed) {
