@@ -168,7 +168,7 @@ void RoutineScheduler::Free(uint32_t index) {
     UnlinkFromOwner(index);
     wait = {};
     entry.waitedRoutine = {};
-    const Routine::Handle coroutine = std::exchange(coroutines_[index], nullptr);
+    Routine::Handle coroutine = std::exchange(coroutines_[index], nullptr);
     coroutine.destroy();
     // The frame's destruction may have started routines and grown the table: look the entry up again.
     Entry& freed = entries_[index];

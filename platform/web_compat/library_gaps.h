@@ -1,12 +1,15 @@
 #pragma once
 
-// Included first in every file of the browser build only: the two C++20 library pieces that Debian's
-// emscripten (3.1.6) lacks, std::bit_cast and floating-point std::to_chars, made from what it has.
+// Included first in every file of the browser build only: the C++20 library pieces that Debian's
+// emscripten (3.1.6) lacks, std::bit_cast and floating-point std::to_chars and std::from_chars, made from
+// what it has.
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 #ifndef __cpp_lib_bit_cast
@@ -43,6 +46,24 @@ inline to_chars_result to_chars(char* first, char* last, float value, chars_form
 }
 inline to_chars_result to_chars(char* first, char* last, double value, chars_format) {
     return pimo_shortest_scientific(first, last, value);
+}
+
+// Reads a number the caller has already found well formed (no space, sign or hexadecimal form that strtod
+// would take and from_chars would not): the text is copied so that strtod stops at its end.
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+    const string text(first, last);
+    char* end = nullptr;
+    errno = 0;
+    const double read = strtod(text.c_str(), &end);
+    if (end == text.c_str()) {
+        return {first, errc::invalid_argument};
+    }
+    const char* stop = first + (end - text.c_str());
+    if (errno == ERANGE) {
+        return {stop, errc::result_out_of_range};
+    }
+    value = read;
+    return {stop, errc{}};
 }
 
 }  // namespace std
