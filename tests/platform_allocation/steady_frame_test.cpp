@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 // A script that does the usual per-frame work: reads time and input, waits in a routine, sends a message
-// to its own object and reads a named value of a sibling.
+// to its own object, reads a named value of a sibling and asks for a call a little later.
 class Busy : public Script {
     PIMO_COMPONENT(Busy)
     static void Declare(Declaration<Busy>& declaration) {
@@ -29,6 +29,7 @@ protected:
     void OnFrame() override {
         travelled += GetTime().DeltaTime() * (GetInput().PointerButtonHeld() ? 2.0f : 1.0f);
         SendMessage("Tick");
+        Invoke("Tick", 0.05f);
         if (std::optional<Value> read = GetRuntime().ReadState(*this, "ticks")) {
             travelled += static_cast<float>(*read->Get<int32_t>()) * 0.0f;
         }
