@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/window_engine.h"
 #include "platform/camera.h"
-#include "platform/devices/headless/headless_device.h"
-#include "platform/devices/sdl/sdl_window.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
@@ -18,22 +17,13 @@
 namespace {
 
 void BM_DrawSprites(benchmark::State& state) {
-    platform::WindowOptions windowOptions;
-    windowOptions.width = 270;
-    windowOptions.height = 480;
-    windowOptions.vsync = false;
-    std::string error;
-    auto window = platform::SdlWindow::Open(windowOptions, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    bench::WindowEngine engine(state);
+    if (!engine.Opened()) {
         return;
     }
-    platform::HeadlessDevice device;
-    platform::Devices devices = device.AsDevices();
-    devices.window = window.get();
-    platform::RuntimeOptions options;
-    options.settingsFile = std::filesystem::temp_directory_path() / "pimo-render-bench-settings.json";
-    platform::Runtime runtime(devices, options);
+    platform::Runtime& runtime = engine.Runtime();
+    platform::SdlWindow* window = &engine.Window();
+    std::string error;
     const platform::Sprite* sprite = runtime.GetAssets().AddSprite("Star");  // one texture: the placeholder
     runtime.CreateObject("Camera").AddComponent<platform::Camera>();
     const auto count = static_cast<int>(state.range(0));

@@ -19,8 +19,7 @@
 
 #include "bench/animated_scene.h"
 #include "bench/suite.h"
-#include "platform/devices/headless/headless_device.h"
-#include "platform/devices/sdl/sdl_window.h"
+#include "bench/window_engine.h"
 #include "platform/render/quad_batch.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
@@ -90,22 +89,13 @@ struct StubbedDrawing {
 };
 
 void FrameAndDraw(benchmark::State& state, bool animated, bool stubbed) {
-    platform::WindowOptions windowOptions;
-    windowOptions.width = 270;
-    windowOptions.height = 480;
-    windowOptions.vsync = false;
-    std::string error;
-    auto window = platform::SdlWindow::Open(windowOptions, error);
-    if (!window) {
-        state.SkipWithError(error.c_str());
+    bench::WindowEngine engine(state);
+    if (!engine.Opened()) {
         return;
     }
-    platform::HeadlessDevice device;
-    platform::Devices devices = device.AsDevices();
-    devices.window = window.get();
-    platform::RuntimeOptions options;
-    options.settingsFile = std::filesystem::temp_directory_path() / "pimo-render-bench-settings.json";
-    platform::Runtime runtime(devices, options);
+    platform::Runtime& runtime = engine.Runtime();
+    platform::SdlWindow* window = &engine.Window();
+    std::string error;
     bench::AnimatedScene scene(runtime, runtime.GetAssets().AddSprite("Star"), animated);
     scene.Settle(runtime);
     auto renderer = platform::SceneRenderer::Create(runtime.GetLog(), {}, error);
