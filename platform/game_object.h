@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/component.h"
@@ -73,7 +74,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& component : components_) {
-            if (T* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = AsKind<T>(*component)) {
                 return typed;
             }
         }
@@ -83,7 +84,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components_) {
-            if (T* typed = dynamic_cast<T*>(component.get())) {
+            if (T* typed = AsKind<T>(*component)) {
                 found.push_back(typed);
             }
         }
@@ -112,6 +113,21 @@ private:
     friend class SceneGraph;
     friend class ScriptLifecycle;
     GameObject() = default;
+
+    // The component as a T, or null. A final kind that declares itself (PIMO_COMPONENT) is known by its
+    // record, one virtual call; dynamic_cast compares type names class by class, which walks over every
+    // object each frame (drawing, UI layout) would pay thousands of times.
+    template <typename T>
+    static T* AsKind(Component& component) {
+        using Kind = std::remove_const_t<T>;
+        if constexpr (std::is_final_v<Kind> && requires {
+                          requires std::is_same_v<decltype(&Kind::Type), const TypeInfo& (Kind::*)() const>;
+                      }) {
+            return &component.Type() == &TypeOf<Kind>() ? static_cast<T*>(&component) : nullptr;
+        } else {
+            return dynamic_cast<T*>(&component);
+        }
+    }
 
     Runtime* runtime_ = nullptr;
     std::string name_;

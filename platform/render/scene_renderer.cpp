@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/camera.h"
-#include "platform/exact_component.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/media/particle_effect.h"
@@ -105,13 +104,13 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
         {local.x + pose.offset.x, local.y + pose.offset.y}, {scale.x * pose.scale.x, scale.y * pose.scale.y},
         object.LocalRotation() + pose.rotation));
     const Color tint = Multiply(parentTint, pose.tint);
-    if (const auto* renderer = FindExactComponent<SpriteRenderer>(object);
+    if (const auto* renderer = object.GetComponent<SpriteRenderer>();
         renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
         sprites_.push_back({renderer, nullptr, renderer->SortingLayerId(), renderer->OrderInLayer(), sprite,
                             world, tint, static_cast<uint32_t>(sprites_.size())});
     }
-    if (const auto* effect = FindExactComponent<ParticleEffect>(object);
+    if (const auto* effect = object.GetComponent<ParticleEffect>();
         effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
         hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
         sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),

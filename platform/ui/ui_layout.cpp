@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/exact_component.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
@@ -86,18 +85,17 @@ bool UiRect::Contains(Vector2 point) const {
 }
 
 bool IsUiElement(const GameObject& object) {
-    return FindExactComponent<UiRectangle>(object) != nullptr ||
-           FindExactComponent<UiImage>(object) != nullptr ||
-           FindExactComponent<TextLabel>(object) != nullptr ||
-           FindExactComponent<UiButton>(object) != nullptr || FindExactComponent<UiSlider>(object) != nullptr;
+    return object.GetComponent<UiRectangle>() != nullptr || object.GetComponent<UiImage>() != nullptr ||
+           object.GetComponent<TextLabel>() != nullptr || object.GetComponent<UiButton>() != nullptr ||
+           object.GetComponent<UiSlider>() != nullptr;
 }
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
     Vector2 size = screenSize;
-    const UiRectangle* own = FindExactComponent<UiRectangle>(object);
+    const UiRectangle* own = object.GetComponent<UiRectangle>();
     if (own == nullptr) {
         for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
-            if (const UiRectangle* held = FindExactComponent<UiRectangle>(*holder)) {
+            if (const UiRectangle* held = holder->GetComponent<UiRectangle>()) {
                 size = RectFor(held, holder->WorldTransform(), screenSize).size;
                 break;
             }
@@ -115,7 +113,7 @@ void UiLayout::Build(const Runtime& runtime, bool withPoses) {
 
 void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize,
                      Color parentTint) {
-    const UiRectangle* rectangle = FindExactComponent<UiRectangle>(object);
+    const UiRectangle* rectangle = object.GetComponent<UiRectangle>();
     const bool element = rectangle != nullptr || IsUiElement(object);
     if (!element && object.Children().empty()) {
         return;  // a world sprite, say: nothing to lay out here or beneath
