@@ -67,6 +67,12 @@ Vector2 Lerp(Vector2 a, Vector2 b, float t) {
 void IdleHint::OnCreate() {
     StopCatchingTaps(Object());
     Hide();
+    if (motion == HintMotion::Drag && to.size() != from.size()) {
+        GetLog().Warning(FormatText(
+            "[IdleHint] '{0}' drags {1} things to {2} places; each thing needs its place, and one without is "
+            "never shown",
+            Object().Name(), from.size(), to.size()));
+    }
 }
 
 void IdleHint::OnActivate() {

@@ -46,7 +46,7 @@ class IdleHint final : public Script {
                 "with `from` empty: where the tap lands or the drag starts, in design pixels from the "
                 "screen's centre");
         declaration.Field("toPoint", &IdleHint::toPoint)
-            .Means("with `to` empty: where the drag ends, in design pixels from the screen's centre");
+            .Means("with `from` empty: where the drag ends, in design pixels from the screen's centre");
         declaration.Field("liftPixels", &IdleHint::liftPixels)
             .Range(0.0f, 400.0f)
             .Means("how far above its point the finger hovers between presses, in design pixels");

@@ -287,15 +287,29 @@ TEST_F(IdleHintTest, PointsAtTheFirstThingStillToDoAndStaysAwayWhenAllAreDone) {
     EXPECT_FALSE(DrawnHand().has_value());
 }
 
-TEST_F(IdleHintTest, WithoutACameraAWorldTargetIsToldOnceAndTheHandStaysHidden) {
-    Load(UiHand(R"({"from": ["Rock"]})"), "", false);
-    harness().Frames(200);
-    EXPECT_FALSE(Hint().IsShown());
-    int told = 0;
-    for (const std::string& warning : harness().Warnings()) {
-        told += warning.find("no main camera") != std::string::npos ? 1 : 0;
+TEST_F(IdleHintTest, WhatCannotBeShownIsToldOnceAndTheGameGoesOn) {
+    struct Case {
+        const char* settings;
+        bool camera;
+        const char* told;
+        bool shown;  // what is left still shows
+    };
+    const Case cases[] = {
+        {R"({"from": ["Rock"]})", false, "no main camera", false},
+        {R"({"motion": "Drag", "from": ["Canvas/Piece", "Rock"], "to": ["Canvas/Place"]})", true,
+         "drags 2 things to 1 places", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        Load(UiHand(c.settings), "", c.camera);
+        harness().Frames(200);
+        int told = 0;
+        for (const std::string& warning : harness().Warnings()) {
+            told += warning.find(c.told) != std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(Hint().IsShown(), c.shown);
     }
-    EXPECT_EQ(told, 1);
 }
 
 }  // namespace
