@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/media/animation_clip.h"
 #include "platform/text_format.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"
 
@@ -198,6 +199,11 @@ void IdleHint::TellNoCamera() {
 bool IdleHint::StepIsDone(int32_t step) {
     const GameObject* thing = from[static_cast<size_t>(step)].Get();
     if (thing == nullptr || !thing->ActiveInHierarchy()) {
+        return true;
+    }
+    // A button that cannot be pressed now is no way forward to show.
+    if (const UiButton* button = thing->GetComponent<UiButton>();
+        button != nullptr && (!button->Enabled() || !button->IsInteractable())) {
         return true;
     }
     if (motion != HintMotion::Drag) {

@@ -37,8 +37,8 @@ class IdleHint final : public Script {
             .Means("Tap: the finger taps its point; Drag: it presses a thing and pulls it to its place");
         declaration.Field("from", &IdleHint::from)
             .Means(
-                "what to tap or drag, the first still to do: one that is inactive is done, and so is a "
-                "drag whose thing lies on its place");
+                "what to tap or drag, the first still to do: one that is inactive or a button that cannot "
+                "be pressed is done, and so is a drag whose thing lies on its place");
         declaration.Field("to", &IdleHint::to)
             .Means("for a drag, where each of `from` goes, by its place in the list");
         declaration.Field("fromPoint", &IdleHint::fromPoint)

@@ -287,6 +287,19 @@ TEST_F(IdleHintTest, PointsAtTheFirstThingStillToDoAndStaysAwayWhenAllAreDone) {
     EXPECT_FALSE(DrawnHand().has_value());
 }
 
+TEST_F(IdleHintTest, AButtonThatCannotBePressedGetsNoHintUntilItCan) {
+    Load(UiHand(R"({"from": ["Canvas/Dig", "Canvas/Piece"], "idleSeconds": 1})"));
+    UiButton& dig = *Find("Canvas/Dig").GetComponent<UiButton>();
+    dig.SetInteractable(false);
+    harness().Frames(1);
+    EXPECT_LT(Distance(Hint().FingertipPoint(), {-300, 60}), 0.5f) << "on to the next target";
+    dig.SetInteractable(true);
+    harness().device().Tap({10, 10});
+    harness().Frames(1);
+    FramesUntilShown();
+    EXPECT_LT(Distance(Hint().FingertipPoint(), {0, -600 + 60}), 0.5f);
+}
+
 TEST_F(IdleHintTest, WhatCannotBeShownIsToldOnceAndTheGameGoesOn) {
     struct Case {
         const char* settings;
