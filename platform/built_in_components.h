@@ -9,6 +9,7 @@
 #include "platform/media/sprite_renderer.h"
 #include "platform/state_machine.h"
 #include "platform/ui/callback_list.h"
+#include "platform/ui/idle_hint.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

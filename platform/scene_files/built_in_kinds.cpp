@@ -19,6 +19,7 @@ void RegisterBuiltInKinds(KindRegistry& kinds) {
     kinds.Add<UiImage>();
     kinds.Add<TextLabel>();
     kinds.Add<UiButton>();
+    kinds.Add<IdleHint>();
     kinds.Add<AnimationController>();
     kinds.Add<AnimationClipPlayer>();
     kinds.Add<ParticleEffect>();

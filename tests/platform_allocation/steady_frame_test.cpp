@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/camera.h"
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/animation_library.h"
 #include "platform/media/particle_effect.h"
+#include "platform/media/sprite_renderer.h"
+#include "platform/ui/idle_hint.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rectangle.h"
 #include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
 
@@ -150,6 +155,49 @@ TEST(SteadyFrameTest, SteadyAnimationAllocatesNothing) {
     EXPECT_EQ(testing::AllocationCount() - before, 0);
     EXPECT_TRUE(players.front()->IsPlaying());
     EXPECT_NE(players.front()->Object().Pose().scale.x, 1.0f) << "the clip poses its object";
+}
+
+// Hint hands in the UI and over the world, shown, looping, hidden by taps and shown again.
+TEST(SteadyFrameTest, IdleHintsComingAndGoingAllocateNothing) {
+    testing::SceneHarness harness(1.0f / 60.0f);
+    GameObject& camera = harness.Object("Main Camera");
+    camera.SetTag("MainCamera");
+    camera.SetLocalPosition({0, 0, -10});
+    camera.AddComponent<Camera>();
+    GameObject& button = harness.Object("Button");
+    button.AddComponent<UiRectangle>();
+    button.AddComponent<UiImage>();
+    GameObject& rock = harness.Object("Rock");
+    rock.SetLocalPosition({1, -2, 0});
+    GameObject& hole = harness.Object("Hole");
+    hole.SetLocalPosition({-1, 3, 0});
+    GameObject& tapHand = harness.Object("TapHand");
+    tapHand.AddComponent<UiImage>();
+    IdleHint& tap = tapHand.AddComponent<IdleHint>();
+    tap.from = {Ref<GameObject>(&button)};
+    tap.idleSeconds = 0.5f;
+    GameObject& dragHand = harness.Object("DragHand");
+    dragHand.AddComponent<SpriteRenderer>();
+    IdleHint& drag = dragHand.AddComponent<IdleHint>();
+    drag.motion = HintMotion::Drag;
+    drag.from = {Ref<GameObject>(&rock)};
+    drag.to = {Ref<GameObject>(&hole)};
+    drag.idleSeconds = 0.5f;
+    const auto playAWhile = [&] {
+        for (int round = 0; round < 4; ++round) {
+            harness.Frames(100);  // shown, two loops and more
+            harness.device().Tap({100, 100});
+            harness.Frames(1);
+        }
+    };
+    playAWhile();
+
+    const long before = testing::AllocationCount();
+    playAWhile();
+    EXPECT_EQ(testing::AllocationCount() - before, 0);
+    harness.Frames(60);
+    EXPECT_TRUE(tap.IsShown());
+    EXPECT_TRUE(drag.IsShown());
 }
 
 }  // namespace

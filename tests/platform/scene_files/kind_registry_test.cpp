@@ -48,6 +48,7 @@ TEST(KindRegistryTest, TheEngineRegistersEachOfItsOwnKinds) {
                                   &TypeOf<UiImage>(),
                                   &TypeOf<TextLabel>(),
                                   &TypeOf<UiButton>(),
+                                  &TypeOf<IdleHint>(),
                                   &TypeOf<AnimationController>(),
                                   &TypeOf<AnimationClipPlayer>(),
                                   &TypeOf<ParticleEffect>(),
