@@ -213,7 +213,9 @@ Json GameFileSchema() {
         {"properties",
          {{"name", {{"type", "string"}, {"minLength", 1}}},
           {"index", {{"type", "integer"}, {"minimum", 0}}},
-          {"file", {{"type", "string"}, {"description", "a scene file inside the game's folder"}}}}}};
+          {"file", {{"type", "string"}, {"description", "a scene file inside the game's folder"}}},
+          {"title",
+           {{"type", "string"}, {"minLength", 1}, {"description", "what a person reads for the scene"}}}}}};
     return {{"$schema", kDraft},
             {"title", "Pimo game file"},
             {"type", "object"},
@@ -229,6 +231,9 @@ Json GameFileSchema() {
                   {"soundClips", {{"type", "array"}, {"items", clip}}},
                   {"shaders", {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
               {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))},
+              {"mouseAsTouch",
+               {{"type", "boolean"},
+                {"description", "the mouse's button 0 also reads as finger 0 while no finger is down"}}},
               {"animations", Animations()}}}};
 }
 

@@ -182,6 +182,8 @@ void InputState::BeginFrame(float unscaledDeltaSeconds) {
     deltaSeconds_ = std::isfinite(unscaledDeltaSeconds) ? std::max(unscaledDeltaSeconds, 0.0f) : 0.0f;
     wentDown_.reset();
     wentUp_.reset();
+    mouseWentDown_ = false;
+    mouseWentUp_ = false;
     previousPointerPosition_ = pointerPosition_;
 }
 
@@ -196,12 +198,20 @@ void InputState::SetPointerPosition(Vector2 position) {
 }
 
 void InputState::PressPointer(int button) {
+    if (button == 0 && !mouseHeld_) {
+        mouseHeld_ = true;
+        mouseWentDown_ = true;
+    }
     if (const std::optional<KeyCode> key = PointerKey(button)) {
         PressKey(*key);
     }
 }
 
 void InputState::ReleasePointer(int button) {
+    if (button == 0 && mouseHeld_) {
+        mouseHeld_ = false;
+        mouseWentUp_ = true;
+    }
     if (const std::optional<KeyCode> key = PointerKey(button)) {
         ReleaseKey(*key);
     }
@@ -225,19 +235,21 @@ void InputState::ReleaseKey(KeyCode key) {
 
 void InputState::SetTouches(std::span<const Touch> touches) {
     touchCount_ = std::min(touches.size(), kMaxTouches);
+    fingerCount_ = touchCount_;
     std::copy_n(touches.begin(), touchCount_, touches_.begin());
     if (touchCount_ == 0) {
         return;
     }
     const Touch& first = touches_[0];
     SetPointerPosition(first.position);
+    // Through the key, not PressPointer: the finger is no mouse, so it never makes a mouse touch too.
     switch (first.phase) {
         case TouchPhase::Began:
-            PressPointer(0);
+            PressKey(KeyCode::Mouse0);
             break;
         case TouchPhase::Ended:
         case TouchPhase::Canceled:
-            ReleasePointer(0);
+            ReleaseKey(KeyCode::Mouse0);
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
@@ -254,6 +266,45 @@ void InputState::SetAxisTarget(std::string_view axisName, float raw) {
                                                                          : SmoothedAxis::Vertical);
     axisTarget_[axis] = std::isfinite(raw) ? std::clamp(raw, -1.0f, 1.0f) : 0.0f;
     axisTargetSet_.set(axis);
+}
+
+void InputState::FinishPolling() {
+    if (!mouseAsTouch || fingerCount_ > 0) {
+        // Real fingers own the touches; a mouse touch under way is dropped for them.
+        if (mouseTouch_ != MouseTouch::None && fingerCount_ == 0) {
+            touchCount_ = 0;
+        }
+        mouseTouch_ = MouseTouch::None;
+        return;
+    }
+    Touch& touch = touches_[0];
+    if (mouseWentDown_) {
+        // Every press begins a touch, even one that replaces a touch still to be reported ended: a press
+        // lost would be a tap that does nothing.
+        touch = {0, TouchPhase::Began, pointerPosition_};
+        mouseTouch_ = mouseHeld_ ? MouseTouch::Down : MouseTouch::EndsNext;
+    } else {
+        switch (mouseTouch_) {
+            case MouseTouch::None:
+                return;
+            case MouseTouch::Ended:
+                mouseTouch_ = MouseTouch::None;
+                touchCount_ = 0;
+                return;
+            case MouseTouch::EndsNext:
+                touch.phase = TouchPhase::Ended;
+                mouseTouch_ = MouseTouch::Ended;
+                break;
+            case MouseTouch::Down:
+                touch.phase = mouseWentUp_                         ? TouchPhase::Ended
+                              : touch.position != pointerPosition_ ? TouchPhase::Moved
+                                                                   : TouchPhase::Stationary;
+                touch.position = pointerPosition_;
+                mouseTouch_ = mouseWentUp_ ? MouseTouch::Ended : MouseTouch::Down;
+                break;
+        }
+    }
+    touchCount_ = 1;
 }
 
 float InputState::SmoothedAxisRaw(SmoothedAxis axis) const {

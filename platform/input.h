@@ -117,6 +117,12 @@ public:
 
     // Scripts may switch this off so that only one finger at a time counts.
     bool multiTouchEnabled = true;
+    // The game file's "mouseAsTouch": a press of the mouse's button 0, its drag and its release also read
+    // as finger 0 (Began, Moved or Stationary, Ended) while no real finger is down, so that scripts that
+    // read touches alone can be played with a mouse. A press made while a finger is down adds no touch,
+    // and a finger that comes down takes the touches over at once (the mouse's touch is dropped, with no
+    // end reported). The pointer reads as it always does.
+    bool mouseAsTouch = false;
 
     // --- written by devices, once per frame ---
 
@@ -125,8 +131,9 @@ public:
     // reference for this frame's "Mouse X"/"Mouse Y". unscaledDeltaSeconds is this frame's real time.
     void BeginFrame(float unscaledDeltaSeconds);
     void SetPointerPosition(Vector2 position);
-    // A press and a release within one frame both count: the button reads down and up, not held, so a
-    // tap shorter than a frame is not lost. Pressing a held button (or releasing a free one) does nothing.
+    // The mouse's buttons. A press and a release within one frame both count: the button reads down and
+    // up, not held, so a tap shorter than a frame is not lost. Pressing a held button (or releasing a free
+    // one) does nothing.
     void PressPointer(int button = 0);
     void ReleasePointer(int button = 0);
     void PressKey(KeyCode key);
@@ -138,6 +145,9 @@ public:
     // of the keys, e.g. from a stick. The smoothed value moves toward it at kAxisSensitivity and snaps
     // to 0 first when the raw value points the other way. Other names are ignored.
     void SetAxisTarget(std::string_view axisName, float raw);
+    // The device has reported the whole frame: with mouseAsTouch on, the mouse's touch is worked out from
+    // what it did. The runtime calls this after the device's poll, before any script reads the frame.
+    void FinishPolling();
 
 private:
     enum class SmoothedAxis { Horizontal, Vertical };
@@ -156,6 +166,16 @@ private:
 
     std::array<Touch, kMaxTouches> touches_{};
     size_t touchCount_ = 0;
+    size_t fingerCount_ = 0;  // of touchCount_, the real fingers the device reported
+
+    // The mouse's button 0 on its own, apart from the first finger that also drives it.
+    bool mouseHeld_ = false;
+    bool mouseWentDown_ = false;
+    bool mouseWentUp_ = false;
+    // Where the mouse's touch is: none; down (began or moving); began and released in one frame, so its
+    // end is reported in the next; ended, so it is gone in the next frame.
+    enum class MouseTouch : uint8_t { None, Down, EndsNext, Ended };
+    MouseTouch mouseTouch_ = MouseTouch::None;
 
     float deltaSeconds_ = 0;
     // Smoothed value each axis had at the end of the previous frame; this frame's value is computed

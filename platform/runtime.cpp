@@ -1,6 +1,7 @@
 #include "platform/runtime.h"
 
 #include "platform/pointer_dispatcher.h"
+#include "platform/ui/ui_cancel_button.h"
 
 namespace platform {
 
@@ -19,12 +20,14 @@ Runtime::~Runtime() {
 
 // The frame. Each step sits where it does for a reason:
 //  1. Time first, so every hook of the frame sees one delta and one time scale.
-//  2. Input next: the previous frame's edges are cleared, then the device reports this frame's.
+//  2. Input next: the previous frame's edges are cleared, then the device reports this frame's, and what
+//     the device reported is finished in one place (the mouse read as a touch), whatever the device.
 //  3. Objects made between frames (by a loader or a test) join the game as one, so they are in play this
 //     frame. During the frame, objects made by a hook join inside the call that makes them.
 //  4. Newcomers get OnFirstFrame before anybody's OnFrame, so their set-up is done when others look.
 //  5. Pointer hooks (press, drag, release) after the newcomers have taken their places, so that every
-//     OnFrame sees this frame's press and drag already delivered.
+//     OnFrame sees this frame's press and drag already delivered; then the "Cancel" button's click on the
+//     UI (UiCancelButton), as a tap's click would come.
 //  6. OnFrame of every script that is live at its turn of the walk: one switched on during the pass gets
 //     it in this pass, after those listed before it, and none gets it twice.
 //  7. Delayed calls, then routines, that fall due: after OnFrame, so what a routine waits for was set up
@@ -44,6 +47,7 @@ void Runtime::Frame() {
     if (devices_.input != nullptr) {
         devices_.input->PollInput(input_);
     }
+    input_.FinishPolling();
 
     graph_.JoinWaiting();
     lifecycle_.RunFirstFrames();
@@ -56,6 +60,9 @@ void Runtime::Frame() {
             : hook == PointerHook::Drag ? script.OnPointerDrag()
                                         : script.OnPointerRelease();
         });
+    }
+    if (IsPlaying() && input_.ButtonDown("Cancel")) {
+        UiCancelButton::Of(*this).Click(*this);
     }
 
     lifecycle_.RunFrame();

@@ -22,6 +22,7 @@
 #include "app/temporary_folder.h"
 #include "app/transcribed_devices.h"
 #include "app/transcript.h"
+#include "app/window_title.h"
 #include "platform/devices/desktop/desktop_system.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl/sdl_clock.h"
@@ -121,17 +122,17 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         return 1;
     }
     std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
-    bool known = false;
+    const platform::GameScene* startScene = nullptr;
     for (const platform::GameScene& scene : game.game->scenes) {
-        known = known || scene.name == start;
+        startScene = scene.name == start ? &scene : startScene;
     }
-    if (!known) {
+    if (startScene == nullptr) {
         problems << "pimo: the game has no scene " << platform::Quoted(start) << "\n";
         return 2;
     }
 
     platform::WindowOptions windowOptions;
-    windowOptions.title = "Pimo - " + start;
+    windowOptions.title = WindowTitle(*startScene);
     windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
@@ -214,6 +215,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
             transcript.Line(platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name),
                                                  scene.index));
+            window->SetTitle(WindowTitle(scene));
         });
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;

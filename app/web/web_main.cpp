@@ -15,6 +15,7 @@
 #include "app/kinds.h"
 #include "app/transcript.h"
 #include "app/web/blend_check.h"
+#include "app/window_title.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/web/web_audio.h"
 #include "platform/devices/web/web_canvas.h"
@@ -151,6 +152,7 @@ bool WebGame::Start(std::string& problem) {
     platform::InstallGame(*game_, *runtime_, [this](const platform::GameScene& scene) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
+        EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
     std::error_code ignored;

@@ -27,6 +27,7 @@ constexpr uintmax_t kMaxSceneBytes = 64u << 20;
 
 struct SceneEntry {
     std::string name;
+    std::string title;
     int32_t index = -1;
     std::filesystem::path path;  // checked, inside the folder
     std::string file;
@@ -49,11 +50,19 @@ public:
             report_.Finish();
             return std::nullopt;
         }
-        CheckKeys(root, "", {"scenes", "assets", "designSize", "animations"}, "a game", report_);
+        CheckKeys(root, "", {"scenes", "assets", "designSize", "mouseAsTouch", "animations"}, "a game",
+                  report_);
         GamePlan game;
         game.file = document_.file;
         if (auto design = root.find("designSize"); design != root.end()) {
             CheckDesignSize(*design, game);
+        }
+        if (auto mouse = root.find("mouseAsTouch"); mouse != root.end()) {
+            if (mouse->is_boolean()) {
+                game.mouseAsTouch = mouse->get<bool>();
+            } else {
+                report_.Add("/mouseAsTouch", "expected true or false; found " + JsonTypeName(*mouse));
+            }
         }
         if (auto assets = root.find("assets"); assets != root.end()) {
             CheckAssets(*assets, game);
@@ -88,7 +97,7 @@ public:
             }
             if (auto found = read.find(entry.path); found != read.end()) {
                 if (found->second) {
-                    game.scenes.push_back({entry.name, entry.index, entry.file, found->second});
+                    game.scenes.push_back({entry.name, entry.title, entry.index, entry.file, found->second});
                 }
                 continue;
             }
@@ -114,7 +123,7 @@ public:
                 continue;
             }
             plan = std::make_shared<const ScenePlan>(std::move(*scene.plan));
-            game.scenes.push_back({entry.name, entry.index, entry.file, plan});
+            game.scenes.push_back({entry.name, entry.title, entry.index, entry.file, plan});
         }
         // Once every scene's name is known: a state may load any of them.
         std::vector<std::string> sceneNames;
@@ -297,7 +306,7 @@ private:
                                 JsonTypeName(json));
                 continue;
             }
-            CheckKeys(json, pointer, {"name", "index", "file"}, "a scene entry", report_);
+            CheckKeys(json, pointer, {"name", "index", "file", "title"}, "a scene entry", report_);
             SceneEntry entry;
             auto name = json.find("name");
             if (name == json.end() || !name->is_string() || name->get<std::string>().empty()) {
@@ -310,6 +319,14 @@ private:
                     report_.Add(PointerChild(pointer, "name"), "the scene name " + Quoted(entry.name) +
                                                                    " is used twice (first at /scenes/" +
                                                                    std::to_string(found->second) + ")");
+                }
+            }
+            if (auto title = json.find("title"); title != json.end()) {
+                if (title->is_string() && !title->get<std::string>().empty()) {
+                    entry.title = title->get<std::string>();
+                } else {
+                    report_.Add(PointerChild(pointer, "title"),
+                                "a scene's title is the text a person reads for it, not empty");
                 }
             }
             auto index = json.find("index");
@@ -527,6 +544,7 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
 
 std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
                                              std::function<void(const GameScene&)> onSceneBuilt) {
+    runtime.GetInput().mouseAsTouch = game.mouseAsTouch;
     Assets& assets = runtime.GetAssets();
     for (const std::string& sprite : game.sprites) {
         if (assets.FindSprite(sprite) == nullptr) {

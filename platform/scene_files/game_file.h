@@ -20,9 +20,14 @@ class Runtime;
 
 struct GameScene {
     std::string name;
+    // What a person reads for the scene (a window's title); empty when the game file gives none.
+    std::string title;
     int32_t index = 0;
     std::string file;  // as problems name it: the game's folder joined with the path the game file gives
     std::shared_ptr<const ScenePlan> plan;
+
+    // The title, or the name when there is none.
+    const std::string& ShownTitle() const { return title.empty() ? name : title; }
 };
 
 // A sprite's picture: a PNG inside the game's folder, the point of it that sits on its object's position
@@ -52,6 +57,7 @@ struct GamePlan {
     // The game's own screen in pixels, portrait by default: what scripts, the UI and the overlay see.
     float designWidth = 1080.0f;
     float designHeight = 1920.0f;
+    bool mouseAsTouch = false;  // see InputState::mouseAsTouch
     std::vector<GameSoundClip> soundClips;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
@@ -66,18 +72,21 @@ struct GameFileResult {
 
 // A game file is JSON:
 //
-//   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}, ...],
+//   {"scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json", "title": "Start"}, ...],
 //    "assets": {"sprites": ["Star", {"id": "Sun", "image": "images/sun.png", "pivot": [0.5, 0],
 //                                    "pixelsPerUnit": 100}],
 //               "soundClips": [{"id": "Pop", "file": "sounds/pop.wav"}, {"id": "Song", "seconds": 12.5},
 //                              "Hum"],
 //               "shaders": ["Custom/2D_Sprite_Shader"]},
 //    "designSize": [1080, 1920],
+//    "mouseAsTouch": true,
 //    "animations": {"clips": [...], "controllers": [...]}}
 //
 // A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
 // path, like a scene's file, stays inside the game's folder. "pivot" defaults to the picture's centre,
-// "pixelsPerUnit" to 100 and "designSize", the game's screen in pixels, to 1080 x 1920.
+// "pixelsPerUnit" to 100 and "designSize", the game's screen in pixels, to 1080 x 1920. A scene's "title" is
+// the words a person reads for it (the window's title shows it); "mouseAsTouch" (off by default) makes the
+// mouse also read as a finger (see InputState::mouseAsTouch), for a game played by touch.
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the

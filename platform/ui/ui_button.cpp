@@ -10,4 +10,8 @@ void UiButton::Click() {
     }
 }
 
+bool UiButton::AnswersCancel() const {
+    return clickOnCancel_ && Object().ActiveInHierarchy() && Enabled() && interactable_;
+}
+
 }  // namespace platform

@@ -19,6 +19,11 @@ class UiButton final : public Component {
                 "tint multiplied into the button's picture while it is not interactable; white keeps it as "
                 "bright as ever");
         declaration.Field("onClick", &UiButton::onClick_).Means("the calls a press makes, in order");
+        declaration.Field("clickOnCancel", &UiButton::clickOnCancel_)
+            .Means(
+                "the \"Cancel\" button (Escape, a phone's back key) clicks it too; of several, only the "
+                "topmost "
+                "as drawn");
         declaration.Operation<&UiButton::Click>("Click").Means(
             "press the button: run its click calls if it is active and interactable");
         declaration.Operation<&UiButton::Disable>("Disable").Means(
@@ -30,6 +35,11 @@ class UiButton final : public Component {
     // What a press does: runs the click list when the object is active, the button enabled and
     // interactable; otherwise nothing.
     void Click();
+    // Whether the "Cancel" button would click it now (see UiCancelButton): its clickOnCancel is set and a
+    // press would click it.
+    bool AnswersCancel() const;
+    bool ClickOnCancel() const { return clickOnCancel_; }
+    void SetClickOnCancel(bool on) { clickOnCancel_ = on; }
     // Whether presses reach the click list (the button draws in its disabled colour when not).
     bool IsInteractable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
@@ -49,6 +59,7 @@ class UiButton final : public Component {
 
 private:
     bool interactable_ = true;
+    bool clickOnCancel_ = false;
     Color pressedColor_{0.78f, 0.78f, 0.78f, 1.0f};
     Color disabledColor_{0.78f, 0.78f, 0.78f, 0.5f};
     CallbackList onClick_;

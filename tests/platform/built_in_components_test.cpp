@@ -107,6 +107,7 @@ const CopyCase kCopyCases[] = {
          button.SetInteractable(false);
          button.SetPressedColor(kRed);
          button.SetDisabledColor(kDim);
+         button.SetClickOnCancel(true);
          button.OnClick().AddCall({context.receiver, "TakeText", Value("clicked")});
      },
      [](const GameObject& c, const Context& context) {
@@ -114,6 +115,7 @@ const CopyCase kCopyCases[] = {
          EXPECT_FALSE(button.IsInteractable());
          EXPECT_EQ(button.PressedColor(), kRed);
          EXPECT_EQ(button.DisabledColor(), kDim);
+         EXPECT_TRUE(button.ClickOnCancel());
          ASSERT_EQ(button.OnClick().CallCount(), 1u);
          const CallbackCall& call = button.OnClick().Call(0);
          EXPECT_EQ(call.target, Ref<Component>(context.receiver));  // outside the tree: kept as it was

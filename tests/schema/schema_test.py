@@ -56,6 +56,9 @@ BROKEN_GAMES = [
     ("unknown key", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], "sound": []}'),
     ("scene without a file", '{"scenes": [{"name": "S", "index": 0}]}'),
     ("design size of one number", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], "designSize": [5]}'),
+    ("mouse as touch given as text", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
+     '"mouseAsTouch": "yes"}'),
+    ("scene with an empty title", '{"scenes": [{"name": "S", "index": 0, "file": "s.json", "title": ""}]}'),
     ("clip with a file and seconds", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
      '"assets": {"soundClips": [{"id": "Pop", "file": "pop.wav", "seconds": 1}]}}'),
 ]

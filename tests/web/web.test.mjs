@@ -86,6 +86,25 @@ test("in the hidden-items scene a second finger finds nothing and the first fing
   assert.ok(!log.some((line) => /'Starfish' clicked!/.test(line)), log.join("\n"));
 });
 
+test("a mouse click finds a hidden item, as the game reads the mouse as a finger too, and the page's title names the scene", async () => {
+  await open(browser.client, server.url + "?scene=HiddenItems");
+  await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+  assert.equal(await evaluate(browser.client, "document.title"), "Pimo - Hide and seek");
+  await new Promise((done) => setTimeout(done, 1000));
+  const crab = { x: 828 / 3, y: (1920 - 845) / 3 };
+  const { Input } = browser.client;
+  const deadline = Date.now() + 20000;
+  let log = [];
+  while (!log.some((line) => /'Crab' clicked!/.test(line))) {
+    assert.ok(Date.now() < deadline, "mouse clicks found nothing:\n" + log.join("\n"));
+    await Input.dispatchMouseEvent({ type: "mousePressed", ...crab, button: "left", clickCount: 1 });
+    await new Promise((done) => setTimeout(done, 120));
+    await Input.dispatchMouseEvent({ type: "mouseReleased", ...crab, button: "left", clickCount: 1 });
+    await new Promise((done) => setTimeout(done, 400));
+    log = await evaluate(browser.client, "window.pimoLog");
+  }
+});
+
 // The loudest sample the page's sound reaches over `seconds`, read from an analyser on its output.
 async function loudest(client, seconds) {
   return evaluate(client, `new Promise((done) => {

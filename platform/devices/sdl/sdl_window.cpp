@@ -151,4 +151,12 @@ void SdlWindow::Present() {
     SDL_GL_SwapWindow(window_);
 }
 
+void SdlWindow::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
+
+std::string SdlWindow::Title() const {
+    return SDL_GetWindowTitle(window_);
+}
+
 }  // namespace platform

@@ -48,6 +48,9 @@ public:
 
     void Present();
 
+    void SetTitle(const std::string& title);
+    std::string Title() const;
+
 private:
     SdlWindow() = default;
 

@@ -79,6 +79,32 @@ TEST(HiddenItemTest, OnlyTheFirstFingerInTheFrameItComesDownFindsAnything) {
     EXPECT_FALSE(item.Object().ActiveSelf());
 }
 
+// With the mouse read as a touch (a game file's "mouseAsTouch"), a click finds an item as a tap does; a
+// press that began elsewhere and is dragged onto the item does not, as a finger's would not.
+TEST(HiddenItemTest, WithTheMouseReadAsATouchAClickFindsTheItem) {
+    HiddenItemsScene scene;
+    scene.harness.runtime().GetInput().mouseAsTouch = true;
+    HiddenItemManager& manager = scene.Manager();
+    HiddenItem& item = scene.Item("item", {0, 0}, &manager);
+    scene.harness.Frames(1);
+    platform::HeadlessDevice& mouse = scene.harness.device();
+
+    mouse.MovePointer(HiddenItemsScene::Screen({3, 3}));
+    mouse.PressPointer(0);
+    scene.harness.Frames(1);
+    mouse.MovePointer(HiddenItemsScene::Screen({0, 0}));
+    scene.harness.Frames(1);
+    mouse.ReleasePointer(0);
+    scene.harness.Frames(1);
+    EXPECT_TRUE(item.Object().ActiveSelf()) << "a drag onto the item";
+
+    mouse.Tap(HiddenItemsScene::Screen({0, 0}));
+    scene.harness.Frames(2);
+    EXPECT_FALSE(item.Object().ActiveSelf());
+    EXPECT_EQ(scene.ItemLines(), (Lines{"[HiddenItems] System reset.", "[HiddenItem] 'item' clicked!",
+                                        "[HiddenItems] Item clicked: 'item'  (1/2)"}));
+}
+
 TEST(HiddenItemTest, OneTapOnAStackFindsOnlyItsTopItemAndSearchesOnce) {
     HiddenItemsScene scene;
     HiddenItemManager& manager = scene.Manager("manager", 10);

@@ -82,6 +82,28 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
     EXPECT_EQ(built, (std::vector<std::string>{"Menu", "Play"}));
 }
 
+TEST_F(GameFileTest, ScenesTitlesAndTheMouseAsTouchSettingReachTheRun) {
+    const std::string rest = R"("assets": {"sprites": ["Logo"], "soundClips": [{"id": "Song", "seconds": 2}]},
+        "scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json", "title": "Start"},
+                   {"name": "Play", "index": 1, "file": "scenes/play.json"}]})";
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on ? "on" : "not given");
+        GameFileResult result = ReadGame(std::string("{") + (on ? R"("mouseAsTouch": true, )" : "") + rest);
+        ASSERT_TRUE(result.Ok()) << FormatProblems(result.problems);
+        EXPECT_EQ(result.game->scenes[0].ShownTitle(), "Start");
+        EXPECT_EQ(result.game->scenes[1].ShownTitle(), "Play") << "no title: the scene's name";
+        testing::SceneHarness harness;
+        harness.runtime().GetInput().mouseAsTouch = !on;
+        InstallGame(*result.game, harness.runtime());
+        EXPECT_EQ(harness.runtime().GetInput().mouseAsTouch, on);
+    }
+
+    GameFileResult wrong = ReadGame(R"({"mouseAsTouch": 1, )" + rest);
+    ASSERT_EQ(wrong.problems.size(), 1u) << FormatProblems(wrong.problems);
+    EXPECT_EQ(wrong.problems[0].where, "/mouseAsTouch");
+    EXPECT_NE(wrong.problems[0].message.find("expected true or false"), std::string::npos);
+}
+
 TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     std::filesystem::create_symlink(root / "outside.json", folder / "scenes/link.json");
     Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\", \"components\": [{\"kind\": \"Nope\"}]}]}");
@@ -116,6 +138,8 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
         {"broken scene file", R"({"name": "Menu", "index": 0, "file": "scenes/bad.json"})",
          "unknown component kind \"Nope\"", "/objects/0/components/0/kind"},
         {"no scenes", "", "expected a list of at least one scene", "/scenes"},
+        {"title that is no text", R"({"name": "Menu", "index": 0, "file": "scenes/menu.json", "title": 5})",
+         "a scene's title is the text a person reads", "/scenes/0/title"},
         {"machine that loads a scene the game lacks",
          R"({"name": "Menu", "index": 0, "file": "scenes/machine.json"})",
          "the game has no scene \"Nowhere\"", "/objects/0/components/1/settings/loadScene"},
