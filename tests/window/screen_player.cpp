@@ -457,21 +457,23 @@ void ScreenPlayer::Release(Vector2 point) {
     Push(SDL_MOUSEBUTTONUP, point);
 }
 
-void ScreenPlayer::TapAt(Vector2 point) {
+double ScreenPlayer::TapAt(Vector2 point) {
+    const double pressed = gameSeconds_;
     Press(point);
     Wait(Uniform(kHoldLeast, kHoldMost));
     Release(point);
     NextFrame();
+    return pressed;
 }
 
-void ScreenPlayer::Tap(const Seen& seen) {
+double ScreenPlayer::Tap(const Seen& seen) {
     WaitFor(seen);
     Wait(Uniform(kLookLeast, kLookMost));
     const std::optional<DrawnRect> target = Find(seen);
     if (!target) {
         Fail(seen.Describe() + " went away while the player looked at it");
     }
-    TapAt(Aim(*target));
+    return TapAt(Aim(*target));
 }
 
 void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
@@ -505,7 +507,8 @@ void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
     NextFrame();
 }
 
-void ScreenPlayer::PressKey(SDL_Keycode key) {
+double ScreenPlayer::PressKey(SDL_Keycode key) {
+    const double pressed = gameSeconds_;
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
@@ -516,6 +519,7 @@ void ScreenPlayer::PressKey(SDL_Keycode key) {
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
     NextFrame();
+    return pressed;
 }
 
 void ScreenPlayer::PlayTimingBar(const Seen& marker, const Seen& zone, const std::function<bool()>& done,
@@ -572,6 +576,33 @@ void ScreenPlayer::PlayTimingBar(const Seen& marker, const Seen& zone, const std
         Release(tapPoint);
         NextFrame();
     }
+}
+
+}  // namespace pimo::testing
+
+namespace pimo::testing {
+
+void ScreenPlayer::MissTimingBar(const Seen& marker, const Seen& zone, const std::function<bool()>& done,
+                                 double seconds) {
+    double restUntil = 0.0;
+    WaitUntil(
+        [&] {
+            if (done()) {
+                return true;
+            }
+            const std::optional<DrawnRect> seenMarker = Find(marker);
+            const std::optional<DrawnRect> seenZone = Find(zone);
+            if (seenMarker && seenZone && gameSeconds_ >= restUntil) {
+                const float x = seenMarker->Centre().x;
+                const float margin = seenZone->Size().x * 0.5f;
+                if (x < seenZone->left - margin || x > seenZone->right + margin) {
+                    TapAt(Aim(*seenZone));
+                    restUntil = gameSeconds_ + kTimingBarRest;
+                }
+            }
+            return false;
+        },
+        seconds, "no end to the try, the player missing");
 }
 
 }  // namespace pimo::testing

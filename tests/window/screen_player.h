@@ -101,16 +101,20 @@ public:
     void WaitUntilStill(double seconds = 3.0);
 
     // --- acting as a child ---
-    // Waits for the thing to be drawn, looks at it for a moment, and taps near its centre.
-    void Tap(const Seen& seen);
-    void TapAt(platform::Vector2 point);
+    // Waits for the thing to be drawn, looks at it for a moment, and taps near its centre. Each tap and
+    // key gives the game time its press went down.
+    double Tap(const Seen& seen);
+    double TapAt(platform::Vector2 point);
     // Picks the thing up near its centre and drags it onto `onto`, ending a few pixels off.
     void Drag(const Seen& what, const Seen& onto);
-    void PressKey(SDL_Keycode key);
+    double PressKey(SDL_Keycode key);
     // Watches the marker and the zone every frame and taps at `tapAt` (the zone, unless given) when the
     // marker should be inside the zone, off by up to the reaction error; until `done`.
     void PlayTimingBar(const Seen& marker, const Seen& zone, const std::function<bool()>& done,
                        double seconds, std::optional<Seen> tapAt = std::nullopt);
+    // The same child tapping at the wrong moments: whenever the marker is well away from the zone.
+    void MissTimingBar(const Seen& marker, const Seen& zone, const std::function<bool()>& done,
+                       double seconds);
 
     // Ends the play with what went wrong and what was on the screen.
     [[noreturn]] void Fail(std::string_view what) const;
