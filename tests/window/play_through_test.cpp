@@ -159,7 +159,8 @@ const std::vector<Level> kLevels = {
          }
          p.WaitFor(Seen::Text("You found them all!"));
      },
-     "mouseAsTouch in the game file: hidden items read touches only"},
+     "mouseAsTouch in the game file (hidden items read touches only) and the win shown before the menu "
+     "loads"},
     {"ButtonPress", "9",
      [](ScreenPlayer& p) {
          for (int press = 0; press < 5; ++press) {
@@ -237,8 +238,8 @@ TEST(PlayThroughTest, AChildWinsEveryLevelInOrderFromTheStartMenu) {
     EXPECT_EQ(result.failure, "");
 }
 
-// Each level alone, from the menu with the levels before it won: so a level that plays is held to it
-// while another still waits.
+// Each level alone, from the menu with the levels before it won, played with a finger: so a level that
+// plays is held to it while another still waits, and touch takes the same path as on a phone.
 class PlayThroughLevelTest : public ::testing::TestWithParam<size_t> {};
 
 TEST_P(PlayThroughLevelTest, AChildWinsItFromTheMenuAndTheNextLevelOpens) {
@@ -248,6 +249,7 @@ TEST_P(PlayThroughLevelTest, AChildWinsItFromTheMenuAndTheNextLevelOpens) {
         GTEST_SKIP() << level.scene << " waits for " << level.waitsFor;
     }
     ScreenRunOptions options = ChildRun(100 + number);
+    options.hands.fingers = true;  // as on a phone; the whole run in order plays with the mouse
     options.saved["levelAt"] = static_cast<int32_t>(number);
     const ScreenPlayer::Result result =
         ScreenPlayer::Run(kGame, options, [number](ScreenPlayer& player) { PlayLevel(player, number); });
