@@ -185,7 +185,7 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
     play_options.windowWidth = options.windowWidth;
     play_options.windowHeight = options.windowHeight;
     play_options.frames = static_cast<uint64_t>(options.maxGameSeconds / options.frameSeconds);
-    play_options.fast = true;
+    play_options.fast = !options.realTime;
     play_options.frameSeconds = options.frameSeconds;
     play_options.settingsFile = settingsFile;
     play_options.afterDraw = [&](uint64_t frame, platform::Runtime& runtime,
@@ -206,6 +206,7 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     result.transcript = out.str();
+    result.presses = std::move(player.presses_);
     if (code == 4) {
         result.windowOpened = false;
         result.failure = problems.str();
@@ -443,6 +444,7 @@ void ScreenPlayer::Push(Uint32 type, Vector2 pixel) {
 }
 
 void ScreenPlayer::Press(Vector2 point) {
+    presses_.push_back(gameSeconds_);
     if (!options_.hands.fingers) {
         Push(SDL_MOUSEMOTION, point);  // a mouse is over a place before it presses there
     }
@@ -509,6 +511,7 @@ void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
 
 double ScreenPlayer::PressKey(SDL_Keycode key) {
     const double pressed = gameSeconds_;
+    presses_.push_back(pressed);
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;

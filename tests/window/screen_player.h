@@ -55,6 +55,9 @@ struct ScreenRunOptions {
     // Not empty: the game's sound goes to this file through SDL's disk driver (44.1 kHz, signed 16-bit
     // stereo), for measuring what was heard; otherwise it goes nowhere.
     std::filesystem::path soundFile;
+    // Frames paced to the clock, so that the disk driver's file (written in real time) and the game's
+    // time keep together; otherwise frames run as fast as they draw.
+    bool realTime = false;
 };
 
 // Plays the demo game in the real window, renderer and SDL input, knowing only what each frame drew:
@@ -69,6 +72,7 @@ public:
         std::string failure;  // empty when the play ran to its end
         std::string scene;    // where the run ended
         std::string transcript;
+        std::vector<double> presses;  // game seconds at which each tap, drag or key went down
     };
     static Result Run(const std::filesystem::path& gameFile, const ScreenRunOptions& options,
                       const std::function<void(ScreenPlayer&)>& play);
@@ -137,6 +141,7 @@ private:
     double gameSeconds_ = 0.0;
     float pointsPerPixel_ = 1.0f;
     PlayerThread* lockstep_ = nullptr;
+    std::vector<double> presses_;
     friend class PlayerThread;
 };
 
