@@ -171,23 +171,28 @@ const std::vector<Level> kLevels = {
      "the win shown before the menu loads: the scene leaves in the frame it is won"},
 };
 
-// At the start menu: level `number` (1 first) is open, the next one still locked, both as drawn.
+// At the start menu: levels up to `number` (1 first) are drawn open, the ones after still locked (dimmed),
+// once the menu has faded in.
 void ExpectMenuOpensUpTo(ScreenPlayer& player, size_t number) {
     player.WaitForScene(kMenu, 5.0);
-    player.WaitUntilStill();
-    for (size_t level = 1; level <= kLevels.size(); ++level) {
-        const Seen button = Seen::Text(kLevels[level - 1].button);
-        const platform::DrawnRect at = player.WaitFor(button);
-        const std::optional<platform::Color> colour = player.ColourUnder(at.Centre());
-        const bool dimmed = !colour || colour->a < 0.75f;
-        if (level <= number && dimmed) {
-            player.Fail("level " + std::to_string(level) + " is drawn locked, levels up to " +
-                        std::to_string(number) + " should be open");
+    std::string wrong;
+    const bool settled = player.Within(3.0, [&] {
+        wrong.clear();
+        for (size_t level = 1; level <= kLevels.size() && wrong.empty(); ++level) {
+            const std::optional<platform::DrawnRect> at = player.Find(Seen::Text(kLevels[level - 1].button));
+            const std::optional<platform::Color> colour =
+                at ? player.ColourUnder(at->Centre()) : std::nullopt;
+            const bool dimmed = !colour || colour->a < 0.75f;
+            if (!at) {
+                wrong = "no level button " + std::to_string(level);
+            } else if (dimmed == (level <= number)) {
+                wrong = "level " + std::to_string(level) + " is drawn " + (dimmed ? "locked" : "open");
+            }
         }
-        if (level > number && !dimmed) {
-            player.Fail("level " + std::to_string(level) + " is drawn open, only levels up to " +
-                        std::to_string(number) + " should be");
-        }
+        return wrong.empty();
+    });
+    if (!settled) {
+        player.Fail(wrong + ", with levels up to " + std::to_string(number) + " open");
     }
 }
 

@@ -131,6 +131,8 @@ private:
             play(player_);
         } catch (const PlayFailure& problem) {
             failure = problem.what();
+        } catch (const std::exception& problem) {
+            failure = std::string("the play stopped: ") + problem.what() + ", at " + player_.DescribeScreen();
         } catch (const GameEnded&) {
             failure =
                 "the game's run ended (window closed, game quit or the run's time limit) while "
@@ -178,18 +180,18 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
     PlayerThread thread(player);
     player.lockstep_ = &thread;
     Result result;
-    PlayOptions play_options;
-    play_options.gameFile = gameFile;
-    play_options.scene = options.scene;
-    play_options.seed = options.hands.seed;
-    play_options.windowWidth = options.windowWidth;
-    play_options.windowHeight = options.windowHeight;
-    play_options.frames = static_cast<uint64_t>(options.maxGameSeconds / options.frameSeconds);
-    play_options.fast = !options.realTime;
-    play_options.frameSeconds = options.frameSeconds;
-    play_options.settingsFile = settingsFile;
-    play_options.afterDraw = [&](uint64_t frame, platform::Runtime& runtime,
-                                 const platform::DrawnFrame& drawn) {
+    PlayOptions playOptions;
+    playOptions.gameFile = gameFile;
+    playOptions.scene = options.scene;
+    playOptions.seed = options.hands.seed;
+    playOptions.windowWidth = options.windowWidth;
+    playOptions.windowHeight = options.windowHeight;
+    playOptions.frames = static_cast<uint64_t>(options.maxGameSeconds / options.frameSeconds);
+    playOptions.fast = !options.realTime;
+    playOptions.frameSeconds = options.frameSeconds;
+    playOptions.settingsFile = settingsFile;
+    playOptions.afterDraw = [&](uint64_t frame, platform::Runtime& runtime,
+                                const platform::DrawnFrame& drawn) {
         player.drawn_ = &drawn;
         player.runtime_ = &runtime;
         player.gameSeconds_ = static_cast<double>(frame) * options.frameSeconds;
@@ -201,7 +203,7 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
     };
     std::ostringstream out;
     std::ostringstream problems;
-    const int code = PlayGame(play_options, out, problems);
+    const int code = PlayGame(playOptions, out, problems);
     thread.Finish();
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
@@ -370,30 +372,6 @@ void ScreenPlayer::WaitUntilShown(double seconds) {
                     Visible(whole, Color::White(), drawn_->pictures.front().order));
         },
         seconds, "the scene never showed");
-}
-
-void ScreenPlayer::WaitUntilStill(double seconds) {
-    std::vector<std::pair<DrawnRect, Color>> before;
-    std::vector<std::pair<DrawnRect, Color>> now;
-    const auto same = [](const std::pair<DrawnRect, Color>& a, const std::pair<DrawnRect, Color>& b) {
-        return a.first.left == b.first.left && a.first.top == b.first.top && a.first.right == b.first.right &&
-               a.first.bottom == b.first.bottom && a.second == b.second;
-    };
-    WaitUntil(
-        [&] {
-            now.clear();
-            for (const DrawnPicture& picture : drawn_->pictures) {
-                now.emplace_back(picture.rect, picture.color);
-            }
-            for (const platform::DrawnText& text : drawn_->texts) {
-                now.emplace_back(text.rect, text.color);
-            }
-            const bool still = !drawn_->showsSceneLeft && drawn_->coverAlpha == 0.0f && !now.empty() &&
-                               std::equal(now.begin(), now.end(), before.begin(), before.end(), same);
-            before.swap(now);
-            return still;
-        },
-        seconds, "the screen never kept still");
 }
 
 void ScreenPlayer::Fail(std::string_view what) const {

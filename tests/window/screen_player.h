@@ -101,8 +101,6 @@ public:
     bool Within(double seconds, const std::function<bool()>& done);
     // Until the scene is shown: no scene fade and no screen-wide cover over it.
     void WaitUntilShown(double seconds = 3.0);
-    // Until a frame is drawn just as the one before it: no fade, nothing moving or changing colour.
-    void WaitUntilStill(double seconds = 3.0);
 
     // --- acting as a child ---
     // Waits for the thing to be drawn, looks at it for a moment, and taps near its centre. Each tap and
