@@ -186,7 +186,7 @@ TEST_P(NoDeadEndTest, TheHomeButtonAndEscapeReachTheStartMenuWithProgressKept) {
             if (!result.windowOpened) {
                 GTEST_SKIP() << result.failure;
             }
-            EXPECT_EQ(result.failure, "");
+            EXPECT_EQ(result.failure, "") << "the run's last lines:\n" << result.TranscriptEnd();
         }
     }
 }

@@ -240,7 +240,7 @@ TEST(PlayThroughTest, AChildWinsEveryLevelInOrderFromTheStartMenu) {
     if (!result.windowOpened) {
         GTEST_SKIP() << result.failure;
     }
-    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.failure, "") << "the run's last lines:\n" << result.TranscriptEnd();
 }
 
 // Each level alone, from the menu with the levels before it won, played with a finger: so a level that
@@ -261,7 +261,7 @@ TEST_P(PlayThroughLevelTest, AChildWinsItFromTheMenuAndTheNextLevelOpens) {
     if (!result.windowOpened) {
         GTEST_SKIP() << result.failure;
     }
-    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.failure, "") << "the run's last lines:\n" << result.TranscriptEnd();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, PlayThroughLevelTest, ::testing::Range<size_t>(1, 10),

@@ -222,6 +222,17 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
     return result;
 }
 
+std::string ScreenPlayer::Result::TranscriptEnd(size_t lines) const {
+    size_t start = transcript.size();
+    for (size_t seen = 0; start > 0 && seen <= lines; ++seen) {
+        start = transcript.rfind('\n', start - 1);
+        if (start == std::string::npos) {
+            return transcript;
+        }
+    }
+    return transcript.substr(start + 1);
+}
+
 // --- seeing ---
 
 bool ScreenPlayer::Visible(const DrawnRect& rect, Color color, uint32_t order) const {

@@ -73,6 +73,9 @@ public:
         std::string scene;    // where the run ended
         std::string transcript;
         std::vector<double> presses;  // game seconds at which each tap, drag or key went down
+
+        // The transcript's last lines (scenes loaded, warnings), for a failure's message.
+        std::string TranscriptEnd(size_t lines = 12) const;
     };
     static Result Run(const std::filesystem::path& gameFile, const ScreenRunOptions& options,
                       const std::function<void(ScreenPlayer&)>& play);
