@@ -163,8 +163,10 @@ const std::vector<Level> kLevels = {
      "loads"},
     {"ButtonPress", "9",
      [](ScreenPlayer& p) {
+         // Whichever button the child likes, five times.
+         const char* buttons[] = {"ButtonRed", "ButtonGreen", "ButtonBlue"};
          for (int press = 0; press < 5; ++press) {
-             p.Tap(Seen::Picture(press % 2 == 0 ? "ButtonRed" : "ButtonBlue"));
+             p.Tap(Seen::Picture(buttons[static_cast<size_t>(p.Uniform(0.0, 2.999))]));
          }
          p.WaitFor(Seen::Text("Hooray!"));
      },
