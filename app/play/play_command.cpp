@@ -211,6 +211,10 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         runtime.GetLog().RemoveSink(&transcript);
         return 4;
     }
+    platform::DrawnFrame drawn;
+    if (options.afterDraw) {
+        renderer->RecordInto(&drawn);
+    }
     std::shared_ptr<platform::InstalledScenes> installed =
         platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
             transcript.Line(platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name),
@@ -262,6 +266,9 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
             }
         }
         window->Present();
+        if (options.afterDraw && !options.afterDraw(frame, runtime, drawn)) {
+            break;
+        }
     }
     if (window->CloseRequested() && !recording) {
         transcript.Line("the window was closed");  // a recording's replay ends there by its length instead

@@ -7,6 +7,11 @@
 #include <optional>
 #include <string>
 
+namespace platform {
+class Runtime;
+struct DrawnFrame;
+}  // namespace platform
+
 namespace pimo {
 
 struct PlayOptions {
@@ -29,6 +34,10 @@ struct PlayOptions {
     bool reload = false;  // a scene file that changes on disk is checked and, when good, reloaded
     // Called before each frame reads its input, with the frame's number: tests push window events here.
     std::function<void(uint64_t frame)> beforeFrame;
+    // Called after each drawn frame with what it showed and where; returning false ends the run. Tests
+    // play the game through it knowing only what is on the screen.
+    std::function<bool(uint64_t frame, platform::Runtime& runtime, const platform::DrawnFrame& drawn)>
+        afterDraw;
 };
 
 // Plays the game in a window. With a replay or a frame count it steps at the fixed frame time, so the

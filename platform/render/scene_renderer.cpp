@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -96,6 +97,43 @@ BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
     return state;
 }
 
+DrawnRect SceneRenderer::ToDrawn(const Vector2* corners, int count) const {
+    DrawnRect rect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (int corner = 1; corner < count; ++corner) {
+        rect.left = std::min(rect.left, corners[corner].x);
+        rect.right = std::max(rect.right, corners[corner].x);
+        rect.bottom = std::min(rect.bottom, corners[corner].y);
+        rect.top = std::max(rect.top, corners[corner].y);
+    }
+    // Design pixels from the centre, y up, to the drawable's pixels from its top-left corner, y down.
+    const float scale = recordBox_.scale;
+    const Vector2 half = recordDesign_ * 0.5f;
+    return {recordBox_.offset.x + (rect.left + half.x) * scale,
+            recordBox_.offset.y + (half.y - rect.top) * scale,
+            recordBox_.offset.x + (rect.right + half.x) * scale,
+            recordBox_.offset.y + (half.y - rect.bottom) * scale};
+}
+
+DrawnRect SceneRenderer::InElement(const DrawnElement& element, const Quad& quad) const {
+    Vector2 corners[4] = {
+        {quad.left, quad.bottom}, {quad.right, quad.bottom}, {quad.right, quad.top}, {quad.left, quad.top}};
+    if (element.rotation != 0.0f) {
+        const UiRect rect{
+            {element.centreX, element.centreY}, {element.width, element.height}, element.rotation};
+        for (Vector2& corner : corners) {
+            corner = rect.FromOwnAxes(corner - rect.centre);
+        }
+    }
+    return ToDrawn(corners, 4);
+}
+
+void SceneRenderer::NotePicture(DrawnPicture::Shape shape, const Sprite* sprite, DrawnRect rect,
+                                Color color) {
+    const auto order = static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
+    record_->pictures.push_back(
+        {shape, order, sprite != nullptr ? std::string_view(sprite->name) : std::string_view(), rect, color});
+}
+
 void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint) {
     const VisualPose& pose = object.Pose();
     const Vector3 local = object.LocalPosition();
@@ -142,6 +180,12 @@ void SceneRenderer::AddInElement(const DrawnElement& element, const Quad& quad, 
 void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
     batch_->ResetStats();
     const Vector2 design = runtime.ScreenSize();
+    if (record_ != nullptr) {
+        record_->Clear();
+        record_->pixelSize = pixelSize;
+        recordBox_ = letterbox;
+        recordDesign_ = design;
+    }
     const auto width = static_cast<GLsizei>(pixelSize.x);
     const auto height = static_cast<GLsizei>(pixelSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -164,6 +208,10 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     glClear(GL_COLOR_BUFFER_BIT);
     fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
     if (fade_->ShowsKeptFrame()) {
+        if (record_ != nullptr) {
+            record_->showsSceneLeft = true;
+            record_->coverAlpha = fade_->CoverColor().a;
+        }
         DrawKeptFrame(design);  // the scene that was left, darkening; the new one is not shown yet
         batch_->Flush();
         glDisable(GL_SCISSOR_TEST);
@@ -189,6 +237,9 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     }
     DrawOverlay(runtime, design);
     DrawFadeCover(design);
+    if (record_ != nullptr) {
+        record_->coverAlpha = fade_->CoverColor().a;
+    }
     batch_->Flush();
     fade_->Keep(x, y, w, h);
     glDisable(GL_SCISSOR_TEST);
@@ -235,6 +286,8 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const float halfHeight = camera->OrthographicSize();
     const float halfWidth = halfHeight * design.x / design.y;
     batch_->SetView(1.0f / halfWidth, 1.0f / halfHeight, -eye.x / halfWidth, -eye.y / halfHeight);
+    worldToDesign_ = design.y * 0.5f / halfHeight;
+    recordEye_ = {eye.x, eye.y};
     // A turned camera turns the world the other way; its corners are turned here, about the eye.
     const float cameraTurn = camera->Object().Rotation();
     const Affine2D view = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, -cameraTurn)
@@ -290,6 +343,11 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
             quad.right = quad.left + width;
             quad.top = quad.bottom + height;
             batch_->Add(quad, color);
+            if (record_ != nullptr) {
+                const float x[4] = {quad.left, quad.right, quad.right, quad.left};
+                const float y[4] = {quad.bottom, quad.bottom, quad.top, quad.top};
+                NoteWorldSprite(entry.sprite, x, y, color);
+            }
             continue;
         }
         const float left = -texture.pivot.x * width;
@@ -304,7 +362,19 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
             y[corner] = placed.y;
         }
         batch_->Add(x, y, quad, color);
+        if (record_ != nullptr) {
+            NoteWorldSprite(entry.sprite, x, y, color);
+        }
     }
+}
+
+void SceneRenderer::NoteWorldSprite(const Sprite* sprite, const float (&x)[4], const float (&y)[4],
+                                    Color color) {
+    Vector2 corners[4];
+    for (int corner = 0; corner < 4; ++corner) {
+        corners[corner] = (Vector2{x[corner], y[corner]} - recordEye_) * worldToDesign_;
+    }
+    NotePicture(DrawnPicture::Shape::Sprite, sprite, ToDrawn(corners, 4), color);
 }
 
 void SceneRenderer::DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned) {
@@ -363,7 +433,8 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     uint32_t texture = textures_->White();
     Color color = Multiply(Multiply(Multiply(image->GetColor(), image->MaterialColor()), tint), element.tint);
     const VisualPose& pose = element.object->Pose();
-    if (const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : image->GetSprite()) {
+    const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : image->GetSprite();
+    if (sprite != nullptr) {
         const TextureInfo& info = textures_->Of(*sprite);
         texture = info.id;
         if (info.placeholder) {
@@ -385,6 +456,9 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     quad.v1 = 0.0f;
     batch_->SetState(texture, BlendState::Alpha());
     AddInElement(element, quad, color);
+    if (record_ != nullptr) {
+        NotePicture(DrawnPicture::Shape::UiImage, sprite, InElement(element, quad), color);
+    }
 }
 
 void SceneRenderer::DrawSlider(const DrawnElement& element) {
@@ -403,8 +477,12 @@ void SceneRenderer::DrawSlider(const DrawnElement& element) {
                  {x - half - kHandleFrame, element.centreY - halfHeight - kHandleFrame,
                   x + half + kHandleFrame, element.centreY + halfHeight + kHandleFrame},
                  Multiply(kHandleFrameColor, element.tint));
-    AddInElement(element, {x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight},
-                 Multiply(kHandleColor, element.tint));
+    const Quad handle{x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight};
+    AddInElement(element, handle, Multiply(kHandleColor, element.tint));
+    if (record_ != nullptr) {
+        NotePicture(DrawnPicture::Shape::SliderHandle, nullptr, InElement(element, handle),
+                    Multiply(kHandleColor, element.tint));
+    }
 }
 
 void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame) {
@@ -428,6 +506,11 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     const Color color = Multiply(label.GetColor(), element.tint);
     if (color.a <= 0.0f) {
         return;  // faded out by its animation
+    }
+    if (record_ != nullptr) {
+        const auto order = static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
+        const Quad block{left, top - layout.height * scale, left + layout.width * scale, top};
+        record_->texts.push_back({order, cached.text, InElement(element, block), color});
     }
     for (const PlacedGlyph& glyph : layout.glyphs) {
         Quad quad;
@@ -470,10 +553,13 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             element.object->GetComponent<UiRectangle>() != nullptr) {
             // A button with no picture still shows a plate to press, in its state's tint.
             batch_->SetState(textures_->White(), BlendState::Alpha());
-            AddInElement(element,
-                         {element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
-                          element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f},
-                         Multiply(Multiply(kButtonPlate, tint), element.tint));
+            const Quad plate{element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
+                             element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f};
+            const Color color = Multiply(Multiply(kButtonPlate, tint), element.tint);
+            AddInElement(element, plate, color);
+            if (record_ != nullptr) {
+                NotePicture(DrawnPicture::Shape::Plate, nullptr, InElement(element, plate), color);
+            }
         }
         DrawImage(element, tint);
         DrawSlider(element);

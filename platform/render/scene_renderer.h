@@ -8,6 +8,7 @@
 
 #include "platform/color.h"
 #include "platform/devices/sdl/letterbox.h"
+#include "platform/render/drawn_frame.h"
 #include "platform/render/quad_batch.h"
 #include "platform/render/scene_fade.h"
 #include "platform/render/sprite_program.h"
@@ -46,6 +47,10 @@ public:
 
     // `pixelSize` is the whole drawable; `letterbox` places the design area in it (window pixels, y down).
     void Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox);
+
+    // From the next frame on, each drawn frame is also listed into `frame` (null stops it): what a
+    // player who only sees the screen knows. Nothing is listed, and nothing costs, while none is given.
+    void RecordInto(DrawnFrame* frame) { record_ = frame; }
 
     const BatchStats& LastFrame() const { return batch_->Stats(); }
     bool HasAdvancedBlending() const { return advanced_ != nullptr; }
@@ -94,6 +99,12 @@ private:
     void DrawSlider(const DrawnElement& element);
     void DrawLabel(const TextLabel& label, const DrawnElement& element, uint64_t frame);
     BlendState Checked(BlendState state, bool invalid);
+    // For the record: corners in design pixels (centre origin, y up) as the drawable's rectangle.
+    DrawnRect ToDrawn(const Vector2* corners, int count) const;
+    DrawnRect InElement(const DrawnElement& element, const Quad& quad) const;
+    void NotePicture(DrawnPicture::Shape shape, const Sprite* sprite, DrawnRect rect, Color color);
+    // A world sprite's corners, as the batch was given them (world units around the camera's eye).
+    void NoteWorldSprite(const Sprite* sprite, const float (&x)[4], const float (&y)[4], Color color);
 
     Log& log_;
     std::unique_ptr<SpriteProgram> program_;
@@ -108,6 +119,11 @@ private:
     UiLayout layout_;
     std::vector<DrawnElement> ui_;
     std::unordered_map<const TextLabel*, CachedLabel> labels_;
+    DrawnFrame* record_ = nullptr;
+    Letterbox recordBox_;  // this frame's design area on the drawable
+    Vector2 recordDesign_;
+    float worldToDesign_ = 0.0f;  // design pixels per world unit through the main camera
+    Vector2 recordEye_;
     bool toldInvalidBlend_ = false;
     bool toldNoAdvanced_ = false;
 };
