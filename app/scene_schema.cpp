@@ -229,6 +229,10 @@ Json GameFileSchema() {
                   {"soundClips", {{"type", "array"}, {"items", clip}}},
                   {"shaders", {{"type", "array"}, {"items", {{"type", "string"}}}}}}}}},
               {"designSize", Numbers(2, 2, std::make_pair(1.0, 16384.0))},
+              {"masterVolumeSetting",
+               {{"type", "string"},
+                {"minLength", 1},
+                {"description", "a stored float setting, 0 to 1, that scales all the game's sound"}}},
               {"animations", Animations()}}}};
 }
 

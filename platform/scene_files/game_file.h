@@ -53,6 +53,8 @@ struct GamePlan {
     float designWidth = 1080.0f;
     float designHeight = 1920.0f;
     std::vector<GameSoundClip> soundClips;
+    // The stored float setting that is the master volume of all the game's sound; empty: none, always 1.
+    std::string masterVolumeSetting;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
     AssetCatalog catalog;
@@ -73,11 +75,15 @@ struct GameFileResult {
 //                              "Hum"],
 //               "shaders": ["Custom/2D_Sprite_Shader"]},
 //    "designSize": [1080, 1920],
+//    "masterVolumeSetting": "SoundVolume",
 //    "animations": {"clips": [...], "controllers": [...]}}
 //
 // A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
 // path, like a scene's file, stays inside the game's folder. "pivot" defaults to the picture's centre,
 // "pixelsPerUnit" to 100 and "designSize", the game's screen in pixels, to 1080 x 1920.
+// "masterVolumeSetting" names a stored float setting (0 to 1, 1 while unset) that scales all the game's
+// sound from the first frame on and is followed whenever it is written: a sound toggle that stores it
+// mutes everything, in this run and the next.
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
@@ -93,7 +99,8 @@ struct InstalledScenes {
     std::vector<GameScene> scenes;  // by index
 };
 
-// Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet. Each scene is
+// Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet, and sets its
+// master volume to follow the game's setting. Each scene is
 // built from its plan when loaded; `onSceneBuilt` then hears of it (the runner's transcript does).
 std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
                                              std::function<void(const GameScene&)> onSceneBuilt = {});
