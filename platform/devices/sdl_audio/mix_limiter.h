@@ -23,12 +23,9 @@ public:
     // Limits interleaved stereo 16-bit samples in place.
     void Process(int16_t* samples, size_t frames);
 
-    // The gain applied after the makeup (1 when not limiting).
-    float Reduction() const { return reduction_; }
-
 private:
-    float release_;  // how much of the way back to 1 the gain goes each frame
-    float reduction_ = 1.0f;
+    float release_;           // how much of the way back to 1 the gain goes each frame
+    float reduction_ = 1.0f;  // the gain after the level is given back: 1 while nothing is held down
 };
 
 }  // namespace platform
