@@ -234,6 +234,10 @@ Json GameFileSchema() {
               {"mouseAsTouch",
                {{"type", "boolean"},
                 {"description", "the mouse's button 0 also reads as finger 0 while no finger is down"}}},
+              {"masterVolumeSetting",
+               {{"type", "string"},
+                {"minLength", 1},
+                {"description", "a stored float setting, 0 to 1, that scales all the game's sound"}}},
               {"animations", Animations()}}}};
 }
 

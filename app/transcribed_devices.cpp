@@ -63,6 +63,14 @@ void TranscribedDevices::SetVolume(platform::VoiceId voice, float volume) {
     }
 }
 
+void TranscribedDevices::SetMasterVolume(float volume) {
+    transcript_.Line(platform::FormatText("master volume now {0}", volume));
+    device_.SetMasterVolume(volume);
+    if (heard_ != nullptr) {
+        heard_->SetMasterVolume(volume);
+    }
+}
+
 void TranscribedDevices::OpenLink(std::string_view link) {
     transcript_.Line("link opened: " + platform::Quoted(link));
     device_.OpenLink(link);

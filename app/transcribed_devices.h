@@ -31,6 +31,7 @@ public:
     platform::VoiceId Play(const platform::SoundClip& clip, const platform::VoiceSettings& settings) override;
     void Stop(platform::VoiceId voice, float fadeOutSeconds) override;
     void SetVolume(platform::VoiceId voice, float volume) override;
+    void SetMasterVolume(float volume) override;
     void OpenLink(std::string_view link) override;
     void Quit() override;
 

@@ -54,6 +54,8 @@ public:
     virtual void Stop(VoiceId voice, float fadeOutSeconds) = 0;
     // Makes a playing voice louder or softer (0 to 1).
     virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // Scales everything heard, the voices playing and those started later (0 to 1; 1 until set).
+    virtual void SetMasterVolume(float volume) = 0;
 };
 
 class SystemDevice {

@@ -12,6 +12,25 @@ Runtime::Runtime(Devices devices, RuntimeOptions options) : devices_(devices), o
     settings_ = std::make_unique<StoredSettings>(std::move(file), &log_);
 }
 
+void Runtime::FollowMasterVolume(std::string settingKey) {
+    masterVolumeSetting_ = std::move(settingKey);
+    settings_->Changed().Unsubscribe({this, 0});
+    if (masterVolumeSetting_.empty()) {
+        soundManager_.SetMasterVolume(1.0f);
+        return;
+    }
+    settings_->Changed().Subscribe({this, 0}, [this](std::string_view key) {
+        if (key == masterVolumeSetting_) {
+            ApplyMasterVolumeSetting();
+        }
+    });
+    ApplyMasterVolumeSetting();
+}
+
+void Runtime::ApplyMasterVolumeSetting() {
+    soundManager_.SetMasterVolume(settings_->GetFloat(masterVolumeSetting_, 1.0f));
+}
+
 Runtime::~Runtime() {
     // Routines reach into scripts: end them before any script is freed. No hook runs while a run is torn
     // down.

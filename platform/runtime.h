@@ -155,6 +155,10 @@ public:
         return perRun_.Get<T>();
     }
 
+    // The stored float `settingKey` (1 while it is unset) is the master volume of everything heard: from
+    // now, before any sound plays, and again each time the setting is written. Empty follows nothing.
+    void FollowMasterVolume(std::string settingKey);
+
     // --- Editing -------------------------------------------------------------------------------------
     void NotifySettingsEdited(Script& script);
     void DrawSelectedGuides(GameObject& selected);
@@ -165,6 +169,7 @@ private:
     friend class RuntimeHost;
 
     bool LoadSceneNow(std::string_view name);
+    void ApplyMasterVolumeSetting();
 
     Devices devices_;
     RuntimeOptions options_;
@@ -187,6 +192,7 @@ private:
     SceneGraph graph_{*this, lifecycle_, scheduler_, eventSystem_};
     SceneLoader scenes_{log_, graph_, soundManager_};
     ObjectMessages messages_{log_};
+    std::string masterVolumeSetting_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
 };

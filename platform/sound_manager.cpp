@@ -1,6 +1,7 @@
 #include "platform/sound_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/devices.h"
 #include "platform/recent.h"
@@ -116,6 +117,17 @@ void SoundManager::OnSceneLoad() {
         EndVoice(sound);
         return true;
     });
+}
+
+void SoundManager::SetMasterVolume(float volume) {
+    const float clean = std::isnan(volume) ? 1.0f : std::clamp(volume, 0.0f, 1.0f);
+    if (clean == masterVolume_) {
+        return;
+    }
+    masterVolume_ = clean;
+    if (audio_ != nullptr) {
+        audio_->SetMasterVolume(clean);
+    }
 }
 
 }  // namespace platform

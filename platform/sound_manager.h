@@ -82,6 +82,11 @@ public:
     // The runtime calls this when a new scene replaces the current one: what does not persist ends.
     void OnSceneLoad();
 
+    // Scales everything heard, music and sounds, playing or started later: 0 (silent) to 1, where it
+    // starts; NaN counts as 1, so that a damaged setting never mutes the game for good.
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return masterVolume_; }
+
 private:
     int32_t Start(const SoundClip* clip, ManagedSound sound, Request request);
     void Record(Request request);
@@ -95,6 +100,7 @@ private:
     std::vector<ManagedSound> playing_;
     std::vector<Request> requests_;
     int32_t nextId_ = 1;
+    float masterVolume_ = 1.0f;  // as the device has it
 };
 
 }  // namespace platform

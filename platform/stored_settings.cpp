@@ -217,6 +217,7 @@ void StoredSettings::SetInt(std::string_view key, int32_t value) {
         floats_.erase(other);
     }
     SaveUnlessUnwritable(key);
+    changed_.Invoke(key);
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
@@ -235,6 +236,7 @@ void StoredSettings::SetFloat(std::string_view key, float value) {
         ints_.erase(other);
     }
     SaveUnlessUnwritable(key);
+    changed_.Invoke(key);
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
@@ -249,6 +251,9 @@ void StoredSettings::DeleteKey(std::string_view key) {
     }
     if (removed || unsaved_) {
         Save();
+    }
+    if (removed) {
+        changed_.Invoke(key);
     }
 }
 

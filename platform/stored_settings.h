@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/event.h"
+
 namespace platform {
 
 class Log;
@@ -60,6 +62,10 @@ public:
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);
 
+    // Hears the key of every value set or deleted, after the change, so that what follows a setting
+    // (the master volume) follows it at once. A set that changes nothing is not told.
+    Event<std::string_view>& Changed() { return changed_; }
+
     const std::filesystem::path& File() const { return file_; }
 
 private:
@@ -79,6 +85,7 @@ private:
     bool unsaved_ = false;
     // Set when a damaged file could not be moved aside: saving would replace, and so destroy, it.
     bool damagedFileInPlace_ = false;
+    Event<std::string_view> changed_;
 };
 
 }  // namespace platform

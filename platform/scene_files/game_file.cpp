@@ -50,8 +50,9 @@ public:
             report_.Finish();
             return std::nullopt;
         }
-        CheckKeys(root, "", {"scenes", "assets", "designSize", "mouseAsTouch", "animations"}, "a game",
-                  report_);
+        CheckKeys(root, "",
+                  {"scenes", "assets", "designSize", "mouseAsTouch", "masterVolumeSetting", "animations"},
+                  "a game", report_);
         GamePlan game;
         game.file = document_.file;
         if (auto design = root.find("designSize"); design != root.end()) {
@@ -66,6 +67,13 @@ public:
         }
         if (auto assets = root.find("assets"); assets != root.end()) {
             CheckAssets(*assets, game);
+        }
+        if (auto volume = root.find("masterVolumeSetting"); volume != root.end()) {
+            if (volume->is_string() && !volume->get<std::string>().empty()) {
+                game.masterVolumeSetting = volume->get<std::string>();
+            } else {
+                report_.Add("/masterVolumeSetting", "expected the name of a stored float setting");
+            }
         }
         if (auto animations = root.find("animations"); animations != root.end()) {
             CheckMotion(*animations, "/animations", game.sprites, report_, game.motion);
@@ -562,6 +570,7 @@ std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runt
         }
     }
     InstallMotion(game.motion, runtime);
+    runtime.FollowMasterVolume(game.masterVolumeSetting);
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
     auto installed = std::make_shared<InstalledScenes>(InstalledScenes{game.scenes});
     for (size_t index = 0; index < game.scenes.size(); ++index) {

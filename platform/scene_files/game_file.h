@@ -59,6 +59,8 @@ struct GamePlan {
     float designHeight = 1920.0f;
     bool mouseAsTouch = false;  // see InputState::mouseAsTouch
     std::vector<GameSoundClip> soundClips;
+    // The stored float setting that is the master volume of all the game's sound; empty: none, always 1.
+    std::string masterVolumeSetting;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
     AssetCatalog catalog;
@@ -80,6 +82,7 @@ struct GameFileResult {
 //               "shaders": ["Custom/2D_Sprite_Shader"]},
 //    "designSize": [1080, 1920],
 //    "mouseAsTouch": true,
+//    "masterVolumeSetting": "SoundVolume",
 //    "animations": {"clips": [...], "controllers": [...]}}
 //
 // A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
@@ -87,6 +90,9 @@ struct GameFileResult {
 // "pixelsPerUnit" to 100 and "designSize", the game's screen in pixels, to 1080 x 1920. A scene's "title" is
 // the words a person reads for it (the window's title shows it); "mouseAsTouch" (off by default) makes the
 // mouse also read as a finger (see InputState::mouseAsTouch), for a game played by touch.
+// "masterVolumeSetting" names a stored float setting (0 to 1, 1 while unset) that scales all the game's
+// sound from the first frame on and is followed whenever it is written: a sound toggle that stores it
+// mutes everything, in this run and the next.
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
@@ -102,7 +108,8 @@ struct InstalledScenes {
     std::vector<GameScene> scenes;  // by index
 };
 
-// Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet. Each scene is
+// Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet, and sets its
+// master volume to follow the game's setting. Each scene is
 // built from its plan when loaded; `onSceneBuilt` then hears of it (the runner's transcript does).
 std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
                                              std::function<void(const GameScene&)> onSceneBuilt = {});

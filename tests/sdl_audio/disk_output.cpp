@@ -46,6 +46,10 @@ std::vector<float> DiskOutput::Samples() const {
     return left;
 }
 
+PcmRecording DiskOutput::Recording() const {
+    return PcmRecording::Read(OutputFile(folder_.Path()));
+}
+
 std::optional<Sounding> FindSound(const std::vector<float>& samples, double from, double to,
                                   float threshold) {
     const size_t begin = Index(samples, from);

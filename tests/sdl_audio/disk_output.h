@@ -8,6 +8,7 @@
 
 #include "app/temporary_folder.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
+#include "tests/support/pcm_measures.h"
 
 namespace platform::testing {
 
@@ -23,6 +24,8 @@ public:
 
     // The left channel of all that was written since the device opened, -1 to 1, one value a frame.
     std::vector<float> Samples() const;
+    // Both channels of the same, as 16-bit samples, for peaks, clipping and loudness over time.
+    PcmRecording Recording() const;
     const std::filesystem::path& Folder() const { return folder_.Path(); }
 
 private:

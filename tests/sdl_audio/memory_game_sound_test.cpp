@@ -17,13 +17,15 @@ const std::filesystem::path kPimo =
 const std::map<std::string, double> kNoteFrequencies = {
     {"MemoryNoteDo", 523.25}, {"MemoryNoteMi", 659.26}, {"MemoryNoteSol", 783.99}, {"MemoryNoteTi", 987.77}};
 
-TEST(MemoryGameSoundTest, TheWonReplayHeardThroughTheDeviceSoundsEachNoteAtItsFrame) {
+// Each note, the judgements and the victory over the tune: the loudest overlaps the demo makes (round ends,
+// the victory) stay at or under -1 dBFS, with no sample at full scale.
+TEST(MemoryGameSoundTest, TheWonReplayHeardThroughTheDeviceSoundsEachNoteAtItsFrameAndNeverClips) {
     DiskOutput output;
     pimo::RunOptions options;
     options.gameFile = kPimo / "game.json";
     options.scene = "MemoryRepeatGame";
     options.replayFile = kPimo / "replays" / "MemoryRepeatGame.json";
-    options.seconds = 10.5;  // past the last note
+    options.seconds = 11.0;  // past the last note, into the victory
     options.sound = true;
     std::ostringstream transcript;
     std::ostringstream problems;
@@ -51,6 +53,11 @@ TEST(MemoryGameSoundTest, TheWonReplayHeardThroughTheDeviceSoundsEachNoteAtItsFr
         ++heard;
     }
     EXPECT_GE(heard, 10) << transcript.str();
+
+    const PcmRecording recording = output.Recording();
+    EXPECT_LE(recording.Peak(), PcmRecording::kMinusOneDbfs);
+    EXPECT_EQ(recording.CountAtLeast(PcmRecording::kFullScale), 0u);
+    EXPECT_GT(recording.Peak(), PcmRecording::kFullScale / 2);  // the notes are heard loud, not turned down
 }
 
 }  // namespace

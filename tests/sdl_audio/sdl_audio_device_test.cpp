@@ -98,11 +98,13 @@ const OutputCase kOutputCases[] = {
      [](const std::vector<float>& samples, double start) {
          const std::optional<Sounding> sound = FindSound(samples, start, start + 0.4);
          ASSERT_TRUE(sound);
-         // The tone as written, from its second frame (its first is 0): no resampling, no gain.
+         // The tone as written, from its second frame (its first is 0): no resampling, no gain. The mix's
+         // headroom costs the low bits it takes away and gives back.
          const auto first = static_cast<size_t>(std::lround(sound->start * kRate)) - 1;
          for (size_t frame = 0; frame < 8820; frame += 97) {
              const double written = kFullPeak * std::sin(2.0 * 3.141592653589793 * kTone * frame / kRate);
-             ASSERT_NEAR(samples[first + frame] * 32768.0, std::lround(written * 32767.0), 1.0)
+             ASSERT_NEAR(samples[first + frame] * 32768.0, std::lround(written * 32767.0),
+                         1.0 / MixLimiter::kVoiceHeadroom)
                  << "frame " << frame;
          }
      }},
@@ -158,9 +160,10 @@ const OutputCase kOutputCases[] = {
      1.4, std::pair{0.0, 1.1},
      [](const std::vector<float>& samples, double start) {
          EXPECT_EQ(FindSound(samples, start + 0.25, start + 0.6), std::nullopt);
-         // The first voice's last 0.3 s after the pause, under the second's whole 0.5 s.
-         EXPECT_NEAR(Peak(samples, start + 0.65, start + 0.85), 2.0f * kFullPeak, 0.02f);
-         EXPECT_NEAR(Peak(samples, start + 0.95, start + 1.05), kFullPeak, 0.01f);
+         // The first voice's last 0.3 s after the pause, under the second's whole 0.5 s: together at full
+         // scale, which the mix holds at its ceiling; then the second alone, once the limiter lets go.
+         EXPECT_NEAR(Peak(samples, start + 0.65, start + 0.85), MixLimiter::kCeiling / 32768.0f, 0.005f);
+         EXPECT_NEAR(Peak(samples, start + 1.0, start + 1.08), kFullPeak, 0.01f);
      }},
 };
 

@@ -135,6 +135,26 @@ test("sound is silent until a finger unlocks it, then a found item's pop is hear
   assert.ok(peak > 0.01, `the pop peaked at ${peak}`);
 });
 
+test("with the stored sound volume at 0 the page stays silent after the unlock, a found item's pop too", async () => {
+  await open(browser.client, server.url);
+  await waitForLine(browser.client, /first frame drawn/);
+  // As the sound toggle leaves it, under the game file's master volume setting.
+  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {"SoundVolume": 0}}')`);
+  await waitFor(browser.client, "Module.pimoSaves >= 1");
+  await open(browser.client, server.url + "?scene=HiddenItems");
+  await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+  await new Promise((done) => setTimeout(done, 1000));
+  const empty = { x: 540 / 3, y: (1920 - 1700) / 3 };
+  await tap(browser.client, empty.x, empty.y);
+  assert.equal(await evaluate(browser.client, "Module.pimoAudio.unlocked"), true);
+  assert.equal(await evaluate(browser.client, "Module.pimoAudio.master.gain.value"), 0);
+  const shell = { x: 386 / 3, y: (1920 - 1152) / 3 };
+  const [peak] = await Promise.all([loudest(browser.client, 1.5), tapUntil(browser.client, shell, /'Shell' clicked!/)]);
+  assert.equal(peak, 0);
+  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {}}')`);
+  await waitFor(browser.client, "Module.pimoSaves >= 1");
+});
+
 test("a browser that gives no storage, refuses it or never answers gets a word on the page, and the game goes on", async () => {
   const storages = {
     "no IndexedDB": [`Object.defineProperty(window, "indexedDB", { get: () => undefined });`, /no IndexedDB/],

@@ -13,7 +13,7 @@ add_test(NAME pimo_check_MemoryRepeatGame COMMAND pimo check "${memory_game_file
 add_test(NAME pimo_run_MemoryRepeatGame COMMAND ${memory_game_run})
 set_tests_properties(pimo_run_MemoryRepeatGame PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryCorrect\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryCorrect\" played[^\n]*\n[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryWrong|MemoryTimeUp|MemoryGameOver|no active object there|has no UiButton|were not played")
 
@@ -22,7 +22,7 @@ set_tests_properties(pimo_run_MemoryRepeatGame PROPERTIES
 add_test(NAME pimo_run_MemoryRepeatGame_pause COMMAND ${memory_game_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_pause PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "input: button Cancel\n[^\n]*input: click on \"PauseCanvas/ResumeButton\"\n[^\n]*sound \"MemoryNoteTi\" played")
+  "input: button Cancel\n[^\n]*input: click on \"PauseCanvas/ResumeButton\"\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryNoteTi\" played")
 
 # The second replay loses: a wrong press on the first note, a new game from the game-over screen's retry
 # button, one round right, a wrong press again, and out through the game-over screen's menu button.
@@ -35,7 +35,7 @@ set(memory_game_over_run
 add_test(NAME pimo_run_MemoryRepeatGame_game_over COMMAND ${memory_game_over_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_game_over PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n(.*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryWrong\" played[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n(.*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryVictory|MemoryTimeUp|has no UiButton|not interactable|were not played")
 
@@ -44,4 +44,4 @@ set_tests_properties(pimo_run_MemoryRepeatGame_game_over PROPERTIES
 add_test(NAME pimo_run_MemoryRepeatGame_retry COMMAND ${memory_game_over_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_retry PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "input: click on \"GameOverCanvas/RetryButton\"\n[^\n]*sound \"MemoryNoteTi\" played[^\n]*\n[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\": no active object there\n[^\n]*input: click on \"Canvas/ButtonsHolder/Pad3\"\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryCorrect\" played")
+  "input: click on \"GameOverCanvas/RetryButton\"\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryNoteTi\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\": no active object there\n[^\n]*input: click on \"Canvas/ButtonsHolder/Pad3\"\n[^\n]*\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryCorrect\" played")

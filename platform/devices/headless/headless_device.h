@@ -62,6 +62,9 @@ public:
         float volume;
     };
     const std::vector<VoiceVolume>& VolumeChanges() const { return volumeChanges_; }
+    // Every master volume set, oldest first; the last is in force (1 when none was set).
+    const std::vector<float>& MasterVolumes() const { return masterVolumes_; }
+    float MasterVolume() const { return masterVolumes_.empty() ? 1.0f : masterVolumes_.back(); }
     const std::vector<std::string>& OpenedLinks() const { return openedLinks_; }
     bool QuitAsked() const { return quitAsked_; }
 
@@ -72,6 +75,7 @@ public:
     VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice, float fadeOutSeconds) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetMasterVolume(float volume) override { masterVolumes_.push_back(volume); }
     void OpenLink(std::string_view link) override { openedLinks_.emplace_back(link); }
     void Quit() override { quitAsked_ = true; }
 
@@ -102,6 +106,7 @@ private:
     std::vector<PlayedSound> playedSounds_;
     std::vector<StoppedVoice> stoppedVoices_;
     std::vector<VoiceVolume> volumeChanges_;
+    std::vector<float> masterVolumes_;
     std::vector<std::string> openedLinks_;
     bool quitAsked_ = false;
 };

@@ -76,7 +76,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioOutput output, Warn wa
 SdlAudioDevice::SdlAudioDevice(std::unique_ptr<MixerSession> session, Warn warn)
     : warn_(std::move(warn)), session_(std::move(session)) {
     allocatedChannels_ = Mix_AllocateChannels(kFirstChannels);
-    Mix_SetPostMix(&SdlAudioDevice::CountOutput, this);
+    Mix_SetPostMix(&SdlAudioDevice::FinishMix, this);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -277,14 +277,12 @@ void SdlAudioDevice::WarnOnce(bool& warned, std::string_view message) {
     }
 }
 
-// On the mixer's thread: the voice's volume and the master volume, on a copy of the voice's samples.
+// On the mixer's thread: the voice's volume, the master volume and the mix's headroom, on a copy of the
+// voice's samples.
 void SdlAudioDevice::ApplyGain(int channel, void* stream, int bytes, void* device) {
     const auto& self = *static_cast<const SdlAudioDevice*>(device);
     const float gain = self.channels_[channel].gain.load(std::memory_order_relaxed) *
-                       self.master_.load(std::memory_order_relaxed);
-    if (gain >= 1.0f) {
-        return;
-    }
+                       self.master_.load(std::memory_order_relaxed) * MixLimiter::kVoiceHeadroom;
     auto* samples = static_cast<MixSample*>(stream);
     const size_t count = static_cast<size_t>(bytes) / sizeof(MixSample);
     for (size_t index = 0; index < count; ++index) {
@@ -292,9 +290,12 @@ void SdlAudioDevice::ApplyGain(int channel, void* stream, int bytes, void* devic
     }
 }
 
-// On the mixer's thread, after each mix: what has been handed to the output.
-void SdlAudioDevice::CountOutput(void* device, Uint8*, int bytes) {
+// On the mixer's thread, after each mix: the level given back under the ceiling, and what has been handed
+// to the output counted.
+void SdlAudioDevice::FinishMix(void* device, Uint8* stream, int bytes) {
     auto& self = *static_cast<SdlAudioDevice*>(device);
+    self.limiter_.Process(reinterpret_cast<MixSample*>(stream),
+                          static_cast<size_t>(bytes) / (kMixChannels * sizeof(MixSample)));
     self.outputFrames_.fetch_add(static_cast<uint64_t>(bytes) / (kMixChannels * sizeof(MixSample)),
                                  std::memory_order_release);
 }

@@ -12,6 +12,7 @@
 
 #include "platform/devices.h"
 #include "platform/devices/sdl_audio/clip_samples.h"
+#include "platform/devices/sdl_audio/mix_limiter.h"
 #include "platform/devices/sdl_audio/mixer_session.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/problem.h"
@@ -20,7 +21,8 @@ namespace platform {
 
 // Plays the game's clips on the sound output through SDL_mixer: each voice on a mixer channel of its own,
 // with its loop, fades, volume and pitch. Fades run on the mixer's clock, in its own thread; nothing here
-// waits for one.
+// waits for one. Voices are mixed with headroom and the sum goes through a limiter (MixLimiter), so the
+// output never clips however many loud voices play at once.
 class SdlAudioDevice final : public AudioDevice {
 public:
     using Warn = std::function<void(std::string_view)>;
@@ -46,7 +48,7 @@ public:
 
     // Everything heard is scaled by the master volume (0 to 1, 1 at first); muting silences it all and
     // unmuting brings the master volume back.
-    void SetMasterVolume(float volume);
+    void SetMasterVolume(float volume) override;
     void SetMuted(bool muted);
     // Holds every voice where it is (the window lost the focus or was minimised), and lets them go on.
     // Voices started while paused wait too; one stopped while paused ends at once, without its fade. Fades
@@ -84,7 +86,7 @@ private:
     void WarnOnce(bool& warned, std::string_view message);
 
     static void ApplyGain(int channel, void* stream, int bytes, void* device);
-    static void CountOutput(void* device, Uint8* stream, int bytes);
+    static void FinishMix(void* device, Uint8* stream, int bytes);
 
     Warn warn_;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clipsByName_;
@@ -99,6 +101,7 @@ private:
     bool paused_ = false;
     bool warnedFull_ = false;
     std::atomic<uint64_t> outputFrames_{0};
+    MixLimiter limiter_{kMixRate};  // the mixer thread's own
     // Last: the mixer stops before the samples it plays and the channels it reads go.
     std::unique_ptr<MixerSession> session_;
 };

@@ -24,7 +24,15 @@ EM_JS(int, pimo_audio_open, (), {
         return 0;
     }
     audio.master = audio.context.createGain();
-    audio.master.connect(audio.context.destination);
+    // Fast to act, smooth to let go, and high in ratio: a limiter a little under full scale (-1 dBFS).
+    audio.limiter = audio.context.createDynamicsCompressor();
+    audio.limiter.threshold.value = -6;
+    audio.limiter.knee.value = 4;
+    audio.limiter.ratio.value = 20;
+    audio.limiter.attack.value = 0.002;
+    audio.limiter.release.value = 0.15;
+    audio.master.connect(audio.limiter);
+    audio.limiter.connect(audio.context.destination);
     audio.start = function(voice) {
         var buffer = audio.buffers[voice.name];
         var source = audio.context.createBufferSource();
@@ -159,6 +167,16 @@ EM_JS(void, pimo_audio_volume, (int id, float volume), {
     }
 });
 
+EM_JS(void, pimo_audio_master, (float volume), {
+    var audio = Module.pimoAudio;
+    if (!audio) {
+        return;
+    }
+    var now = audio.context.currentTime;
+    audio.master.gain.cancelScheduledValues(now);
+    audio.master.gain.setValueAtTime(volume, now);
+});
+
 // clang-format on
 
 }  // namespace
@@ -192,6 +210,10 @@ void WebAudio::SetVolume(VoiceId voice, float volume) {
     if (voice != 0) {
         pimo_audio_volume(static_cast<int>(voice), volume);
     }
+}
+
+void WebAudio::SetMasterVolume(float volume) {
+    pimo_audio_master(volume > 0.0f ? (volume < 1.0f ? volume : 1.0f) : 0.0f);
 }
 
 }  // namespace platform

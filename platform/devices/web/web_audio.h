@@ -10,7 +10,8 @@ namespace platform {
 // file system, each voice a buffer source with its own gain. Browsers start audio only after a gesture:
 // until the first touch, click or key, a looping voice (music) waits and starts then, a short one is
 // dropped; neither is an error. The sound is suspended while the page is hidden and resumes when it is
-// back. A clip still being decoded is treated the same way.
+// back. A clip still being decoded is treated the same way. The voices meet in a master gain, then a
+// compressor set as a limiter just under full scale, so that loud sounds together never clip.
 class WebAudio final : public AudioDevice {
 public:
     // False with the reason when the browser has no Web Audio: the game then runs silent.
@@ -21,6 +22,7 @@ public:
     VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice, float fadeOutSeconds) override;
     void SetVolume(VoiceId voice, float volume) override;
+    void SetMasterVolume(float volume) override;
 
 private:
     VoiceId next_ = 0;

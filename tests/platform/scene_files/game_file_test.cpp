@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -153,6 +155,54 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+}
+
+// The game names the stored setting that is its master volume: in force as soon as the game is installed
+// (before the first scene and its first sound), then after each write of that setting and of no other.
+// Anything but a volume from 0 to 1 is brought within; a setting unset, deleted or unreadable is 1.
+TEST_F(GameFileTest, TheMasterVolumeFollowsTheStoredSettingTheGameNames) {
+    const auto game = [](const std::string& setting) {
+        return R"({"masterVolumeSetting": )" + setting + ", " +
+               Game(R"({"name": "Menu", "index": 0, "file": "scenes/menu.json"})").substr(1);
+    };
+    for (const char* bad : {"3", "\"\"", "[\"Volume\"]"}) {
+        GameFileResult result = ReadGame(game(bad));
+        EXPECT_FALSE(result.Ok()) << bad;
+        ASSERT_EQ(result.problems.size(), 1u) << FormatProblems(result.problems);
+        EXPECT_EQ(result.problems[0].where, "/masterVolumeSetting");
+    }
+    GameFileResult result = ReadGame(game("\"Volume\""));
+    ASSERT_TRUE(result.Ok()) << FormatProblems(result.problems);
+    EXPECT_EQ(result.game->masterVolumeSetting, "Volume");
+
+    testing::SceneHarness harness;
+    HeadlessDevice& device = harness.device();
+    StoredSettings& stored = harness.runtime().GetSettings();
+    stored.SetFloat("Volume", 0.0f);  // left by the run before
+    InstallGame(*result.game, harness.runtime());
+    EXPECT_EQ(device.MasterVolumes(), std::vector<float>{0.0f});
+    const struct {
+        std::function<void(StoredSettings&)> write;
+        float heard;
+    } steps[] = {
+        {[](StoredSettings& s) { s.SetFloat("Volume", 1.0f); }, 1.0f},
+        {[](StoredSettings& s) { s.SetFloat("Other", 0.0f); }, 1.0f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", 0.25f); }, 0.25f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", 7.0f); }, 1.0f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", -1.0f); }, 0.0f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", std::nanf("")); }, 1.0f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", 0.5f); }, 0.5f},
+        {[](StoredSettings& s) { s.DeleteKey("Volume"); }, 1.0f},
+        {[](StoredSettings& s) { s.SetFloat("Volume", 0.0f); }, 0.0f},
+        {[](StoredSettings& s) { s.SetInt("Volume", 0); }, 1.0f},
+    };
+    for (const auto& step : steps) {
+        step.write(stored);
+        EXPECT_EQ(device.MasterVolume(), step.heard);
+    }
+    // Only the changes reach the device.
+    EXPECT_EQ(device.MasterVolumes(),
+              (std::vector<float>{0.0f, 1.0f, 0.25f, 1.0f, 0.0f, 1.0f, 0.5f, 1.0f, 0.0f, 1.0f}));
 }
 
 // Each broken animation is told at its place; a good one checks clean.
