@@ -43,26 +43,14 @@ TEST(KindRegistryTest, AKindIsFoundByItsNameAndANameStaysWithTheFirstKindGivenIt
 TEST(KindRegistryTest, TheEngineRegistersEachOfItsOwnKinds) {
     KindRegistry kinds;
     RegisterBuiltInKinds(kinds);
-    const TypeInfo* expected[] = {&TypeOf<UiRectangle>(),
-                                  &TypeOf<UiSlider>(),
-                                  &TypeOf<UiImage>(),
-                                  &TypeOf<TextLabel>(),
-                                  &TypeOf<UiButton>(),
-                                  &TypeOf<AnimationController>(),
-                                  &TypeOf<AnimationClipPlayer>(),
-                                  &TypeOf<ParticleEffect>(),
-                                  &TypeOf<SoundSource>(),
-                                  &TypeOf<PieceSounds>(),
-                                  &TypeOf<SpriteRenderer>(),
-                                  &TypeOf<StateMachine>(),
-                                  &TypeOf<StateMachineState>(),
-                                  &TypeOf<StateTransition>(),
-                                  &TypeOf<Camera>(),
-                                  &TypeOf<BoxCollider2D>(),
-                                  &TypeOf<CircleCollider2D>(),
-                                  &TypeOf<PolygonCollider2D>(),
-                                  &TypeOf<GalleryItemView>(),
-                                  &TypeOf<GalleryManager>()};
+    const TypeInfo* expected[] = {
+        &TypeOf<UiRectangle>(),         &TypeOf<UiSlider>(),         &TypeOf<UiImage>(),
+        &TypeOf<TextLabel>(),           &TypeOf<UiButton>(),         &TypeOf<AnimationController>(),
+        &TypeOf<AnimationClipPlayer>(), &TypeOf<ParticleEffect>(),   &TypeOf<SoundSource>(),
+        &TypeOf<PieceSounds>(),         &TypeOf<SpriteRenderer>(),   &TypeOf<StateMachine>(),
+        &TypeOf<StateMachineState>(),   &TypeOf<StateTransition>(),  &TypeOf<Camera>(),
+        &TypeOf<BoxCollider2D>(),       &TypeOf<CircleCollider2D>(), &TypeOf<PolygonCollider2D>(),
+        &TypeOf<GalleryItemView>(),     &TypeOf<GalleryManager>()};
     for (const TypeInfo* type : expected) {
         EXPECT_EQ(kinds.Find(type->TypeName()), type) << type->TypeName();
     }
