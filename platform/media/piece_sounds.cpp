@@ -35,9 +35,14 @@ void PieceSounds::OnPointerRelease() {
 // After every script's frame and pointer hooks, so what the piece's own scripts did this frame is seen,
 // in whatever order the object's scripts got the hooks.
 void PieceSounds::OnLateFrame() {
+    const SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
+    const Sprite* shown = renderer != nullptr ? renderer->GetSprite() : nullptr;
     if (held_ && !pickedUp_ && !SameSpot(Object().Position(), pressedAt_)) {
         pickedUp_ = true;
-        Sound(pickUpClip);
+        // A piece whose picture is gone (food eaten up) is seen to move nothing.
+        if (renderer == nullptr || shown != nullptr) {
+            Sound(pickUpClip);
+        }
     }
     if (released_) {
         released_ = false;
@@ -45,8 +50,6 @@ void PieceSounds::OnLateFrame() {
             Sound(placeClip);
         }
     }
-    const SpriteRenderer* renderer = GetComponent<SpriteRenderer>();
-    const Sprite* shown = renderer != nullptr ? renderer->GetSprite() : nullptr;
     if (pictureKnown_ && shown != picture_) {
         Sound(pictureClip);
     }

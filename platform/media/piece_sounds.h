@@ -18,8 +18,8 @@ class PieceSounds final : public Script {
     static void Declare(Declaration<PieceSounds>& declaration) {
         declaration.Field("pickUpClip", &PieceSounds::pickUpClip)
             .Means(
-                "played when the pointer, pressed on this object's collider, first moves the object; none "
-                "plays nothing");
+                "played when the pointer, pressed on this object's collider, first moves the object, unless "
+                "its sprite renderer shows no picture; none plays nothing");
         declaration.Field("placeClip", &PieceSounds::placeClip)
             .Means(
                 "played when the pointer lets go of the object and it then rests on the place, having not "

@@ -78,7 +78,7 @@ protected:
         GameObject& object = harness.Object("piece");
         object.SetPosition(at);
         object.AddComponent<BoxCollider2D>();
-        object.AddComponent<SpriteRenderer>();
+        object.AddComponent<SpriteRenderer>().SetSprite(harness.runtime().GetAssets().AddSprite("piece"));
         return object.AddComponent<PieceSounds>();
     }
 
@@ -138,15 +138,20 @@ TEST_F(PieceSoundsTest, APickUpAndASnapEachSoundOnceAndAPieceThatCannotMoveIsQui
     EXPECT_TRUE(harness.Warnings().empty());
 }
 
-TEST_F(PieceSoundsTest, APressThatDoesNotMoveThePieceAndAPieceWithoutPlaceOrClipsSoundNothing) {
+TEST_F(PieceSoundsTest, APieceThatDoesNotMoveShowsNothingOrHasNoPlaceOrClipsSoundsNothing) {
     PieceSounds& still = Piece({-2, 0, 0});  // no script moves it
     still.pickUpClip = pop;
     still.placeClip = click;                 // no place set
     PieceSounds& silent = Piece({2, 0, 0});  // no clips
     silent.Object().AddComponent<SnappingPiece>().place = &still.Object();
+    PieceSounds& eaten = Piece({0, -3, 0});  // it moves, but shows no picture
+    eaten.pickUpClip = pop;
+    eaten.GetComponent<SpriteRenderer>()->SetSprite(nullptr);
+    eaten.Object().AddComponent<SnappingPiece>().place = &still.Object();
     harness.Frames(1);
     Drag(Screen(-2, 0), Screen(-1, 1));
     Drag(Screen(2, 0), Screen(-2, 0));  // lands on the other piece, its place
+    Drag(Screen(0, -3), Screen(0, -1));
     EXPECT_TRUE(Heard().empty());
 }
 
