@@ -76,7 +76,9 @@ void StateMachine::RunQueue() {
         queue_.pop_front();
         const StateTransition* taken = nullptr;
         for (StateTransition* transition : Object().GetComponents<StateTransition>()) {
-            if (transition->Enabled() && transition->source == event.source &&
+            // A timed transition without an event name is taken by time alone, not by an unnamed event.
+            const bool timedOnly = transition->afterSeconds > 0.0f && transition->eventName.empty();
+            if (transition->Enabled() && !timedOnly && transition->source == event.source &&
                 transition->eventName == event.name &&
                 (transition->from.empty() || transition->from == currentState_)) {
                 taken = transition;

@@ -193,7 +193,8 @@ TEST_F(AuthoredStateMachineTest, ATimedTransitionLeavesAfterItsSecondsCountedFro
     EXPECT_EQ(machine->CurrentState(), "Idle");
 
     SendStateMachineEvent(door, "Push");
-    harness.Frames(9);  // 0.9 s
+    harness.Frames(9);                // 0.9 s
+    SendStateMachineEvent(door, "");  // an unnamed event is not the time
     EXPECT_EQ(machine->CurrentState(), "Open");
     harness.Frames(1);
     EXPECT_EQ(machine->CurrentState(), "Shut");
