@@ -5,6 +5,7 @@
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/particle_effect.h"
+#include "platform/media/piece_sounds.h"
 #include "platform/media/sound_source.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/state_machine.h"

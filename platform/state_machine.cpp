@@ -76,7 +76,9 @@ void StateMachine::RunQueue() {
         queue_.pop_front();
         const StateTransition* taken = nullptr;
         for (StateTransition* transition : Object().GetComponents<StateTransition>()) {
-            if (transition->Enabled() && transition->source == event.source &&
+            // A timed transition without an event name is taken by time alone, not by an unnamed event.
+            const bool timedOnly = transition->afterSeconds > 0.0f && transition->eventName.empty();
+            if (transition->Enabled() && !timedOnly && transition->source == event.source &&
                 transition->eventName == event.name &&
                 (transition->from.empty() || transition->from == currentState_)) {
                 taken = transition;
@@ -115,6 +117,8 @@ void StateMachine::Enter(const std::string& state) {
     }
     const std::string previous = currentState_;
     currentState_ = state;
+    ++entries_;
+    StartTimedTransition();
     Trace(GetRuntime()).stateEntered.Invoke(*this, previous, currentState_);
 
     // Copies: an action may change the state's settings, or destroy nothing before the frame ends.
@@ -155,6 +159,31 @@ void StateMachine::Enter(const std::string& state) {
     if (!scene.empty()) {
         GetRuntime().LoadScene(scene);
     }
+}
+
+void StateMachine::StartTimedTransition() {
+    StopRoutine(timed_);
+    timed_ = {};
+    for (StateTransition* transition : Object().GetComponents<StateTransition>()) {
+        if (transition->Enabled() && transition->afterSeconds > 0.0f &&
+            (transition->from.empty() || transition->from == currentState_)) {
+            timed_ = StartRoutine(LeaveAfter(entries_, transition->afterSeconds, transition->to));
+            return;
+        }
+    }
+}
+
+Routine StateMachine::LeaveAfter(uint64_t entry, float seconds, std::string to) {
+    co_await WaitSeconds{Clock::Scaled, seconds};
+    // A machine that moved on, or was switched off meanwhile, stays where it is.
+    if (entry != entries_ || !IsActiveAndEnabled()) {
+        co_return;
+    }
+    timed_ = {};  // this routine is ending: the entry below must not stop it from inside
+    handling_ = true;
+    Enter(to);
+    handling_ = false;
+    RunQueue();  // events raised by that entry
 }
 
 void SendStateMachineEvent(GameObject& target, std::string_view eventName) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/event.h"
+#include "platform/routine.h"
 #include "platform/script.h"
 #include "platform/state_transition.h"
 
@@ -73,6 +74,9 @@ private:
     void Handle(StateTransition::Source source, std::string_view eventName);
     void RunQueue();
     void Enter(const std::string& state);
+    // Starts the wait of the first timed transition out of the state just entered, ending an older one.
+    void StartTimedTransition();
+    Routine LeaveAfter(uint64_t entry, float seconds, std::string to);
 
     std::vector<std::string> receivedEvents_;
     Event<std::string_view> received_;
@@ -80,6 +84,8 @@ private:
     bool entered_ = false;  // the initial state has been entered
     bool handling_ = false;
     std::deque<PendingEvent> queue_;
+    uint64_t entries_ = 0;  // states entered so far: a timed wait holds only for the entry that began it
+    RoutineHandle timed_;
 };
 
 // Sends the event to every state machine on `target`; with none there, warns and does nothing else.

@@ -24,6 +24,7 @@ void RegisterBuiltInKinds(KindRegistry& kinds) {
     kinds.Add<AnimationClipPlayer>();
     kinds.Add<ParticleEffect>();
     kinds.Add<SoundSource>();
+    kinds.Add<PieceSounds>();
     kinds.Add<SpriteRenderer>();
     kinds.Add<StateMachine>();
     kinds.Add<StateMachineState>();

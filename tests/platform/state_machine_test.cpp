@@ -182,6 +182,46 @@ TEST_F(AuthoredStateMachineTest, EventsRaisedByAnEntryWaitForItAndAnEndlessChain
                                         "events; the rest is dropped"}));
 }
 
+TEST_F(AuthoredStateMachineTest, ATimedTransitionLeavesAfterItsSecondsCountedFromEachEntry) {
+    // Open leaves for Shut by itself 1 s after each entry; Shut goes back to Open on "Push".
+    Transition("Idle", "Push", StateTransition::Source::StateMachineEvent, "Open");
+    Transition("Shut", "Push", StateTransition::Source::StateMachineEvent, "Open");
+    Transition("Open", "Pull", StateTransition::Source::StateMachineEvent, "Idle");
+    Transition("Open", "", StateTransition::Source::StateMachineEvent, "Shut").afterSeconds = 1.0f;
+    harness.Frames(1);
+    harness.RunFor(2.0f);  // a timed transition out of another state does not move Idle
+    EXPECT_EQ(machine->CurrentState(), "Idle");
+
+    SendStateMachineEvent(door, "Push");
+    harness.Frames(9);                // 0.9 s
+    SendStateMachineEvent(door, "");  // an unnamed event is not the time
+    EXPECT_EQ(machine->CurrentState(), "Open");
+    harness.Frames(1);
+    EXPECT_EQ(machine->CurrentState(), "Shut");
+
+    // Left early, the old wait is void: a new entry counts its own second.
+    SendStateMachineEvent(door, "Push");
+    harness.Frames(5);
+    SendStateMachineEvent(door, "Pull");
+    SendStateMachineEvent(door, "Push");
+    harness.Frames(9);
+    EXPECT_EQ(machine->CurrentState(), "Open");
+    harness.Frames(1);
+    EXPECT_EQ(machine->CurrentState(), "Shut");
+
+    // On paused time the wait stands still.
+    SendStateMachineEvent(door, "Push");
+    harness.runtime().GetTime().SetTimeScale(0.0f);
+    harness.RunFor(3.0f);
+    EXPECT_EQ(machine->CurrentState(), "Open");
+    harness.runtime().GetTime().SetTimeScale(1.0f);
+    harness.RunFor(1.0f);
+    EXPECT_EQ(machine->CurrentState(), "Shut");
+    EXPECT_EQ(path, (std::vector<std::string>{">Idle", "Idle>Open", "Open>Shut", "Shut>Open", "Open>Idle",
+                                              "Idle>Open", "Open>Shut", "Shut>Open", "Open>Shut"}));
+    EXPECT_TRUE(harness.Warnings().empty());
+}
+
 TEST_F(AuthoredStateMachineTest, ATransitionToAMissingStateWarnsAndStays) {
     Transition("Idle", "Push", StateTransition::Source::StateMachineEvent, "Ajar");
     harness.Frames(1);

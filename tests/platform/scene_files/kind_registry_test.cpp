@@ -53,6 +53,7 @@ TEST(KindRegistryTest, TheEngineRegistersEachOfItsOwnKinds) {
                                   &TypeOf<AnimationClipPlayer>(),
                                   &TypeOf<ParticleEffect>(),
                                   &TypeOf<SoundSource>(),
+                                  &TypeOf<PieceSounds>(),
                                   &TypeOf<SpriteRenderer>(),
                                   &TypeOf<StateMachine>(),
                                   &TypeOf<StateMachineState>(),
