@@ -1,7 +1,8 @@
 # HiddenItems: two taps on an overlapping pair find the upper item and then the one beneath; a tap on the
 # rock that covers the crab finds nothing; a mouse click on the crab finds it, as the game reads the mouse
-# as a finger too; the fourth find, as many as the title names, completes the group, which sends its game event and names the items found; the scene cheers and shows its
-# star for 2.5 s before the flow goes back to the menu.
+# as a finger too; the fourth find, as many as the title names, completes the group, which sends its game
+# event and names the items found; the scene cheers and shows its star for 2.5 s before the flow goes back
+# to the menu.
 add_test(NAME pimo_run_HiddenItems
   COMMAND pimo run "${CMAKE_SOURCE_DIR}/games/pimo/game.json" --scene HiddenItems
           --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/HiddenItems.json")
