@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -18,21 +19,22 @@ const std::filesystem::path kGame =
     "games/pimo/game.json";
 
 constexpr const char* kMenu = "PimoStartMenu";
-constexpr int kTries = 5;
+constexpr int kTries = 5;  // a child wins each level within a few tries
+// A win stays on the screen at least this long, in game seconds, before any scene change.
+constexpr double kWinShown = 2.0;
 
 // PIMO_PLAY_WAITING=1 plays the levels that wait for a content change too, to see how far they get.
 bool Waits(const char* waitsFor) {
     const char* playAll = std::getenv("PIMO_PLAY_WAITING");
     return *waitsFor != '\0' && (playAll == nullptr || std::string(playAll) != "1");
-}  // a child wins each level within a few tries
+}
 
-// A timing bar as a child plays it: start, tap while the marker is over the zone, and after a loss
-// start again, until the result says the game was won; then leave.
+// A timing bar as a child plays it: start, tap while the marker is over the zone, and after a miss
+// start again, until the result says the game was won.
 struct TimingBar {
     const char* start;              // the button that starts a try
     const char* won;                // the result that says the game was won
     std::vector<const char*> lost;  // the results of a try that was not
-    const char* leave;              // the button that goes back to the menu after the win
 };
 
 void WinTimingBar(ScreenPlayer& player, const TimingBar& bar) {
@@ -45,9 +47,14 @@ void WinTimingBar(ScreenPlayer& player, const TimingBar& bar) {
         }
         return sees(bar.won);
     };
+    const int32_t progress = player.StoredInt("levelAt");
     for (int attempt = 1; !sees(bar.won); ++attempt) {
         if (attempt > kTries) {
             player.Fail("no win in " + std::to_string(kTries) + " tries");
+        }
+        if (attempt > 1 && player.StoredInt("levelAt") != progress) {
+            player.Fail("a missed try changed the stored progress to " +
+                        std::to_string(player.StoredInt("levelAt")));
         }
         player.Tap(Seen::Text(bar.start));
         if (!player.Within(2.0, [&] { return !ended(); })) {
@@ -55,7 +62,6 @@ void WinTimingBar(ScreenPlayer& player, const TimingBar& bar) {
         }
         player.PlayTimingBar(Seen::SliderHandle(), Seen::Picture("SuccessZone"), ended, 120.0);
     }
-    player.Tap(Seen::Text(bar.leave));
 }
 
 // Drags the thing onto the place, and again as a child tries again, until `done`.
@@ -70,36 +76,43 @@ void DragUntil(ScreenPlayer& player, const Seen& what, const Seen& onto, const s
     }
 }
 
-// One level of the start menu: the scene its button opens, how a child wins it from what is drawn, and,
-// while the demo's content does not let a child win it yet, the change it waits for.
+// One level of the start menu: the scene its button opens, how a child wins it from what is drawn, the
+// text that shows the win and, while the demo's content does not let a child win it yet, the change it
+// waits for.
 struct Level {
     const char* scene;
     const char* button;  // the level button's text on the start menu
     void (*win)(ScreenPlayer&);
+    const char* won;       // drawn once the level is won, and for a while after
+    const char* leave;     // the button that goes back to the menu after the win; null: the menu comes
     const char* waitsFor;  // empty: playable on the content as it is
 };
+
+// The texts a timing bar shows after a try that missed.
+const std::vector<const char*> kMissed = {"So close! Try again", "Oops! Try again"};
 
 const std::vector<Level> kLevels = {
     {"MiningMinigame", "1",
      [](ScreenPlayer& p) {
-         WinTimingBar(p, {"Dig!", "The mine is empty!", {"No luck this time", "Great digging!"}, "Close"});
+         WinTimingBar(p, {"Dig!", "You found the gold!", kMissed});
      },
-     "child-friendly timing-bar tuning: one stray tap ends the try and 'Dig!' does not start another"},
+     "You found the gold!", nullptr, ""},
     {"FishingMinigame", "2",
      [](ScreenPlayer& p) {
-         WinTimingBar(p, {"Cast!", "What a catch!", {"Not a nibble", "It got away..."}, "Close"});
+         WinTimingBar(p,
+                      {"Cast!", "You caught a trout!", {"So close! Try again", "It swam away! Try again"}});
      },
-     "child-friendly timing-bar tuning: a lost try cannot be retried and only a win leaves"},
+     "You caught a trout!", nullptr, ""},
     {"CookingMinigame", "3",
      [](ScreenPlayer& p) {
-         WinTimingBar(p, {"Cook!", "A perfect dish!", {"Oops, it burnt", "Yummy!"}, "Eat"});
+         WinTimingBar(p, {"Cook!", "Yummy strawberries!", kMissed});
      },
-     "cooking's tap trigger: the scene reads only the Space key"},
+     "Yummy strawberries!", nullptr, ""},
     {"MochiPounding", "4",
      [](ScreenPlayer& p) {
-         WinTimingBar(p, {"Pound!", "Perfect mochi!", {"The rice is still hard", "Soft and tasty!"}, "Eat"});
+         WinTimingBar(p, {"Pound!", "Soft mochi!", kMissed});
      },
-     "child-friendly timing-bar tuning: one stray tap ends the try"},
+     "Soft mochi!", nullptr, ""},
     {"MemoryRepeatGame", "5",
      [](ScreenPlayer& p) {
          p.Tap(Seen::Text("Play"));
@@ -119,9 +132,8 @@ const std::vector<Level> kLevels = {
                  return false;
              },
              60.0, "the tune not played through");
-         p.Tap(Seen::Text("Menu"));
      },
-     ""},
+     "You played the whole tune!", "Menu", ""},
     {"DragAndSnap", "6",
      [](ScreenPlayer& p) {
          for (const std::string piece : {"PuzzleSun", "PuzzleMoon", "PuzzleStar"}) {
@@ -135,32 +147,28 @@ const std::vector<Level> kLevels = {
                         std::abs(at->Centre().y - outline->Centre().y) < 3.0f;
              });
          }
-         p.WaitFor(Seen::Text("Well done!"));
      },
-     "the win shown before the menu loads: the puzzle leaves in the frame it is solved"},
+     "Well done!", nullptr, ""},
     {"Feeding", "7",
      [](ScreenPlayer& p) {
-         // Each bite: the food the plate shows, dragged to the girl's face until the plate shows less.
-         for (const char* food :
-              {"CakeWhole", "CakeTwoSlices", "CakeOneSlice", "AppleWhole", "AppleBitten"}) {
+         // Each bite: the food the plate shows, dragged to the girl's face until the plate shows less. The
+         // apple's last bite leaves its core, which is not food.
+         for (const char* food : {"CakeFourSlices", "CakeThreeSlices", "CakeTwoSlices", "CakeOneSlice",
+                                  "AppleWhole", "AppleBitten"}) {
              DragUntil(p, Seen::Picture(food), Seen::Picture("FeedingGirl"),
                        [&] { return !p.Sees(Seen::Picture(food)); });
          }
-         p.WaitFor(Seen::Text("Yummy, all gone!"));
      },
-     "feeding's bites: the cake needs a fourth drag of an empty plate and the apple never ends the scene"},
+     "Yummy, all gone!", nullptr, ""},
     {"HiddenItems", "8",
      [](ScreenPlayer& p) {
          for (const char* item : {"HiddenShell", "HiddenStarfish", "HiddenCrab", "HiddenPearl"}) {
-             if (!p.Sees(Seen::Text("You found them all!"))) {
-                 p.Tap(Seen::Picture(item));
-                 p.Wait(0.5);
-             }
+             p.Tap(Seen::Picture(item));
+             // A moment to see it found; the win is timed from when it shows.
+             p.Within(0.5, [&] { return p.Sees(Seen::Text("You found them all!")); });
          }
-         p.WaitFor(Seen::Text("You found them all!"));
      },
-     "mouseAsTouch in the game file (hidden items read touches only) and the win shown before the menu "
-     "loads"},
+     "You found them all!", nullptr, ""},
     {"ButtonPress", "9",
      [](ScreenPlayer& p) {
          // Whichever button the child likes, five times.
@@ -168,9 +176,8 @@ const std::vector<Level> kLevels = {
          for (int press = 0; press < 5; ++press) {
              p.Tap(Seen::Picture(buttons[static_cast<size_t>(p.Uniform(0.0, 2.999))]));
          }
-         p.WaitFor(Seen::Text("Hooray!"));
      },
-     "the win shown before the menu loads: the scene leaves in the frame it is won"},
+     "Hooray!", nullptr, ""},
 };
 
 // At the start menu: levels up to `number` (1 first) are drawn open, the ones after still locked (dimmed),
@@ -198,7 +205,8 @@ void ExpectMenuOpensUpTo(ScreenPlayer& player, size_t number) {
     }
 }
 
-// Taps the level's button, wins the level and is back at the menu with the next level open.
+// Taps the level's button, wins the level, sees the win for a while in the level's scene and is back
+// at the menu with the next level open.
 void PlayLevel(ScreenPlayer& player, size_t number) {
     const Level& level = kLevels[number - 1];
     ExpectMenuOpensUpTo(player, number);
@@ -206,6 +214,15 @@ void PlayLevel(ScreenPlayer& player, size_t number) {
     player.WaitForScene(level.scene, 3.0);
     player.WaitUntilShown();
     level.win(player);
+    player.WaitFor(Seen::Text(level.won), 3.0);
+    const double wonAt = player.GameSeconds();
+    if (player.Within(kWinShown, [&] { return !player.Sees(Seen::Text(level.won)); })) {
+        player.Fail(std::string("the win '") + level.won + "' went after " +
+                    std::to_string(player.GameSeconds() - wonAt) + " s");
+    }
+    if (level.leave != nullptr) {
+        player.Tap(Seen::Text(level.leave));
+    }
     player.WaitForScene(kMenu, 10.0);
     if (number < kLevels.size() && player.StoredInt("levelAt") < static_cast<int32_t>(number + 1)) {
         player.Fail("after level " + std::to_string(number) + " the stored progress is " +
@@ -225,24 +242,25 @@ ScreenRunOptions ChildRun(uint64_t seed) {
 // From no stored progress, a child who only sees the screen wins every level in order, each opening
 // the next.
 TEST(PlayThroughTest, AChildWinsEveryLevelInOrderFromTheStartMenu) {
-    std::string waiting;
-    for (const Level& level : kLevels) {
-        if (Waits(level.waitsFor)) {
-            waiting += std::string("\n  ") + level.scene + ": " + level.waitsFor;
-        }
+    // A level that waits for its content stops the run there: the levels after it cannot open.
+    size_t playable = 0;
+    while (playable < kLevels.size() && !Waits(kLevels[playable].waitsFor)) {
+        ++playable;
     }
-    if (!waiting.empty()) {
-        GTEST_SKIP() << "levels a child cannot win yet:" << waiting;
-    }
-    const ScreenPlayer::Result result = ScreenPlayer::Run(kGame, ChildRun(21), [](ScreenPlayer& player) {
-        for (size_t number = 1; number <= kLevels.size(); ++number) {
-            PlayLevel(player, number);
-        }
-    });
+    const ScreenPlayer::Result result =
+        ScreenPlayer::Run(kGame, ChildRun(21), [playable](ScreenPlayer& player) {
+            for (size_t number = 1; number <= playable; ++number) {
+                PlayLevel(player, number);
+            }
+        });
     if (!result.windowOpened) {
         GTEST_SKIP() << result.failure;
     }
     EXPECT_EQ(result.failure, "") << "the run's last lines:\n" << result.TranscriptEnd();
+    if (playable < kLevels.size()) {
+        std::cout << "played up to level " << playable << "; " << kLevels[playable].scene << " waits for "
+                  << kLevels[playable].waitsFor << "\n";
+    }
 }
 
 // Each level alone, from the menu with the levels before it won, played with a finger: so a level that
