@@ -76,6 +76,18 @@ void DragUntil(ScreenPlayer& player, const Seen& what, const Seen& onto, const s
     }
 }
 
+// Taps the thing, and again as a child tries again, until `done`.
+void TapUntil(ScreenPlayer& player, const Seen& what, const std::function<bool()>& done) {
+    for (int attempt = 1; !done(); ++attempt) {
+        if (attempt > kTries) {
+            player.Fail("tapping " + what.Describe() + " did nothing in " + std::to_string(kTries) +
+                        " tries");
+        }
+        player.Tap(what);
+        player.Within(0.5, done);
+    }
+}
+
 // One level of the start menu: the scene its button opens, how a child wins it from what is drawn, the
 // text that shows the win and, while the demo's content does not let a child win it yet, the change it
 // waits for.
@@ -163,9 +175,8 @@ const std::vector<Level> kLevels = {
     {"HiddenItems", "8",
      [](ScreenPlayer& p) {
          for (const char* item : {"HiddenShell", "HiddenStarfish", "HiddenCrab", "HiddenPearl"}) {
-             p.Tap(Seen::Picture(item));
-             // A moment to see it found; the win is timed from when it shows.
-             p.Within(0.5, [&] { return p.Sees(Seen::Text("You found them all!")); });
+             // Part of a thing may lie under another: a tap there finds nothing, and the child taps again.
+             TapUntil(p, Seen::Picture(item), [&] { return !p.Sees(Seen::Picture(item)); });
          }
      },
      "You found them all!", nullptr, ""},
