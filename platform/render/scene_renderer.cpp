@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -10,6 +12,7 @@
 #include "platform/media/sprite_renderer.h"
 #include "platform/pointer_dispatcher.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/hold_ring.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -419,6 +422,9 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
         return;
     }
     float scale = kTextScale * element.stretch;
+    if (getenv("PIMO_LABEL_DEBUG"))
+        fprintf(stderr, "LABEL|%s|%.1f|%.1f|%.1f|%.1f|%.2f\n", label.Text().c_str(), layout.width,
+                layout.height, element.width, element.height, element.stretch);
     if (element.width > 0.0f && layout.width * scale > element.width) {
         scale = element.width / layout.width;  // a line too long for its rectangle shrinks to fit
     }
@@ -451,8 +457,13 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
     const InputState& input = runtime.GetInput();
     const Vector2 pointer = input.PointerPosition() - design * 0.5f;
     const uint64_t frame = runtime.GetTime().FrameCount() + 1;  // never 0: 0 marks a label not yet laid out
-    const UiButton* pressed = PointerDispatcher::Of(runtime).Ui().PressedButton();
+    const UiPointerRouter& router = PointerDispatcher::Of(runtime).Ui();
+    const UiButton* pressed = router.PressedButton();
+    const DrawnElement* held = nullptr;  // the button a hold is filling the ring of
     for (const DrawnElement& element : ui_) {
+        if (pressed != nullptr && element.object == &pressed->Object()) {
+            held = &element;
+        }
         Color tint = Color::White();
         if (const auto* button = element.object->GetComponent<UiButton>();
             button != nullptr && button->Enabled()) {
@@ -481,6 +492,12 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             label != nullptr && label->Enabled()) {
             DrawLabel(*label, element, frame);
         }
+    }
+    // Over all of the UI, so no later panel hides how long is left to hold.
+    if (held != nullptr && router.IsHolding()) {
+        batch_->SetState(textures_->White(), BlendState::Alpha());
+        AddHoldRing(*batch_, {{held->centreX, held->centreY}, {held->width, held->height}, held->rotation},
+                    router.HoldProgress(), held->tint.a);
     }
     // Labels whose objects are gone or hidden are forgotten.
     std::erase_if(labels_, [&](const auto& entry) { return entry.second.seenFrame != frame; });
