@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -13,6 +11,7 @@
 #include "platform/pointer_dispatcher.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/hold_ring.h"
+#include "platform/render/text_fit.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -32,7 +31,7 @@ constexpr float kHandleFrame = 5.0f;
 constexpr float kHandleOverhang = 0.25f;  // of the track's height, above and below
 constexpr Color kHandleColor{1.0f, 0.98f, 0.9f, 1.0f};
 constexpr Color kHandleFrameColor{0.2f, 0.15f, 0.25f, 1.0f};
-// Text is drawn at the atlas's size unless its rectangle is narrower.
+// Text is drawn at the atlas's size unless it does not fit its rectangle (see TextFitter).
 constexpr float kTextScale = 1.0f;
 
 Color Multiply(Color a, Color b) {
@@ -415,27 +414,43 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     if (cached.seenFrame == 0 || cached.text != label.Text()) {
         cached.text = label.Text();  // laid out again only when the text changed
         text_->Layout(cached.text, cached.layout);
+        cached.fittedFor = {-1.0f, -1.0f};
     }
     cached.seenFrame = frame;
-    const TextLayout& layout = cached.layout;
-    if (layout.glyphs.empty()) {
+    if (cached.layout.glyphs.empty()) {
         return;
     }
-    float scale = kTextScale * element.stretch;
-    if (getenv("PIMO_LABEL_DEBUG"))
-        fprintf(stderr, "LABEL|%s|%.1f|%.1f|%.1f|%.1f|%.2f\n", label.Text().c_str(), layout.width,
-                layout.height, element.width, element.height, element.stretch);
-    if (element.width > 0.0f && layout.width * scale > element.width) {
-        scale = element.width / layout.width;  // a line too long for its rectangle shrinks to fit
-    }
-    const float left = element.centreX - layout.width * scale * 0.5f;
-    const float top = element.centreY + layout.height * scale * 0.5f;
-    batch_->SetState(text_->Texture(), BlendState::Alpha());
     const Color color = Multiply(label.GetColor(), element.tint);
     if (color.a <= 0.0f) {
         return;  // faded out by its animation
     }
-    for (const PlacedGlyph& glyph : layout.glyphs) {
+    const float stretch = element.stretch;
+    const TextLayout* layout = &cached.layout;
+    float scale = kTextScale * stretch;
+    float left = 0.0f;
+    float top = 0.0f;
+    const Vector2 box{element.width, element.height};
+    if (!(box.x > 0.0f && box.y > 0.0f && stretch > 0.0f) ||
+        TextFitter::FitsAsWritten(cached.layout, scale, box)) {
+        left = element.centreX - layout->width * scale * 0.5f;
+        top = element.centreY + layout->height * scale * 0.5f;
+    } else {
+        // Fitted in the label's own size, so an animation that stretches it and its box alike lays
+        // nothing out again.
+        const Vector2 ownBox = box / (kTextScale * stretch);
+        if (std::abs(ownBox.x - cached.fittedFor.x) > 0.25f ||
+            std::abs(ownBox.y - cached.fittedFor.y) > 0.25f) {
+            cached.fittedScale = TextFitter::Fit(*text_, cached.text, ownBox, cached.fitted);
+            cached.fittedFor = ownBox;
+        }
+        layout = &cached.fitted;
+        scale = cached.fittedScale * kTextScale * stretch;
+        const InkBounds ink = InkOf(*layout);
+        left = element.centreX - (ink.left + ink.right) * scale * 0.5f;
+        top = element.centreY + (ink.top + ink.bottom) * scale * 0.5f;
+    }
+    batch_->SetState(text_->Texture(), BlendState::Alpha());
+    for (const PlacedGlyph& glyph : layout->glyphs) {
         Quad quad;
         quad.left = left + glyph.x * scale;
         quad.top = top - glyph.y * scale;
