@@ -37,7 +37,8 @@ class UiButton final : public Component {
                 "the button also shakes from side to side for a moment");
         declaration.Field("onClick", &UiButton::onClick_).Means("the calls a press makes, in order");
         declaration.Operation<&UiButton::Click>("Click").Means(
-            "press the button: run its click calls if it is active and interactable and not held-guarded");
+            "press the button at once: run its click calls if it is active and interactable; a button that "
+            "needs a hold ignores it");
         declaration.Operation<&UiButton::Disable>("Disable").Means(
             "keep the button visible but stop it reacting");
         declaration.Operation<&UiButton::SetInteractable>("SetInteractable")

@@ -107,6 +107,9 @@ const CopyCase kCopyCases[] = {
          button.SetInteractable(false);
          button.SetPressedColor(kRed);
          button.SetDisabledColor(kDim);
+         button.SetHoldSeconds(2.0f);
+         button.SetClickSound(context.clip);
+         button.SetLockedSound(context.clip);
          button.OnClick().AddCall({context.receiver, "TakeText", Value("clicked")});
      },
      [](const GameObject& c, const Context& context) {
@@ -114,6 +117,9 @@ const CopyCase kCopyCases[] = {
          EXPECT_FALSE(button.IsInteractable());
          EXPECT_EQ(button.PressedColor(), kRed);
          EXPECT_EQ(button.DisabledColor(), kDim);
+         EXPECT_EQ(button.HoldSeconds(), 2.0f);
+         EXPECT_EQ(button.ClickSound(), context.clip);
+         EXPECT_EQ(button.LockedSound(), context.clip);
          ASSERT_EQ(button.OnClick().CallCount(), 1u);
          const CallbackCall& call = button.OnClick().Call(0);
          EXPECT_EQ(call.target, Ref<Component>(context.receiver));  // outside the tree: kept as it was
