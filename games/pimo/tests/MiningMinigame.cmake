@@ -9,7 +9,7 @@ set_tests_properties(pimo_MiningMinigame_replay PROPERTIES
   FAIL_REGULAR_EXPRESSION "warning: ")
 add_test(NAME pimo_MiningMinigame_unlocks_next_level COMMAND ${pimo_mining_run})
 set_tests_properties(pimo_MiningMinigame_unlocks_next_level PROPERTIES
-  PASS_REGULAR_EXPRESSION "scene \"PimoStartMenu\" loaded \\(index 0\\)\n([^\n]*MenuMusic[^\n]*\n)*[^\n]*click on \"Canvas/Levels/Level2\"\n[^\n]*sound \"MenuMusic\" stopped\n[^\n]*scene \"FishingMinigame\" loaded \\(index 2\\)")
+  PASS_REGULAR_EXPRESSION "scene \"PimoStartMenu\" loaded \\(index 0\\)\n([^\n]*MenuMusic[^\n]*\n)*[^\n]*click on \"Canvas/Levels/Level2\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*sound \"MenuMusic\" stopped\n[^\n]*scene \"FishingMinigame\" loaded \\(index 2\\)")
 
 
 # Three good taps in the first try are the win outright.
