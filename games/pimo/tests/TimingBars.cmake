@@ -1,6 +1,6 @@
 # Rules every timing-bar scene keeps, one row per scene.
 #
-# A loss never opens a level: a stray tap ends the try, the menu button leads back, and the next levels are
+# A loss never opens a level: a stray tap ends the try, the home button leads back, and the next levels are
 # still shut.
 foreach(scene MiningMinigame FishingMinigame CookingMinigame MochiPounding)
   add_test(NAME pimo_${scene}_loss_opens_no_level
