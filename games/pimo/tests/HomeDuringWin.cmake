@@ -13,6 +13,6 @@ foreach(case IN ITEMS "DragAndSnap|Solved|5.000" "Feeding|Full|12.000" "HiddenIt
             --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/${scene}-HomeDuringWin.json")
   set_tests_properties(pimo_run_${scene}_home_during_win PROPERTIES
     PASS_REGULAR_EXPRESSION
-      "to \"${won}\"\n[^\n]*sound \"Cheer\" played([^\n]*\n)*[^\n]*\\(${tapped} s\\): input: tap at \\(100, 1820\\)\n[^\n]*\\(${tapped} s\\): scene \"PimoStartMenu\" loaded"
+      "to \"${won}\"\n[^\n]*sound \"Cheer\" played([^\n]*\n)*[^\n]*\\(${tapped} s\\): input: tap at \\(100, 1820\\)\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*\\(${tapped} s\\): scene \"PimoStartMenu\" loaded"
     FAIL_REGULAR_EXPRESSION "warning:|problem|to \"Leaving\"")
 endforeach()
