@@ -8,13 +8,13 @@ set(memory_game_run
 # The runner checks the whole game; a scene of its own has no separate check.
 add_test(NAME pimo_check_MemoryRepeatGame COMMAND pimo check "${memory_game_file}")
 
-# The end: the victory screen comes with its sound and its celebration, its menu button plays the loading
+# The end: the victory screen comes with its sound and its celebration, its home button plays one tap
 # sound, and the main menu follows. A wrong press, the time running out, a warning or input that found no
 # button fails it.
 add_test(NAME pimo_run_MemoryRepeatGame COMMAND ${memory_game_run})
 set_tests_properties(pimo_run_MemoryRepeatGame PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryCorrect\" played[^\n]*\n([^\n]*MemoryNote[^\n]*\n)?[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*state machine on \"VictoryCanvas\" starts in \"Won\"\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryCorrect\" played[^\n]*\n([^\n]*MemoryNote[^\n]*\n)?[^\n]*sound \"MemoryVictory\" played[^\n]*\n[^\n]*input: click on \"VictoryCanvas/MenuButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*state machine on \"VictoryCanvas\" starts in \"Won\"\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryWrong|MemoryTimeUp|MemoryGameOver|no active object there|has no UiButton|not interactable|were not played")
 
@@ -26,11 +26,11 @@ add_test(NAME pimo_run_MemoryRepeatGame_win_shown
           -P ${CMAKE_SOURCE_DIR}/games/pimo/tests/win_shown/win_shown.cmake)
 
 # The pause holds the playback: nothing sounds between the pause input and the click on the pause
-# screen's button (which is only there while the screen is shown), and the tune goes on after it.
+# screen's button (which is only there while the screen is shown) and its tap, and the tune goes on after it.
 add_test(NAME pimo_run_MemoryRepeatGame_pause COMMAND ${memory_game_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_pause PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "input: button Cancel\n[^\n]*input: click on \"PauseCanvas/ResumeButton\"\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryNoteTi\" played")
+  "input: button Cancel\n[^\n]*input: click on \"PauseCanvas/ResumeButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*\n[^\n]*\n[^\n]*sound \"MemoryNoteTi\" played")
 
 # The second replay loses twice: first by time, after a first round finished with 1 s left (so the timer's
 # full value has sunk to 4 s), then, in the new game from the retry button, by a wrong press in round 2; it
@@ -39,12 +39,12 @@ set(memory_game_over_run
   pimo run "${memory_game_file}" --scene MemoryRepeatGame
   --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/MemoryRepeatGame-GameOver.json")
 
-# Each loss brings the game-over screen with its sound; its menu button plays the loading sound, and the
+# Each loss brings the game-over screen with its sound; its home button plays one tap sound, and the
 # main menu follows. The victory or a warning fails it.
 add_test(NAME pimo_run_MemoryRepeatGame_game_over COMMAND ${memory_game_over_run})
 set_tests_properties(pimo_run_MemoryRepeatGame_game_over PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "sound \"MemoryTimeUp\" played[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n([^\n]*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n([^\n]*MemoryNote[^\n]*\n)?[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "sound \"MemoryTimeUp\" played[^\n]*\n[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n([^\n]*\n)*[^\n]*sound \"MemoryWrong\" played[^\n]*\n([^\n]*MemoryNote[^\n]*\n)?[^\n]*sound \"MemoryGameOver\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
   FAIL_REGULAR_EXPRESSION
   "warning:|MemoryVictory|has no UiButton|were not played")
 
@@ -55,4 +55,4 @@ add_test(NAME pimo_run_MemoryRepeatGame_retry
   COMMAND ${memory_game_over_run} --watch GameController:MRGGameController.time)
 set_tests_properties(pimo_run_MemoryRepeatGame_retry PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "MRGGameController.time = 4[.][0-9]*\n([^\n]*\n)*[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n[^\n]*sound \"MemoryLoad\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\": the button is not interactable\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"MemoryRepeatGame\" loaded [(]index 5[)]\n[^\n]*MRGGameController.time = 30\n([^\n]*\n)*frame 2760 [(]46.000 s[)]: sound \"MemoryCorrect\" played")
+  "MRGGameController.time = 4[.][0-9]*\n([^\n]*\n)*[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\": the button is not interactable\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"MemoryRepeatGame\" loaded [(]index 5[)]\n[^\n]*MRGGameController.time = 30\n([^\n]*\n)*frame 2760 [(]46.000 s[)]: sound \"MemoryCorrect\" played")
