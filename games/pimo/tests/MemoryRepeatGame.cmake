@@ -57,13 +57,15 @@ set_tests_properties(pimo_run_MemoryRepeatGame_retry PROPERTIES
   PASS_REGULAR_EXPRESSION
   "MRGGameController.time = 4[.][0-9]*\n([^\n]*\n)*[^\n]*input: click on \"GameOverCanvas/RetryButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*input: click on \"GameOverCanvas/MenuButton\": the button is not interactable\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"MemoryRepeatGame\" loaded [(]index 5[)]\n[^\n]*MRGGameController.time = 30\n([^\n]*\n)*frame 2760 [(]46.000 s[)]: sound \"MemoryCorrect\" played")
 
-# Escape (a phone's back key) on the start screen is its home button: one tap sound and the main menu, in
-# the same frame, so the game never starts under the start screen.
+# The ways home that leave a held game: Escape (a phone's back key) on the start screen is its home button,
+# and then the pause screen's home button; each plays one tap sound, no note, and the main menu follows
+# with its time running again (its fade-in, on scaled time, ends), not held as the game was.
 add_test(NAME pimo_run_MemoryRepeatGame_back
   COMMAND pimo run "${memory_game_file}" --scene MemoryRepeatGame
-          --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/MemoryRepeatGame-Back.json")
+          --input "${CMAKE_SOURCE_DIR}/games/pimo/replays/MemoryRepeatGame-Back.json"
+          --watch ScreenFade:FadeScreen.isFading)
 set_tests_properties(pimo_run_MemoryRepeatGame_back PROPERTIES
   PASS_REGULAR_EXPRESSION
-  "frame 30 [^\n]*input: button Cancel\nframe 30 [^\n]*sound \"Tap\" played[^\n]*\nframe 30 [^\n]*sound \"MemoryTune\" stopped\nframe 30 [^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n"
+  "input: button Cancel\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n([^\n]*\n)*[^\n]*isFading = false\n[^\n]*input: click on \"Canvas/FreePlay/MemoryRepeatGame\"\n([^\n]*\n)*[^\n]*input: click on \"PauseCanvas/HomeButton\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*sound \"MemoryTune\" stopped\n[^\n]*scene \"PimoStartMenu\" loaded [(]index 0[)]\n([^\n]*\n)*[^\n]*isFading = true\n[^\n]*isFading = false\n"
   FAIL_REGULAR_EXPRESSION
-  "warning:|MemoryNote|Pause|were not played")
+  "warning:|MemoryNote|were not played")
