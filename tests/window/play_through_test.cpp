@@ -102,14 +102,14 @@ const std::vector<Level> kLevels = {
      "child-friendly timing-bar tuning: one stray tap ends the try"},
     {"MemoryRepeatGame", "5",
      [](ScreenPlayer& p) {
-         p.Tap(Seen::Text("Play"));
+         p.Tap(Seen::Picture("MemoryPlayIcon"));
          // Very easy: the pad to press next shows a hint picture; the child presses it, note by note.
          p.WaitUntil(
              [&] {
                  if (p.Sees(Seen::Text("You played the whole tune!"))) {
                      return true;
                  }
-                 if (p.Sees(Seen::Text("Oh no! Try again?"))) {
+                 if (p.Sees(Seen::Text("Oh no! Let's try again!"))) {
                      p.Fail("the tune was lost");
                  }
                  if (p.Sees(Seen::Picture("MemoryHint"))) {
@@ -119,7 +119,7 @@ const std::vector<Level> kLevels = {
                  return false;
              },
              60.0, "the tune not played through");
-         p.Tap(Seen::Text("Menu"));
+         p.Tap(Seen::Picture("HomeIcon"));
      },
      ""},
     {"DragAndSnap", "6",
