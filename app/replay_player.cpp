@@ -91,9 +91,11 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
                                 (object == nullptr ? ": no active object there" : ": it has no UiButton"));
                 return;
             }
-            transcript.Line(
-                "input: click on " + Quoted(input.name) +
-                (button->IsInteractable() && button->Enabled() ? "" : ": the button is not interactable"));
+            const char* note = !button->IsInteractable() || !button->Enabled()
+                                   ? ": the button is not interactable"
+                               : !button->ClicksAtOnce() ? ": the button needs a press held on it"
+                                                         : "";
+            transcript.Line("input: click on " + Quoted(input.name) + note);
             button->Click();
             return;
         }

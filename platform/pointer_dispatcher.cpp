@@ -23,6 +23,7 @@ void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {
             Press(runtime, deliver);
         }
     } else if (input.PointerButtonHeld(0)) {
+        ui_.Hold(runtime, input.PointerPosition(), runtime.GetTime().UnscaledDeltaTime());
         GameObject* pressed = pressed_.Get();
         if (pressed != nullptr && input.PointerPosition() != lastPosition_) {
             lastPosition_ = input.PointerPosition();

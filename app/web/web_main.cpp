@@ -79,6 +79,9 @@ private:
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
     std::filesystem::file_time_type settingsWritten_{};
+    // A value set through the store since the last hand-over. The file's time alone misses a second write
+    // within the second of the first, since the browser's file system keeps whole seconds.
+    bool settingsChanged_ = false;
 };
 
 bool WebGame::Start(std::string& problem) {
@@ -157,6 +160,8 @@ bool WebGame::Start(std::string& problem) {
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
     std::error_code ignored;
     settingsWritten_ = std::filesystem::last_write_time(kSettingsFile, ignored);
+    runtime_->GetSettings().Changed().Subscribe({this, 0},
+                                                [this](std::string_view) { settingsChanged_ = true; });
     return true;
 }
 
@@ -188,9 +193,10 @@ void WebGame::Frame() {
 void WebGame::SaveSettingsWhenChanged() {
     std::error_code error;
     const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
-    if (error || written == settingsWritten_) {
+    if (!settingsChanged_ && (error || written == settingsWritten_)) {
         return;
     }
+    settingsChanged_ = false;
     settingsWritten_ = written;
     EM_ASM({
         if (Module.pimoStorageOff) {

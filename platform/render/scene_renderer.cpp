@@ -11,6 +11,8 @@
 #include "platform/media/sprite_renderer.h"
 #include "platform/pointer_dispatcher.h"
 #include "platform/render/gl_api.h"
+#include "platform/render/hold_ring.h"
+#include "platform/render/text_fit.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -30,7 +32,7 @@ constexpr float kHandleFrame = 5.0f;
 constexpr float kHandleOverhang = 0.25f;  // of the track's height, above and below
 constexpr Color kHandleColor{1.0f, 0.98f, 0.9f, 1.0f};
 constexpr Color kHandleFrameColor{0.2f, 0.15f, 0.25f, 1.0f};
-// Text is drawn at the atlas's size unless its rectangle is narrower.
+// Text is drawn at the atlas's size unless it does not fit its rectangle (see TextFitter).
 constexpr float kTextScale = 1.0f;
 
 Color Multiply(Color a, Color b) {
@@ -490,29 +492,48 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     if (cached.seenFrame == 0 || cached.text != label.Text()) {
         cached.text = label.Text();  // laid out again only when the text changed
         text_->Layout(cached.text, cached.layout);
+        cached.fittedFor = {-1.0f, -1.0f};
     }
     cached.seenFrame = frame;
-    const TextLayout& layout = cached.layout;
-    if (layout.glyphs.empty()) {
+    if (cached.layout.glyphs.empty()) {
         return;
     }
-    float scale = kTextScale * element.stretch;
-    if (element.width > 0.0f && layout.width * scale > element.width) {
-        scale = element.width / layout.width;  // a line too long for its rectangle shrinks to fit
-    }
-    const float left = element.centreX - layout.width * scale * 0.5f;
-    const float top = element.centreY + layout.height * scale * 0.5f;
-    batch_->SetState(text_->Texture(), BlendState::Alpha());
     const Color color = Multiply(label.GetColor(), element.tint);
     if (color.a <= 0.0f) {
         return;  // faded out by its animation
     }
+    const float stretch = element.stretch;
+    const TextLayout* layout = &cached.layout;
+    float scale = kTextScale * stretch;
+    float left = 0.0f;
+    float top = 0.0f;
+    const Vector2 box{element.width, element.height};
+    if (!(box.x > 0.0f && box.y > 0.0f && stretch > 0.0f) ||
+        TextFitter::FitsAsWritten(cached.layout, scale, box)) {
+        left = element.centreX - layout->width * scale * 0.5f;
+        top = element.centreY + layout->height * scale * 0.5f;
+    } else {
+        // Fitted in the label's own size, so an animation that stretches it and its box alike lays
+        // nothing out again.
+        const Vector2 ownBox = box / (kTextScale * stretch);
+        if (std::abs(ownBox.x - cached.fittedFor.x) > 0.25f ||
+            std::abs(ownBox.y - cached.fittedFor.y) > 0.25f) {
+            cached.fittedScale = TextFitter::Fit(*text_, cached.text, ownBox, cached.fitted);
+            cached.fittedFor = ownBox;
+        }
+        layout = &cached.fitted;
+        scale = cached.fittedScale * kTextScale * stretch;
+        const InkBounds ink = InkOf(*layout);
+        left = element.centreX - (ink.left + ink.right) * scale * 0.5f;
+        top = element.centreY + (ink.top + ink.bottom) * scale * 0.5f;
+    }
+    batch_->SetState(text_->Texture(), BlendState::Alpha());
     if (record_ != nullptr) {
         const auto order = static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
-        const Quad block{left, top - layout.height * scale, left + layout.width * scale, top};
+        const Quad block{left, top - layout->height * scale, left + layout->width * scale, top};
         record_->texts.push_back({order, cached.text, InElement(element, block), color});
     }
-    for (const PlacedGlyph& glyph : layout.glyphs) {
+    for (const PlacedGlyph& glyph : layout->glyphs) {
         Quad quad;
         quad.left = left + glyph.x * scale;
         quad.top = top - glyph.y * scale;
@@ -534,8 +555,13 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
     const InputState& input = runtime.GetInput();
     const Vector2 pointer = input.PointerPosition() - design * 0.5f;
     const uint64_t frame = runtime.GetTime().FrameCount() + 1;  // never 0: 0 marks a label not yet laid out
-    const UiButton* pressed = PointerDispatcher::Of(runtime).Ui().PressedButton();
+    const UiPointerRouter& router = PointerDispatcher::Of(runtime).Ui();
+    const UiButton* pressed = router.PressedButton();
+    const DrawnElement* held = nullptr;  // the button a hold is filling the ring of
     for (const DrawnElement& element : ui_) {
+        if (pressed != nullptr && element.object == &pressed->Object()) {
+            held = &element;
+        }
         Color tint = Color::White();
         if (const auto* button = element.object->GetComponent<UiButton>();
             button != nullptr && button->Enabled()) {
@@ -567,6 +593,12 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             label != nullptr && label->Enabled()) {
             DrawLabel(*label, element, frame);
         }
+    }
+    // Over all of the UI, so no later panel hides how long is left to hold.
+    if (held != nullptr && router.IsHolding()) {
+        batch_->SetState(textures_->White(), BlendState::Alpha());
+        AddHoldRing(*batch_, {{held->centreX, held->centreY}, {held->width, held->height}, held->rotation},
+                    router.HoldProgress(), held->tint.a);
     }
     // Labels whose objects are gone or hidden are forgotten.
     std::erase_if(labels_, [&](const auto& entry) { return entry.second.seenFrame != frame; });

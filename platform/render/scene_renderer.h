@@ -78,8 +78,12 @@ private:
     };
     struct CachedLabel {
         std::string text;
-        TextLayout layout;
+        TextLayout layout;  // as written
         uint64_t seenFrame = 0;
+        // Made to fit, for a text too large for its box: for a box of this size in the font's pixels.
+        TextLayout fitted;
+        Vector2 fittedFor{-1.0f, -1.0f};
+        float fittedScale = 1.0f;
     };
 
     SceneRenderer(Log& log) : log_(log) {}

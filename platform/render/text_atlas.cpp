@@ -111,31 +111,40 @@ const TextAtlas::Glyph& TextAtlas::GlyphOf(char32_t codePoint) {
     return glyphs_.emplace(codePoint, glyph).first->second;
 }
 
-void TextAtlas::Layout(std::string_view text, TextLayout& layout) {
+void TextAtlas::Layout(std::string_view text, TextLayout& layout, float wrapWidth) {
     layout.glyphs.clear();
     layout.width = 0.0f;
+    lineStarts_.clear();
+    lineWidths_.clear();
     const auto lineHeight = static_cast<float>(lineHeight_);
-    size_t lineStart = 0;  // first glyph of the current line
     float penX = 0.0f;
     float penY = 0.0f;
-    std::vector<float> lineWidths;
-    const auto endLine = [&]() {
-        lineWidths.push_back(penX);
-        layout.width = std::max(layout.width, penX);
-        penX = 0.0f;
+    // The last space of the line, where it may break: its glyph and the pen before it.
+    constexpr size_t kNoBreak = static_cast<size_t>(-1);
+    size_t breakAt = kNoBreak;
+    float widthBeforeBreak = 0.0f;
+    const auto endLine = [&](float lineWidth) {
+        lineWidths_.push_back(lineWidth);
+        layout.width = std::max(layout.width, lineWidth);
         penY += lineHeight;
+        breakAt = kNoBreak;
     };
-    std::vector<size_t> lineStarts{0};
+    lineStarts_.push_back(0);
     size_t at = 0;
     while (at < text.size()) {
         const char32_t codePoint = NextCodePoint(text, at);
         if (codePoint == U'\n') {
-            endLine();
-            lineStarts.push_back(layout.glyphs.size());
+            endLine(penX);
+            penX = 0.0f;
+            lineStarts_.push_back(layout.glyphs.size());
             continue;
         }
         if (codePoint == U'\r') {
             continue;
+        }
+        if (codePoint == U' ') {
+            breakAt = layout.glyphs.size();
+            widthBeforeBreak = penX;
         }
         const Glyph& glyph = GlyphOf(codePoint);
         const bool isBox = &glyph == &box_ || (glyph.u0 == box_.u0 && glyph.v0 == box_.v0);
@@ -144,18 +153,31 @@ void TextAtlas::Layout(std::string_view text, TextLayout& layout) {
         layout.glyphs.push_back(
             {penX, top, glyph.width, glyph.height, glyph.u0, glyph.v0, glyph.u1, glyph.v1});
         penX += glyph.advance;
+        if (wrapWidth > 0.0f && codePoint != U' ' && penX > wrapWidth && breakAt != kNoBreak &&
+            breakAt + 1 < layout.glyphs.size()) {
+            // The words after the line's last space go down to a new line; the space itself is dropped.
+            const size_t newLine = breakAt;
+            const float shift = layout.glyphs[newLine + 1].x;
+            layout.glyphs.erase(layout.glyphs.begin() + static_cast<ptrdiff_t>(newLine));
+            endLine(widthBeforeBreak);
+            for (size_t index = newLine; index < layout.glyphs.size(); ++index) {
+                layout.glyphs[index].x -= shift;
+                layout.glyphs[index].y += lineHeight;
+            }
+            penX -= shift;
+            lineStarts_.push_back(newLine);
+        }
     }
-    endLine();
+    endLine(penX);
     layout.height = penY;
     // Each line centred under the widest.
-    lineStarts.push_back(layout.glyphs.size());
-    for (size_t line = 0; line + 1 < lineStarts.size() && line < lineWidths.size(); ++line) {
-        const float shift = (layout.width - lineWidths[line]) * 0.5f;
-        for (size_t index = lineStarts[line]; index < lineStarts[line + 1]; ++index) {
+    lineStarts_.push_back(layout.glyphs.size());
+    for (size_t line = 0; line + 1 < lineStarts_.size() && line < lineWidths_.size(); ++line) {
+        const float shift = (layout.width - lineWidths_[line]) * 0.5f;
+        for (size_t index = lineStarts_[line]; index < lineStarts_[line + 1]; ++index) {
             layout.glyphs[index].x += shift;
         }
     }
-    (void)lineStart;
 }
 
 }  // namespace platform

@@ -46,8 +46,10 @@ public:
     bool HasFont() const;
     float LineHeight() const { return static_cast<float>(lineHeight_); }
 
-    // Lines split at "\n"; each line's glyphs from its left, lines centred on the widest.
-    void Layout(std::string_view text, TextLayout& layout);
+    // Lines split at "\n"; each line's glyphs from its left, lines centred on the widest. With `wrapWidth`
+    // above 0, a line that would run past it also breaks at its last space before (the space is not drawn);
+    // a word longer than that stays whole on its own line.
+    void Layout(std::string_view text, TextLayout& layout, float wrapWidth = 0.0f);
 
 private:
     struct Glyph {
@@ -65,6 +67,8 @@ private:
     int32_t shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool fullTold_ = false;
     std::vector<uint8_t> glyphPixels_;  // scratch for one letter at a time
+    std::vector<size_t> lineStarts_;    // scratch for a layout: each line's first glyph
+    std::vector<float> lineWidths_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     Glyph box_;
 };

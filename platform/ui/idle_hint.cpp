@@ -24,10 +24,14 @@ constexpr float kPressedScale = 0.88f;  // the hand squeezes a little while its 
 // A dragged thing this close to its place, in design pixels, has been put there: pieces snap exactly.
 constexpr float kOnPlacePixels = 2.0f;
 
-// A press, a touch or a key, down this frame or held: a child who is busy needs no hint.
+// A press, a touch or a key, down this frame or held: a child who is busy needs no hint. A finger that is
+// lifting is not: the tap that opened a scene ends in that scene's first frame, and the hand must show then.
 bool AnyInput(const InputState& input) {
-    if (input.TouchCount() > 0) {
-        return true;
+    for (int32_t index = 0; index < input.TouchCount(); ++index) {
+        const TouchPhase phase = input.GetTouch(index).phase;
+        if (phase != TouchPhase::Ended && phase != TouchPhase::Canceled) {
+            return true;
+        }
     }
     for (size_t key = 1; key < kKeyCodeCount; ++key) {  // the pointer's buttons are keys too
         const KeyCode code = static_cast<KeyCode>(key);

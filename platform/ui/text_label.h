@@ -7,11 +7,17 @@
 
 namespace platform {
 
-// A line of text drawn in the UI.
+// Text drawn in the UI, in its rectangle (or its nearest ancestor's). Text that fits is drawn at full size
+// as written; text that does not is fitted by the renderer (see TextFitter), so no label needs tuning by
+// hand.
 class TextLabel final : public Component {
     PIMO_COMPONENT(TextLabel)
     static void Declare(Declaration<TextLabel>& declaration) {
-        declaration.Field("text", &TextLabel::text_).Means("what the label shows");
+        declaration.Field("text", &TextLabel::text_)
+            .Means(
+                "what the label shows; text too large for its rectangle shrinks to fit, or breaks into lines "
+                "at "
+                "spaces and shrinks, never drawn outside it");
         declaration.Field("color", &TextLabel::color_).Means("colour of the letters");
         declaration.Operation<&TextLabel::SetText>("SetText").Means("show this text");
     }

@@ -46,14 +46,19 @@ UiRect RectFor(const UiRectangle* rectangle, const Affine2D& world, Vector2 inhe
     return rect;
 }
 
-Affine2D LocalOf(const GameObject& object, bool withPose) {
+// `now`: real seconds since the run began, for a refused button's shake, which only the drawing shows.
+Affine2D LocalOf(const GameObject& object, bool withPose, double now) {
     if (!withPose) {
         return object.LocalTransform();
     }
     const VisualPose& pose = object.Pose();
     const Vector3 position = object.LocalPosition();
     const Vector2 scale = object.LocalScale();
-    return Affine2D::Local({position.x + pose.offset.x, position.y + pose.offset.y},
+    float shake = 0.0f;
+    if (const UiButton* button = object.GetComponent<UiButton>()) {
+        shake = button->ShakeOffset(now);
+    }
+    return Affine2D::Local({position.x + pose.offset.x + shake, position.y + pose.offset.y},
                            {scale.x * pose.scale.x, scale.y * pose.scale.y},
                            object.LocalRotation() + pose.rotation);
 }
@@ -107,6 +112,7 @@ UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
 void UiLayout::Build(const Runtime& runtime, bool withPoses) {
     elements_.clear();
     withPoses_ = withPoses;
+    now_ = runtime.GetTime().UnscaledElapsed();
     const Vector2 screenSize = runtime.ScreenSize();
     runtime.ForEachActiveRoot([&](GameObject& root) { Visit(root, Affine2D{}, screenSize, Color::White()); });
 }
@@ -119,7 +125,7 @@ void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 in
         return;  // a world sprite, say: nothing to lay out here or beneath
     }
     // World transforms compose along the way down, as GameObject::WorldTransform does, without walking back.
-    const Affine2D world = parentWorld.Then(LocalOf(object, withPoses_));
+    const Affine2D world = parentWorld.Then(LocalOf(object, withPoses_, now_));
     Vector2 size = inheritedSize;
     Color tint = parentTint;
     if (withPoses_) {

@@ -64,8 +64,8 @@ struct UiElement {
 // them are. Laying out again reuses the list's memory, so a steady scene allocates nothing.
 class UiLayout {
 public:
-    // `withPoses`: each object also moved, stretched and turned as its animation shows it; the drawing
-    // does this, while taps and scripts see the UI as its settings place it.
+    // `withPoses`: each object also moved, stretched and turned as its animation shows it (and a refused
+    // button shaken); the drawing does this, while taps and scripts see the UI as its settings place it.
     void Build(const Runtime& runtime, bool withPoses = false);
 
     // Bottom first.
@@ -84,6 +84,7 @@ private:
 
     std::vector<UiElement> elements_;
     bool withPoses_ = false;
+    double now_ = 0.0;
 };
 
 }  // namespace platform

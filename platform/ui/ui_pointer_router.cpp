@@ -1,5 +1,7 @@
 #include "platform/ui/ui_pointer_router.h"
 
+#include <algorithm>
+
 #include "platform/event_system.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
@@ -8,6 +10,12 @@
 #include "platform/ui/ui_slider.h"
 
 namespace platform {
+
+namespace {
+// Frame times summed in floating point fall a hair short of a whole number of seconds: a hold of exactly
+// its length counts.
+constexpr float kHoldSlackSeconds = 0.001f;
+}  // namespace
 
 bool UiPointerRouter::TakesPresses(const GameObject& object) {
     if (const UiButton* button = object.GetComponent<UiButton>(); button != nullptr && button->Enabled()) {
@@ -47,6 +55,8 @@ bool UiPointerRouter::Press(Runtime& runtime, Vector2 screenPosition) {
     UiButton* button = target != nullptr ? ButtonOf(*target) : nullptr;
     holdsPress_ = target != nullptr;
     pressedButton_ = button;
+    holding_ = button != nullptr && !button->ClicksAtOnce() && button->CanClick();
+    heldSeconds_ = 0.0f;
 
     // Only a press that could click moves the focus: a tap beside the buttons leaves keys and pads where
     // they were, so a player who mixes both does not lose their place.
@@ -61,15 +71,43 @@ void UiPointerRouter::Release(Runtime& runtime, Vector2 screenPosition) {
         return;
     }
     holdsPress_ = false;
+    const bool clickedByHold = holding_ && HoldProgress() >= 1.0f;
+    holding_ = false;
     UiButton* pressed = pressedButton_.Get();
     pressedButton_ = nullptr;
-    if (pressed == nullptr) {
-        return;
+    if (pressed == nullptr || clickedByHold) {
+        return;  // a hold that clicked has had its answer, whatever its click list made of the button
     }
+    // A guarded button ignores this instant click; a locked one answers it with its refusal.
     GameObject* target = TargetAt(runtime, screenPosition);
     if (target != nullptr && ButtonOf(*target) == pressed) {
         pressed->Click();
     }
+}
+
+void UiPointerRouter::Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) {
+    UiButton* pressed = pressedButton_.Get();
+    if (!holding_ || pressed == nullptr || HoldProgress() >= 1.0f) {
+        return;
+    }
+    GameObject* target = TargetAt(runtime, screenPosition);
+    if (target == nullptr || ButtonOf(*target) != pressed || !pressed->CanClick()) {
+        holding_ = false;  // slid off, or the button stopped working: this press clicks nothing
+        return;
+    }
+    heldSeconds_ += realSeconds;
+    if (heldSeconds_ + kHoldSlackSeconds >= pressed->HoldSeconds()) {
+        heldSeconds_ = pressed->HoldSeconds();
+        pressed->CompleteHold();
+    }
+}
+
+float UiPointerRouter::HoldProgress() const {
+    const UiButton* pressed = pressedButton_.Get();
+    if (!IsHolding() || pressed->HoldSeconds() <= 0.0f) {
+        return 0.0f;
+    }
+    return std::min(1.0f, heldSeconds_ / pressed->HoldSeconds());
 }
 
 }  // namespace platform

@@ -19,6 +19,10 @@ class Runtime;
 // button. The release clicks that button when the pointer is still over it (a press on one button and a
 // release on another click nothing); the button itself decides whether it is usable by then.
 //
+// A button that needs a hold (UiButton::HoldSeconds) clicks only while the press is held on it: once the
+// press has stayed that long, in real seconds, over that same button. Moving off it ends the hold for this
+// press, and its release clicks nothing.
+//
 // The event system's selection follows presses: a press on an interactable button selects it; any other
 // press, on the UI or not, leaves the selection as it was.
 class UiPointerRouter {
@@ -32,11 +36,19 @@ public:
     bool Press(Runtime& runtime, Vector2 screenPosition);
     // The release of any press; only one the UI took does anything.
     void Release(Runtime& runtime, Vector2 screenPosition);
+    // Each frame the press goes on, with the real seconds of the frame: times a hold on a guarded button.
+    void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds);
 
     // Whether the press under way is the UI's.
     bool HoldsPress() const { return holdsPress_; }
     // The button the UI's press under way would click; null when none (or it is gone).
     UiButton* PressedButton() const { return pressedButton_.Get(); }
+    // Whether a hold on a guarded button is under way, or has clicked it and is not yet released; not once
+    // it was given up.
+    bool IsHolding() const { return holding_ && pressedButton_.Get() != nullptr; }
+    // How far that hold has come, 0 to 1; it stays at 1 once the button clicked, until the release. 0 when
+    // there is none.
+    float HoldProgress() const;
 
 private:
     // The topmost element that takes presses under the screen position; null when none.
@@ -46,6 +58,8 @@ private:
     UiLayout layout_;
     Ref<UiButton> pressedButton_;
     bool holdsPress_ = false;
+    bool holding_ = false;  // a hold on a guarded button is under way or has clicked
+    float heldSeconds_ = 0.0f;
 };
 
 }  // namespace platform

@@ -29,13 +29,13 @@ std::string RunToText(RunOptions options, int* result = nullptr) {
     return out.str();
 }
 
-// A run of the demo game's memory repeat game from one of its replays, to a little after its end.
+// A run of the demo game's memory repeat game from one of its replays, for as long as the replay says (or
+// the default run), which is past its end.
 RunOptions MemoryGame(const char* replay) {
     RunOptions options;
     options.gameFile = kPimo / "game.json";
     options.scene = "MemoryRepeatGame";
     options.replayFile = kPimo / "replays" / replay;
-    options.seconds = 13.0;
     return options;
 }
 
@@ -71,17 +71,18 @@ TEST(RunGameTest, EachDemoReplayPlaysItsSceneToItsEndTheSameWayEveryTime) {
          true,
          {"frame 0 (0.000 s): scene \"MemoryRepeatGame\" loaded (index 5)\n",
           // the second round's note, drawn at random
-          "frame 239 (3.983 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
-          "frame 623 (10.383 s): sound \"MemoryVictory\" played, volume 1, pitch 1\n",
-          "frame 749 (12.483 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
+          "frame 257 (4.283 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
+          "frame 689 (11.483 s): sound \"MemoryVictory\" played, volume 1, pitch 1\n",
+          "frame 809 (13.483 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
         {"the memory game, lost and retried",
          MemoryGame("MemoryRepeatGame-GameOver.json"),
          true,
-         {"frame 179 (2.983 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
-          // the new game's first note, drawn at random
-          "frame 299 (4.983 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
-          "frame 569 (9.483 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
-          "frame 689 (11.483 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
+         {"frame 2100 (35.000 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
+          "frame 2195 (36.583 s): scene \"MemoryRepeatGame\" loaded (index 5)\n",
+          // the new game's second note, drawn at random
+          "frame 2867 (47.783 s): sound \"MemoryNoteTi\" played, volume 1, pitch 1\n",
+          "frame 2999 (49.983 s): sound \"MemoryGameOver\" played, volume 1, pitch 1\n",
+          "frame 3095 (51.583 s): scene \"PimoStartMenu\" loaded (index 0)\n"}},
     };
     for (const auto& demo : demos) {
         SCOPED_TRACE(demo.what);

@@ -28,8 +28,7 @@ TEST(MemoryPadSoundTest, EachTapOnAPadSoundsItsOwnNoteOnce) {
         RunOptions options;
         options.gameFile = kPimo / "game.json";
         options.scene = "MemoryRepeatGame";
-        options.replayFile = kPimo / "replays" / replay;
-        options.seconds = 11.0;
+        options.replayFile = kPimo / "replays" / replay;  // each played to its end
         std::ostringstream transcript;
         std::ostringstream problems;
         ASSERT_EQ(RunGame(options, transcript, problems), 0);

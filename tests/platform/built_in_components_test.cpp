@@ -108,6 +108,9 @@ const CopyCase kCopyCases[] = {
          button.SetPressedColor(kRed);
          button.SetDisabledColor(kDim);
          button.SetClickOnCancel(true);
+         button.SetHoldSeconds(2.0f);
+         button.SetClickSound(context.clip);
+         button.SetLockedSound(context.clip);
          button.OnClick().AddCall({context.receiver, "TakeText", Value("clicked")});
      },
      [](const GameObject& c, const Context& context) {
@@ -116,6 +119,9 @@ const CopyCase kCopyCases[] = {
          EXPECT_EQ(button.PressedColor(), kRed);
          EXPECT_EQ(button.DisabledColor(), kDim);
          EXPECT_TRUE(button.ClickOnCancel());
+         EXPECT_EQ(button.HoldSeconds(), 2.0f);
+         EXPECT_EQ(button.ClickSound(), context.clip);
+         EXPECT_EQ(button.LockedSound(), context.clip);
          ASSERT_EQ(button.OnClick().CallCount(), 1u);
          const CallbackCall& call = button.OnClick().Call(0);
          EXPECT_EQ(call.target, Ref<Component>(context.receiver));  // outside the tree: kept as it was

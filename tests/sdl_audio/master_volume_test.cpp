@@ -52,9 +52,13 @@ TEST(MasterVolumeTest, ARelaunchWithTheSoundOffKeepsTheStartMenuSilentFromItsFir
     EXPECT_EQ(heard.Peak(), 0);
 }
 
-// Off from the start, on at 1 s: the memory game's tune, playing all along, is heard from then on.
+// Off from the start, on at 1 s from the pause screen: the memory game's tune, playing all along, is heard
+// from then on.
 TEST(MasterVolumeTest, TogglingTheSoundOnBringsBackWhatPlays) {
-    const HeardRun run("MemoryRepeatGame", 2.0, 0.0f, R"({"at": 1.0, "click": "Canvas/SoundToggle"})");
+    const HeardRun run("MemoryRepeatGame", 2.0, 0.0f,
+                       R"({"at": 0.3, "click": "StartCanvas/StartButton"},
+                          {"at": 0.6, "click": "Canvas/PauseButton"},
+                          {"at": 1.0, "click": "PauseCanvas/SoundToggle"})");
     EXPECT_TRUE(run.Told("frame 60 (1.000 s): master volume now 1\n")) << run.transcript;
     const PcmRecording heard = run.output.Recording();
     const std::optional<double> back = heard.FirstSoundAfter(0.0);
@@ -64,20 +68,21 @@ TEST(MasterVolumeTest, TogglingTheSoundOnBringsBackWhatPlays) {
     EXPECT_GT(heard.Rms(heard.Seconds() - 0.3, 0.2), 0.01);
 }
 
-// Off in the memory game: the start menu it leaves to is silent too, its music included.
+// Off in the memory game's pause screen: the start menu its home button leaves to is silent too, its
+// music included.
 TEST(MasterVolumeTest, TheSoundTurnedOffInOneSceneStaysOffInTheNext) {
     const HeardRun run("MemoryRepeatGame", 6.0, std::nullopt,
-                       R"({"at": 0.3, "click": "Canvas/SoundToggle"},
-                          {"at": 0.5, "click": "StartCanvas/StartButton"},
-                          {"at": 2.5, "click": "Canvas/ButtonsHolder/Pad1"},
-                          {"at": 4.0, "click": "GameOverCanvas/MenuButton"})");
-    EXPECT_TRUE(run.Told("frame 18 (0.300 s): master volume now 0\n")) << run.transcript;
+                       R"({"at": 0.3, "click": "StartCanvas/StartButton"},
+                          {"at": 0.5, "click": "Canvas/PauseButton"},
+                          {"at": 0.7, "click": "PauseCanvas/SoundToggle"},
+                          {"at": 1.0, "click": "PauseCanvas/HomeButton"})");
+    EXPECT_TRUE(run.Told("frame 42 (0.700 s): master volume now 0\n")) << run.transcript;
     ASSERT_TRUE(run.Told("scene \"PimoStartMenu\" loaded")) << run.transcript;
     EXPECT_TRUE(run.Told("sound \"MenuMusic\" played")) << run.transcript;
     const PcmRecording heard = run.output.Recording();
     const std::optional<double> tune = heard.FirstSoundAfter(0.0);
     ASSERT_TRUE(tune);  // the tune, until the toggle
-    EXPECT_EQ(heard.Peak(*tune + 0.4, heard.Seconds()), 0);
+    EXPECT_EQ(heard.Peak(*tune + 0.8, heard.Seconds()), 0);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(MemoryGameSoundTest, TheWonReplayHeardThroughTheDeviceSoundsEachNoteAtItsFr
     options.gameFile = kPimo / "game.json";
     options.scene = "MemoryRepeatGame";
     options.replayFile = kPimo / "replays" / "MemoryRepeatGame.json";
-    options.seconds = 11.0;  // past the last note, into the victory
+    options.seconds = 12.0;  // past the last note, into the victory
     options.sound = true;
     std::ostringstream transcript;
     std::ostringstream problems;

@@ -61,6 +61,8 @@ test("stored progress survives a reload", async () => {
   await waitForLine(browser.client, /first frame drawn/);
   // Progress as the game stores it when the first level is won: the next frame hands it to IndexedDB.
   await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {"levelAt": 2}, "floats": {}}')`);
+  // Stamped apart from the menu's own write in its first frame: the file system keeps whole seconds.
+  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 5000)`);
   await waitFor(browser.client, "Module.pimoSaves >= 1");
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
@@ -140,6 +142,7 @@ test("with the stored sound volume at 0 the page stays silent after the unlock, 
   await waitForLine(browser.client, /first frame drawn/);
   // As the sound toggle leaves it, under the game file's master volume setting.
   await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {"SoundVolume": 0}}')`);
+  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 5000)`);
   await waitFor(browser.client, "Module.pimoSaves >= 1");
   await open(browser.client, server.url + "?scene=HiddenItems");
   await waitForLine(browser.client, /scene "HiddenItems" loaded/);
@@ -152,6 +155,7 @@ test("with the stored sound volume at 0 the page stays silent after the unlock, 
   const [peak] = await Promise.all([loudest(browser.client, 1.5), tapUntil(browser.client, shell, /'Shell' clicked!/)]);
   assert.equal(peak, 0);
   await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {}}')`);
+  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 10000)`);
   await waitFor(browser.client, "Module.pimoSaves >= 1");
 });
 

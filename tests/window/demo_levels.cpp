@@ -105,14 +105,14 @@ const std::vector<Level> kLevels = {
      "Soft mochi!", nullptr, ""},
     {"MemoryRepeatGame", "5",
      [](ScreenPlayer& p) {
-         p.Tap(Seen::Text("Play"));
+         p.Tap(Seen::Picture("MemoryPlayIcon"));
          // Very easy: the pad to press next shows a hint picture; the child presses it, note by note.
          p.WaitUntil(
              [&] {
                  if (p.Sees(Seen::Text("You played the whole tune!"))) {
                      return true;
                  }
-                 if (p.Sees(Seen::Text("Oh no! Try again?"))) {
+                 if (p.Sees(Seen::Text("Oh no! Let's try again!"))) {
                      p.Fail("the tune was lost");
                  }
                  if (p.Sees(Seen::Picture("MemoryHint"))) {
@@ -123,7 +123,7 @@ const std::vector<Level> kLevels = {
              },
              60.0, "the tune not played through");
      },
-     "You played the whole tune!", "Menu", ""},
+     "You played the whole tune!", "HomeIcon", ""},
     {"DragAndSnap", "6",
      [](ScreenPlayer& p) {
          for (const std::string piece : {"PuzzleSun", "PuzzleMoon", "PuzzleStar"}) {
@@ -227,7 +227,7 @@ void PlayLevel(ScreenPlayer& player, size_t number) {
     player.WaitForScene(level.scene, 3.0);
     WinLevel(player, level);
     if (level.leave != nullptr) {
-        player.Tap(Seen::Text(level.leave));
+        player.Tap(Seen::Picture(level.leave));
     }
     player.WaitForScene(kMenu, 10.0);
     if (number < kLevels.size() && player.StoredInt("levelAt") < static_cast<int32_t>(number + 1)) {

@@ -20,7 +20,7 @@ struct Level {
     const char* button;  // the level button's text on the start menu
     void (*win)(ScreenPlayer&);
     const char* won;       // drawn once the level is won, and for a while after
-    const char* leave;     // the button that goes back to the menu after the win; null: the menu comes
+    const char* leave;     // the picture of the button home after the win; null: the menu comes by itself
     const char* waitsFor;  // empty: playable on the content as it is
 };
 

@@ -87,12 +87,12 @@ const std::vector<PlayScene> kScenes = {
      false},
     {"MemoryRepeatGame",
      [](ScreenPlayer& p) {
-         p.Tap(Seen::Text("Play"));
+         p.Tap(Seen::Picture("MemoryPlayIcon"));
          p.Wait(1.5);
      },
      [](ScreenPlayer& p) {
          // A pad other than the one the hint shows.
-         p.Tap(Seen::Text("Play"));
+         p.Tap(Seen::Picture("MemoryPlayIcon"));
          const platform::DrawnRect hint = p.WaitFor(Seen::Picture("MemoryHint"), 10.0);
          for (const char* pad : {"MemoryPadRed", "MemoryPadGreen", "MemoryPadBlue", "MemoryPadYellow"}) {
              const std::optional<platform::DrawnRect> at = p.Find(Seen::Picture(pad));
@@ -101,7 +101,7 @@ const std::vector<PlayScene> kScenes = {
                  break;
              }
          }
-         p.WaitFor(Seen::Text("Oh no! Try again?"), 5.0);
+         p.WaitFor(Seen::Text("Oh no! Let's try again!"), 5.0);
      },
      true},
     {"DragAndSnap",

@@ -89,10 +89,10 @@ bool Answered(const PcmRecording& heard, const ScreenPlayer::Result::Press& pres
 }
 
 // The taps of the play that land on a button the child sees: a drawn text (the level buttons, the
-// start buttons, "Play", "Menu") or a button's picture.
+// start buttons) or a button's picture (the memory game's play and pads, the home button).
 bool OnAButton(const ScreenPlayer::Result::Press& press) {
-    const std::vector<std::string> pictures = {"MemoryHint", "ButtonRed", "ButtonGreen", "ButtonBlue",
-                                               "HomeIcon"};
+    const std::vector<std::string> pictures = {"MemoryHint", "ButtonRed", "ButtonGreen",
+                                               "ButtonBlue", "HomeIcon",  "MemoryPlayIcon"};
     return press.what.rfind("drawn text", 0) == 0 ||
            std::any_of(pictures.begin(), pictures.end(),
                        [&](const std::string& picture) { return press.what == "picture '" + picture + "'"; });

@@ -1,13 +1,13 @@
 # Rules every timing-bar scene keeps, one row per scene.
 #
-# A loss never opens a level: a stray tap ends the try, the menu button leads back, and the next levels are
+# A loss never opens a level: a stray tap ends the try, the home button leads back, and the next levels are
 # still shut.
 foreach(scene MiningMinigame FishingMinigame CookingMinigame MochiPounding)
   add_test(NAME pimo_${scene}_loss_opens_no_level
     COMMAND pimo run "${CMAKE_SOURCE_DIR}/games/pimo/game.json" --scene ${scene} --seconds 3.5
             --input "${CMAKE_SOURCE_DIR}/games/pimo/tests/timing_bar_loss.json")
   set_tests_properties(pimo_${scene}_loss_opens_no_level PROPERTIES
-    PASS_REGULAR_EXPRESSION "sound \"MissedHit\" played[^\n]*\n(.*\n)*[^\n]*goes from \"Playing\" to \"TryAgain\"\n(.*\n)*[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)\n(.*\n)*[^\n]*Level2\": the button is not interactable\n[^\n]*Level3\": the button is not interactable\n[^\n]*Level4\": the button is not interactable\n[^\n]*Level5\": the button is not interactable"
+    PASS_REGULAR_EXPRESSION "sound \"MissedHit\" played[^\n]*\n(.*\n)*[^\n]*goes from \"Playing\" to \"TryAgain\"\n(.*\n)*[^\n]*scene \"PimoStartMenu\" loaded \\(index 0\\)\n(.*\n)*[^\n]*Level2\": the button is not interactable\n[^\n]*sound \"Nope\" played[^\n]*\n[^\n]*Level3\": the button is not interactable\n[^\n]*sound \"Nope\" played[^\n]*\n[^\n]*Level4\": the button is not interactable\n[^\n]*sound \"Nope\" played[^\n]*\n[^\n]*Level5\": the button is not interactable"
     FAIL_REGULAR_EXPRESSION "click on \"Canvas/Levels/Level[2-5]\"\n|goes from \"Playing\" to \"Won\"")
 endforeach()
 

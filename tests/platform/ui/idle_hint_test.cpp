@@ -165,6 +165,16 @@ TEST_F(IdleHintTest, ShowsAtStartGoesAtAnyPressAndReturnsAfterIdleSecondsWithout
     }
 }
 
+TEST_F(IdleHintTest, TheLiftOfTheTapThatOpenedTheSceneDoesNotHideIt) {
+    Load(UiHand(R"({"from": ["Canvas/Dig"]})"));
+    harness().device().SetTouches({{0, TouchPhase::Ended, {100, 100}}});  // the menu's tap, lifting here
+    harness().Frames(1);
+    EXPECT_TRUE(Hint().IsShown());
+    harness().device().SetTouches({{0, TouchPhase::Canceled, {100, 100}}});
+    harness().Frames(1);
+    EXPECT_TRUE(Hint().IsShown()) << "a touch the system took away is no child's press either";
+}
+
 TEST_F(IdleHintTest, StaysAwayWhileInputKeepsComing) {
     Load(UiHand(R"({"from": ["Canvas/Dig"], "idleSeconds": 2})"));
     harness().Frames(1);

@@ -59,6 +59,9 @@ TEST(UiCancelButtonTest, EscapeClicksOnlyTheTopmostButtonThatAnswersIt) {
          [](CancelScene& s) { s.pauseHome->SetInteractable(false); },
          {"home"}},
         {"the top one switched off", [](CancelScene& s) { s.pauseHome->SetEnabled(false); }, {"home"}},
+        {"the top one guarded by a hold",
+         [](CancelScene& s) { s.pauseHome->SetHoldSeconds(2.0f); },
+         {"home"}},
         {"none answers",
          [](CancelScene& s) {
              s.pauseHome->SetClickOnCancel(false);

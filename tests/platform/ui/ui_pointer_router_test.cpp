@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ protected:
     }
 
     GameObject* Selected() { return harness.runtime().GetEventSystem().SelectedObject(); }
+
+    std::vector<std::string> PlayedClips() {
+        std::vector<std::string> clips;
+        for (const auto& played : harness.device().PlayedSounds()) {
+            clips.push_back(played.clip);
+        }
+        return clips;
+    }
 
     testing::SceneHarness harness{1.0f / 60.0f};
     Journal journal;
@@ -239,6 +248,181 @@ TEST_F(UiPointerRouterTest, APressTheUiTakesNeverReachesAColliderBeneath) {
     harness.device().ReleasePointer();
     harness.Frames(1);
     EXPECT_EQ(journal, (Journal{"piece:press", "piece:drag", "piece:release"}));
+}
+
+// A guarded button: 1 s of hold at 60 frames a second.
+class HoldButtonTest : public UiPointerRouterTest {
+protected:
+    struct Move {
+        int frame;  // of the hold, from 0
+        Vector2 to;
+    };
+
+    HoldButtonTest() : quit(Button("quit", {0, 0, 0})) {
+        quit.SetHoldSeconds(1.0f);
+        harness.Frames(1);
+    }
+
+    // Presses the button's centre, holds it `frames` frames with the pointer moved as `moves` say, then
+    // releases it unless `release` is false.
+    void PressFor(int frames, bool release = true, std::vector<Move> moves = {}) {
+        harness.device().MovePointer(Screen(0, 0));
+        harness.device().PressPointer();
+        harness.Frames(1);
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const Move& move : moves) {
+                if (move.frame == frame) {
+                    harness.device().MovePointer(move.to);
+                }
+            }
+            harness.Frames(1);
+        }
+        if (release) {
+            harness.device().ReleasePointer();
+            harness.Frames(1);
+        }
+    }
+
+    const UiPointerRouter& Router() { return PointerDispatcher::Of(harness.runtime()).Ui(); }
+
+    UiButton& quit;
+};
+
+TEST_F(HoldButtonTest, OnlyAPressHeldOnTheButtonForItsWholeTimeClicksItOnce) {
+    struct Case {
+        const char* what;
+        int frames;
+        std::vector<Move> moves;
+        Journal expected;
+    };
+    const Case cases[] = {
+        {"a tap", 0, {}, {}},
+        {"let go a frame early", 59, {}, {}},
+        {"held its time", 60, {}, {"quit:click"}},
+        {"held on long after", 200, {}, {"quit:click"}},
+        {"wobbled within the button", 60, {{10, Screen(90, -40)}}, {"quit:click"}},
+        {"slid off and back, held on", 200, {{30, Screen(0, 300)}, {31, Screen(0, 0)}}, {}},
+        {"slid off and released there", 200, {{30, Screen(0, 300)}}, {}},
+    };
+    for (const Case& press : cases) {
+        journal.clear();
+        PressFor(press.frames, true, press.moves);
+        EXPECT_EQ(journal, press.expected) << press.what;
+        EXPECT_FALSE(Router().IsHolding()) << press.what;
+    }
+}
+
+TEST_F(HoldButtonTest, TheClickComesWhenTheTimeIsUpNotAtTheRelease) {
+    PressFor(60, false);
+    EXPECT_EQ(journal, (Journal{"quit:click"}));
+    EXPECT_FLOAT_EQ(Router().HoldProgress(), 1.0f);
+    harness.device().ReleasePointer();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"quit:click"}));
+    EXPECT_FALSE(Router().IsHolding());
+}
+
+TEST_F(HoldButtonTest, TheHoldRunsOnRealTimeWhileTheGameIsPaused) {
+    harness.runtime().GetTime().SetTimeScale(0.0f);
+    PressFor(30, false);
+    EXPECT_TRUE(Router().IsHolding());
+    EXPECT_NEAR(Router().HoldProgress(), 0.5f, 0.02f);
+    harness.Frames(30);
+    EXPECT_EQ(journal, (Journal{"quit:click"}));
+}
+
+TEST_F(HoldButtonTest, NoKeyOrScriptedClickAndNoLockedButtonIsClickedByAHold) {
+    quit.Click();  // what a key bound to the button or a scene's call does
+    EXPECT_TRUE(journal.empty());
+
+    quit.SetInteractable(false);
+    PressFor(100);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(Router().IsHolding());
+
+    // Locked after the hold began: given up, and no click when it becomes usable again mid-press.
+    quit.SetInteractable(true);
+    harness.device().PressPointer();
+    harness.Frames(20);
+    quit.SetInteractable(false);
+    harness.Frames(1);
+    quit.SetInteractable(true);
+    harness.Frames(100);
+    EXPECT_FALSE(Router().IsHolding());
+    harness.device().ReleasePointer();
+    harness.Frames(1);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(UiPointerRouterTest, ATapSoundsOnceAndALockedButtonSaysNoAndShakes) {
+    Assets& assets = harness.runtime().GetAssets();
+    UiButton& play = Button("play", {-300, 0, 0});
+    play.SetClickSound(assets.AddSoundClip("Tap"));
+    play.SetLockedSound(assets.AddSoundClip("Nope"));
+    UiButton& locked = Button("locked", {300, 0, 0});
+    locked.SetInteractable(false);
+    locked.SetClickSound(assets.FindSoundClip("Tap"));
+    locked.SetLockedSound(assets.FindSoundClip("Nope"));
+    UiButton& silent = Button("silent", {0, 500, 0});
+    silent.SetInteractable(false);
+    harness.Frames(1);
+
+    Tap(Screen(-300, 0));
+    EXPECT_EQ(journal, (Journal{"play:click"}));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Tap"}));
+    EXPECT_EQ(locked.ShakeOffset(harness.runtime().GetTime().UnscaledElapsed() + 0.05), 0.0f);
+
+    Tap(Screen(300, 0));
+    EXPECT_EQ(journal, (Journal{"play:click"}));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Tap", "Nope"}));
+    const double tapped = harness.runtime().GetTime().UnscaledElapsed();
+    EXPECT_GT(std::abs(locked.ShakeOffset(tapped + 0.04)), 1.0f);
+    EXPECT_LE(std::abs(locked.ShakeOffset(tapped + 0.04)), UiButton::kShakePixels);
+    EXPECT_EQ(locked.ShakeOffset(tapped + UiButton::kShakeSeconds), 0.0f);
+    // Only the drawing shakes, and what lies on the button shakes with it; taps find it in its place.
+    GameObject& label = harness.Object("label", &locked.Object());
+    label.AddComponent<TextLabel>().SetText("9");
+    harness.Frames(2);
+    const float shake = locked.ShakeOffset(harness.runtime().GetTime().UnscaledElapsed());
+    ASSERT_GT(std::abs(shake), 1.0f);
+    UiLayout drawn;
+    drawn.Build(harness.runtime(), true);
+    UiLayout routed;
+    routed.Build(harness.runtime());
+    const auto centreOf = [](const UiLayout& layout, const GameObject& object) {
+        for (const UiElement& element : layout.DrawOrder()) {
+            if (element.object == &object) {
+                return element.rect.centre.x;
+            }
+        }
+        return NAN;
+    };
+    EXPECT_FLOAT_EQ(centreOf(drawn, locked.Object()), 300 + shake);
+    EXPECT_FLOAT_EQ(centreOf(drawn, label), 300 + shake);
+    EXPECT_FLOAT_EQ(centreOf(routed, locked.Object()), 300);
+
+    // A press that leaves the locked button before the release is no tap on it; one without a locked
+    // sound stays still and silent.
+    harness.device().MovePointer(Screen(300, 0));
+    harness.device().PressPointer();
+    harness.Frames(1);
+    harness.device().MovePointer(Screen(300, -400));
+    harness.device().ReleasePointer();
+    harness.Frames(1);
+    Tap(Screen(0, 500));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Tap", "Nope"}));
+    EXPECT_EQ(silent.ShakeOffset(harness.runtime().GetTime().UnscaledElapsed()), 0.0f);
+}
+
+TEST_F(UiPointerRouterTest, AClickSoundPlaysOnWhenTheClickTakesTheButtonAway) {
+    UiButton& leave = Button("leave", {0, 0, 0});
+    leave.SetClickSound(harness.runtime().GetAssets().AddSoundClip("Tap", 0.2f));
+    leave.OnClick().AddListener({this, 99}, [&] { harness.runtime().Destroy(leave.Object()); });
+    harness.Frames(1);
+    Tap(Screen(0, 0));
+    harness.Frames(5);
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Tap"}));
+    EXPECT_TRUE(harness.device().StoppedVoices().empty());
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ execute_process(
   COMMAND "${PIMO}" run "${GAME}" --scene PimoStartMenu --input "${CMAKE_CURRENT_LIST_DIR}/last_level.json"
           --settings "${settings}" --seconds 2
   RESULT_VARIABLE result OUTPUT_VARIABLE transcript ERROR_VARIABLE transcript)
-if(NOT result EQUAL 0 OR NOT transcript MATCHES "click on \"Canvas/Levels/Level9\"\n[^\n]*sound \"MenuMusic\" stopped\n[^\n]*scene \"ButtonPress\" loaded")
+if(NOT result EQUAL 0 OR NOT transcript MATCHES "click on \"Canvas/Levels/Level9\"\n[^\n]*sound \"Tap\" played[^\n]*\n[^\n]*sound \"MenuMusic\" stopped\n[^\n]*scene \"ButtonPress\" loaded")
   message(FATAL_ERROR "the start menu did not open the last level:\n${transcript}")
 endif()
 message(STATUS "the start menu opens level 9")
