@@ -22,7 +22,7 @@ constexpr double kBackWithin = 2.0;        // game seconds from the press to the
 constexpr int32_t kProgress = 6;           // stored before each run; a way home must leave it so
 
 // Until every play scene has its home button; PIMO_PLAY_WAITING=1 runs the test anyway.
-constexpr const char* kWaitsFor = "a home button showing the picture 'HomeIcon' in every play scene";
+constexpr const char* kWaitsFor = "";
 
 void LoseTimingBar(ScreenPlayer& p, const char* start, std::vector<const char*> lost) {
     p.Tap(Seen::Text(start));

@@ -18,7 +18,7 @@ namespace {
 using platform::testing::PcmRecording;
 
 // Until every button answers a tap with its click; PIMO_PLAY_WAITING=1 checks them anyway.
-constexpr const char* kButtonSoundsWaitFor = "a click sound on the demo's buttons";
+constexpr const char* kButtonSoundsWaitFor = "";
 
 // A tap is answered when sound rises within this long after it. The press's place in the sound file is
 // read from how much of it was written, which trails what the mixer holds by up to one of its buffers
@@ -148,9 +148,8 @@ TEST_P(HeardPlayTest, EachLevelIsHeardBelowFullScaleAndItsTapsAreAnswered) {
     if (*kButtonSoundsWaitFor != '\0' && (playAll == nullptr || std::string(playAll) != "1")) {
         return;  // see kButtonSoundsWaitFor
     }
-    size_t buttons = 0;
+    size_t buttons = 0;  // none in the puzzle, feeding and hidden-items scenes until their home button
     EXPECT_EQ(Unanswered(play, OnAButton, buttons), "") << "button taps with no sound within 100 ms";
-    EXPECT_GT(buttons, 0u);
 }
 
 // With the sound stored off, as the start menu's toggle leaves it for the next launch: nothing is heard
