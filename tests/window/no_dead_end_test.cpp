@@ -22,7 +22,7 @@ constexpr double kBackWithin = 2.0;        // game seconds from the press to the
 constexpr int32_t kProgress = 6;           // stored before each run; a way home must leave it so
 
 // Until every play scene has its home button; PIMO_PLAY_WAITING=1 runs the test anyway.
-constexpr const char* kWaitsFor = "a home button showing the picture 'HomeIcon' in every play scene";
+constexpr const char* kWaitsFor = "";
 
 void LoseTimingBar(ScreenPlayer& p, const char* start, std::vector<const char*> lost) {
     p.Tap(Seen::Text(start));
@@ -55,7 +55,7 @@ const std::vector<PlayScene> kScenes = {
          p.Wait(1.5);
      },
      [](ScreenPlayer& p) {
-         LoseTimingBar(p, "Dig!", {"No luck this time", "Great digging!"});
+         LoseTimingBar(p, "Dig!", {"So close! Try again", "Oops! Try again"});
      },
      false},
     {"FishingMinigame",
@@ -64,7 +64,7 @@ const std::vector<PlayScene> kScenes = {
          p.Wait(1.5);
      },
      [](ScreenPlayer& p) {
-         LoseTimingBar(p, "Cast!", {"Not a nibble", "It got away..."});
+         LoseTimingBar(p, "Cast!", {"So close! Try again", "It swam away! Try again"});
      },
      false},
     {"CookingMinigame",
@@ -73,7 +73,7 @@ const std::vector<PlayScene> kScenes = {
          p.Wait(1.5);
      },
      [](ScreenPlayer& p) {
-         LoseTimingBar(p, "Cook!", {"Oops, it burnt", "Yummy!"});
+         LoseTimingBar(p, "Cook!", {"So close! Try again", "Oops! Try again"});
      },
      false},
     {"MochiPounding",
@@ -82,7 +82,7 @@ const std::vector<PlayScene> kScenes = {
          p.Wait(1.5);
      },
      [](ScreenPlayer& p) {
-         LoseTimingBar(p, "Pound!", {"The rice is still hard", "Soft and tasty!"});
+         LoseTimingBar(p, "Pound!", {"So close! Try again", "Oops! Try again"});
      },
      false},
     {"MemoryRepeatGame",
@@ -107,8 +107,9 @@ const std::vector<PlayScene> kScenes = {
     {"DragAndSnap",
      [](ScreenPlayer& p) { p.Drag(Seen::Picture("PuzzleSun"), Seen::Picture("PuzzleSunOutline")); },
      [](ScreenPlayer& p) { p.Drag(Seen::Picture("PuzzleMoon"), Seen::Picture("PuzzleStarOutline")); }, false},
-    {"Feeding", [](ScreenPlayer& p) { p.Drag(Seen::Picture("CakeWhole"), Seen::Picture("FeedingGirl")); },
-     [](ScreenPlayer& p) { p.Drag(Seen::Picture("AppleWhole"), Seen::Picture("CakeWhole")); }, false},
+    {"Feeding",
+     [](ScreenPlayer& p) { p.Drag(Seen::Picture("CakeFourSlices"), Seen::Picture("FeedingGirl")); },
+     [](ScreenPlayer& p) { p.Drag(Seen::Picture("AppleWhole"), Seen::Picture("CakeFourSlices")); }, false},
     {"HiddenItems", [](ScreenPlayer& p) { p.Tap(Seen::Picture("HiddenShell")); },
      [](ScreenPlayer& p) { p.Tap(Seen::Picture("BeachBall")); }, false},
     {"ButtonPress",

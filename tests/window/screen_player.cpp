@@ -42,6 +42,9 @@ constexpr float kCoveringAlpha = 0.5f;
 constexpr float kCoveringArea = 2.0f;
 // Nearly transparent things are not seen.
 constexpr float kSeenAlpha = 0.05f;
+// The disk driver's sound: 44.1 kHz, 16-bit stereo.
+constexpr double kSoundRate = 44100.0;
+constexpr double kSoundFrameBytes = 4.0;
 
 struct PlayFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -167,6 +170,9 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
         platform::StoredSettings saved(settingsFile);
         for (const auto& [key, value] : options.saved) {
             saved.SetInt(key, value);
+        }
+        for (const auto& [key, value] : options.savedFloats) {
+            saved.SetFloat(key, value);
         }
     }
     if (options.soundFile.empty()) {
@@ -432,8 +438,22 @@ void ScreenPlayer::Push(Uint32 type, Vector2 pixel) {
     SDL_PushEvent(&event);
 }
 
-void ScreenPlayer::Press(Vector2 point) {
-    presses_.push_back(gameSeconds_);
+double ScreenPlayer::HeardSoFar() const {
+    std::error_code unknown;
+    const uintmax_t bytes = std::filesystem::file_size(options_.soundFile, unknown);
+    return unknown ? -1.0 : static_cast<double>(bytes) / (kSoundRate * kSoundFrameBytes);
+}
+
+void ScreenPlayer::Record(std::string what) {
+    Result::Press press;
+    press.seconds = gameSeconds_;
+    press.heardAt = HeardSoFar();
+    press.what = std::move(what);
+    presses_.push_back(std::move(press));
+}
+
+void ScreenPlayer::Press(Vector2 point, std::string what) {
+    Record(std::move(what));
     if (!options_.hands.fingers) {
         Push(SDL_MOUSEMOTION, point);  // a mouse is over a place before it presses there
     }
@@ -446,11 +466,14 @@ void ScreenPlayer::MoveTo(Vector2 point) {
 
 void ScreenPlayer::Release(Vector2 point) {
     Push(SDL_MOUSEBUTTONUP, point);
+    if (!presses_.empty()) {
+        presses_.back().heardUpAt = HeardSoFar();
+    }
 }
 
-double ScreenPlayer::TapAt(Vector2 point) {
+double ScreenPlayer::TapAt(Vector2 point, std::string what) {
     const double pressed = gameSeconds_;
-    Press(point);
+    Press(point, std::move(what));
     Wait(Uniform(kHoldLeast, kHoldMost));
     Release(point);
     NextFrame();
@@ -464,7 +487,7 @@ double ScreenPlayer::Tap(const Seen& seen) {
     if (!target) {
         Fail(seen.Describe() + " went away while the player looked at it");
     }
-    return TapAt(Aim(*target));
+    return TapAt(Aim(*target), seen.Describe());
 }
 
 void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
@@ -483,10 +506,11 @@ void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
     const Vector2 drop =
         place->Centre() + (grab - piece->Centre()) +
         Vector2{static_cast<float>(std::cos(angle) * off), static_cast<float>(std::sin(angle) * off)};
-    Press(grab);
+    Press(grab, "dragging " + what.Describe());
     Wait(Uniform(kHoldLeast, kHoldMost));
     const double duration = Uniform(kDragLeast, kDragMost);
     const double start = gameSeconds_;
+    presses_.back().heardMovedAt = HeardSoFar();
     while (gameSeconds_ - start < duration) {
         const auto along = static_cast<float>((gameSeconds_ - start) / duration);
         MoveTo(grab + (drop - grab) * along);
@@ -500,7 +524,7 @@ void ScreenPlayer::Drag(const Seen& what, const Seen& onto) {
 
 double ScreenPlayer::PressKey(SDL_Keycode key) {
     const double pressed = gameSeconds_;
-    presses_.push_back(pressed);
+    Record(std::string("key ") + SDL_GetKeyName(key));
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
@@ -510,6 +534,7 @@ double ScreenPlayer::PressKey(SDL_Keycode key) {
     event.type = SDL_KEYUP;
     event.key.state = SDL_RELEASED;
     SDL_PushEvent(&event);
+    presses_.back().heardUpAt = HeardSoFar();
     NextFrame();
     return pressed;
 }
@@ -556,7 +581,7 @@ void ScreenPlayer::PlayTimingBar(const Seen& marker, const Seen& zone, const std
                 Fail("nothing to tap: no " + (tapAt ? *tapAt : zone).Describe());
             }
             tapPoint = Aim(*target);
-            Press(tapPoint);
+            Press(tapPoint, "the timing bar");
             releaseAt = gameSeconds_ + Uniform(kHoldLeast, kHoldMost);
             tapTime.reset();
             restUntil = gameSeconds_ + kTimingBarRest;
@@ -588,7 +613,7 @@ void ScreenPlayer::MissTimingBar(const Seen& marker, const Seen& zone, const std
                 const float x = seenMarker->Centre().x;
                 const float margin = seenZone->Size().x * 0.5f;
                 if (x < seenZone->left - margin || x > seenZone->right + margin) {
-                    TapAt(Aim(*seenZone));
+                    TapAt(Aim(*seenZone), "the timing bar");
                     restUntil = gameSeconds_ + kTimingBarRest;
                 }
             }

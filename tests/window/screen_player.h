@@ -45,8 +45,9 @@ struct ChildHands {
 };
 
 struct ScreenRunOptions {
-    std::string scene;                     // empty: the game's first scene
-    std::map<std::string, int32_t> saved;  // stored progress the run starts with
+    std::string scene;                         // empty: the game's first scene
+    std::map<std::string, int32_t> saved;      // stored progress the run starts with
+    std::map<std::string, float> savedFloats;  // stored settings the run starts with (the sound volume)
     int windowWidth = 360;
     int windowHeight = 640;
     double frameSeconds = 1.0 / 60.0;
@@ -64,7 +65,8 @@ struct ScreenRunOptions {
 // the player's moves are SDL events pushed at screen pixels, found by the game's own hit-testing. The
 // play runs on a thread of its own in lockstep with the frames: it sees a frame, acts, and waits for the
 // next one while the game runs it. Every wait has a limit in game seconds; a failure says what was on
-// the screen. Frames are stepped at the fixed frame time as fast as they draw, never paced.
+// the screen. Frames are stepped at the fixed frame time as fast as they draw, unless paced to the clock
+// (ScreenRunOptions::realTime).
 class ScreenPlayer {
 public:
     struct Result {
@@ -72,7 +74,18 @@ public:
         std::string failure;  // empty when the play ran to its end
         std::string scene;    // where the run ended
         std::string transcript;
-        std::vector<double> presses;  // game seconds at which each tap, drag or key went down
+        // Each tap, drag or key, as it went down.
+        struct Press {
+            double seconds = 0.0;  // game time
+            // Where it falls in what was heard: how far the sound file had been written, in seconds of
+            // sound, when it went down, when a drag first moved and when it was let go. Negative without a
+            // sound file, or when there was no such moment (a tap does not move).
+            double heardAt = -1.0;
+            double heardMovedAt = -1.0;
+            double heardUpAt = -1.0;
+            std::string what;  // what was aimed at, as Seen::Describe tells it, or the key
+        };
+        std::vector<Press> presses;
 
         // The transcript's last lines (scenes loaded, warnings), for a failure's message.
         std::string TranscriptEnd(size_t lines = 12) const;
@@ -109,7 +122,7 @@ public:
     // Waits for the thing to be drawn, looks at it for a moment, and taps near its centre. Each tap and
     // key gives the game time its press went down.
     double Tap(const Seen& seen);
-    double TapAt(platform::Vector2 point);
+    double TapAt(platform::Vector2 point, std::string what = "a point");
     // Picks the thing up near its centre and drags it onto `onto`, ending a few pixels off.
     void Drag(const Seen& what, const Seen& onto);
     double PressKey(SDL_Keycode key);
@@ -130,7 +143,9 @@ private:
 
     bool Visible(const platform::DrawnRect& rect, platform::Color color, uint32_t order) const;
     platform::Vector2 Aim(const platform::DrawnRect& rect);
-    void Press(platform::Vector2 point);
+    void Press(platform::Vector2 point, std::string what);
+    void Record(std::string what);
+    double HeardSoFar() const;
     void MoveTo(platform::Vector2 point);
     void Release(platform::Vector2 point);
     void Push(Uint32 type, platform::Vector2 point);
@@ -142,7 +157,7 @@ private:
     double gameSeconds_ = 0.0;
     float pointsPerPixel_ = 1.0f;
     PlayerThread* lockstep_ = nullptr;
-    std::vector<double> presses_;
+    std::vector<Result::Press> presses_;
     friend class PlayerThread;
 };
 
