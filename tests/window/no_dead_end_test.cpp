@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/window/demo_levels.h"
 #include "tests/window/screen_player.h"
 
 namespace pimo::testing {
 namespace {
 
-const std::filesystem::path kGame =
-    std::filesystem::path(std::getenv("PIMO_SOURCE_DIR") != nullptr ? std::getenv("PIMO_SOURCE_DIR")
-                                                                    : PIMO_SOURCE_FALLBACK) /
-    "games/pimo/game.json";
-
-constexpr const char* kMenu = "PimoStartMenu";
 constexpr const char* kHome = "HomeIcon";  // the house picture every play scene's home button shows
 constexpr double kBackWithin = 2.0;        // game seconds from the press to the start menu
 constexpr int32_t kProgress = 6;           // stored before each run; a way home must leave it so
@@ -182,8 +177,8 @@ TEST_P(NoDeadEndTest, TheHomeButtonAndEscapeReachTheStartMenuWithProgressKept) {
             options.saved["levelAt"] = kProgress;
             options.frameSeconds = 1.0 / 30.0;  // nothing here is timed finer
             options.hands.seed = 7 + GetParam();
-            const ScreenPlayer::Result result =
-                ScreenPlayer::Run(kGame, options, [&](ScreenPlayer& p) { GoHome(p, scene, moment, way); });
+            const ScreenPlayer::Result result = ScreenPlayer::Run(
+                DemoGameFile(), options, [&](ScreenPlayer& p) { GoHome(p, scene, moment, way); });
             if (!result.windowOpened) {
                 GTEST_SKIP() << result.failure;
             }
