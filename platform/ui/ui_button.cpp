@@ -27,6 +27,8 @@ void UiButton::Click() {
     }
     if (ClicksAtOnce()) {
         RunClick();
+    } else {
+        Refuse();  // a guarded button tapped: it says "hold me", as a locked one says no
     }
 }
 

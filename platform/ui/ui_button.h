@@ -33,8 +33,8 @@ class UiButton final : public Component {
             .Means("a short sound played once when the button clicks; it plays on when a scene loads");
         declaration.Field("lockedSound", &UiButton::lockedSound_)
             .Means(
-                "a short sound played once when the button is tapped while not interactable; with it set, "
-                "the button also shakes from side to side for a moment");
+                "a short sound played once when the button is tapped while not interactable, or tapped "
+                "when it needs a hold; with it set, the button also shakes from side to side for a moment");
         declaration.Field("onClick", &UiButton::onClick_).Means("the calls a press makes, in order");
         declaration.Field("clickOnCancel", &UiButton::clickOnCancel_)
             .Means(
@@ -55,8 +55,7 @@ class UiButton final : public Component {
 
     // A press that is over at once: a tap's release, a key, a scripted click. It runs the click list when
     // the object is active, the button enabled and interactable, and the button clicks at once. A button
-    // that is not interactable answers it with its locked sound and shake instead; a held-guarded one
-    // ignores it.
+    // that is not interactable, or that needs a hold, answers it with its locked sound and shake instead.
     void Click();
     // Whether the "Cancel" button would click it now (see UiCancelButton): its clickOnCancel is set and a
     // tap would click it (never a held-guarded one).

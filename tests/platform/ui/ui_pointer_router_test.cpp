@@ -312,6 +312,20 @@ TEST_F(HoldButtonTest, OnlyAPressHeldOnTheButtonForItsWholeTimeClicksItOnce) {
     }
 }
 
+TEST_F(HoldButtonTest, ATapLetGoTooSoonSaysHoldMeAndAHoldSaysOnlyItsClick) {
+    Assets& assets = harness.runtime().GetAssets();
+    quit.SetClickSound(assets.AddSoundClip("Tap"));
+    quit.SetLockedSound(assets.AddSoundClip("Nope"));
+    PressFor(10);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Nope"}));
+    EXPECT_GT(std::abs(quit.ShakeOffset(harness.runtime().GetTime().UnscaledElapsed() + 0.04)), 1.0f);
+
+    PressFor(60);
+    EXPECT_EQ(journal, (Journal{"quit:click"}));
+    EXPECT_EQ(PlayedClips(), (std::vector<std::string>{"Nope", "Tap"})) << "no \"no\" at the release";
+}
+
 TEST_F(HoldButtonTest, TheClickComesWhenTheTimeIsUpNotAtTheRelease) {
     PressFor(60, false);
     EXPECT_EQ(journal, (Journal{"quit:click"}));
