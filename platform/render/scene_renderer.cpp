@@ -12,7 +12,6 @@
 #include "platform/pointer_dispatcher.h"
 #include "platform/render/gl_api.h"
 #include "platform/render/hold_ring.h"
-#include "platform/render/text_fit.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
@@ -129,11 +128,19 @@ DrawnRect SceneRenderer::InElement(const DrawnElement& element, const Quad& quad
     return ToDrawn(corners, 4);
 }
 
+uint32_t SceneRenderer::NextDrawOrder() const {
+    return static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
+}
+
 void SceneRenderer::NotePicture(DrawnPicture::Shape shape, const Sprite* sprite, DrawnRect rect,
                                 Color color) {
-    const auto order = static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
-    record_->pictures.push_back(
-        {shape, order, sprite != nullptr ? std::string_view(sprite->name) : std::string_view(), rect, color});
+    record_->pictures.push_back({shape, NextDrawOrder(),
+                                 sprite != nullptr ? std::string_view(sprite->name) : std::string_view(),
+                                 rect, color});
+}
+
+void SceneRenderer::NoteText(std::string_view text, DrawnRect rect, Color color) {
+    record_->texts.push_back({NextDrawOrder(), text, rect, color});
 }
 
 void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint) {
@@ -492,6 +499,7 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     if (cached.seenFrame == 0 || cached.text != label.Text()) {
         cached.text = label.Text();  // laid out again only when the text changed
         text_->Layout(cached.text, cached.layout);
+        cached.ink = InkOf(cached.layout);
         cached.fittedFor = {-1.0f, -1.0f};
     }
     cached.seenFrame = frame;
@@ -509,7 +517,7 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     float top = 0.0f;
     const Vector2 box{element.width, element.height};
     if (!(box.x > 0.0f && box.y > 0.0f && stretch > 0.0f) ||
-        TextFitter::FitsAsWritten(cached.layout, scale, box)) {
+        TextFitter::FitsAsWritten(cached.layout, cached.ink, scale, box)) {
         left = element.centreX - layout->width * scale * 0.5f;
         top = element.centreY + layout->height * scale * 0.5f;
     } else {
@@ -519,19 +527,19 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
         if (std::abs(ownBox.x - cached.fittedFor.x) > 0.25f ||
             std::abs(ownBox.y - cached.fittedFor.y) > 0.25f) {
             cached.fittedScale = TextFitter::Fit(*text_, cached.text, ownBox, cached.fitted);
+            cached.fittedInk = InkOf(cached.fitted);
             cached.fittedFor = ownBox;
         }
         layout = &cached.fitted;
         scale = cached.fittedScale * kTextScale * stretch;
-        const InkBounds ink = InkOf(*layout);
+        const InkBounds& ink = cached.fittedInk;
         left = element.centreX - (ink.left + ink.right) * scale * 0.5f;
         top = element.centreY + (ink.top + ink.bottom) * scale * 0.5f;
     }
     batch_->SetState(text_->Texture(), BlendState::Alpha());
     if (record_ != nullptr) {
-        const auto order = static_cast<uint32_t>(record_->pictures.size() + record_->texts.size());
         const Quad block{left, top - layout->height * scale, left + layout->width * scale, top};
-        record_->texts.push_back({order, cached.text, InElement(element, block), color});
+        NoteText(cached.text, InElement(element, block), color);
     }
     for (const PlacedGlyph& glyph : layout->glyphs) {
         Quad quad;

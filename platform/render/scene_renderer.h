@@ -13,6 +13,7 @@
 #include "platform/render/scene_fade.h"
 #include "platform/render/sprite_program.h"
 #include "platform/render/text_atlas.h"
+#include "platform/render/text_fit.h"
 #include "platform/render/texture_store.h"
 #include "platform/transform_2d.h"
 #include "platform/ui/ui_layout.h"
@@ -79,9 +80,11 @@ private:
     struct CachedLabel {
         std::string text;
         TextLayout layout;  // as written
+        InkBounds ink;      // of `layout`, found with it rather than at every frame's fit test
         uint64_t seenFrame = 0;
         // Made to fit, for a text too large for its box: for a box of this size in the font's pixels.
         TextLayout fitted;
+        InkBounds fittedInk;
         Vector2 fittedFor{-1.0f, -1.0f};
         float fittedScale = 1.0f;
     };
@@ -106,7 +109,10 @@ private:
     // For the record: corners in design pixels (centre origin, y up) as the drawable's rectangle.
     DrawnRect ToDrawn(const Vector2* corners, int count) const;
     DrawnRect InElement(const DrawnElement& element, const Quad& quad) const;
+    // Pictures and texts share one count of what was drawn before them.
+    uint32_t NextDrawOrder() const;
     void NotePicture(DrawnPicture::Shape shape, const Sprite* sprite, DrawnRect rect, Color color);
+    void NoteText(std::string_view text, DrawnRect rect, Color color);
     // A world sprite's corners, as the batch was given them (world units around the camera's eye).
     void NoteWorldSprite(const Sprite* sprite, const float (&x)[4], const float (&y)[4], Color color);
 

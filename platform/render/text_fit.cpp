@@ -40,9 +40,8 @@ InkBounds InkOf(const TextLayout& layout) {
     return ink;
 }
 
-bool TextFitter::FitsAsWritten(const TextLayout& layout, float scale, Vector2 box) {
+bool TextFitter::FitsAsWritten(const TextLayout& layout, const InkBounds& ink, float scale, Vector2 box) {
     // Drawn as ever: the block of advances centred on the box's centre.
-    const InkBounds ink = InkOf(layout);
     const float left = -layout.width * scale * 0.5f;
     const float top = -layout.height * scale * 0.5f;  // y down here
     const float halfWidth = box.x * 0.5f + kTolerance;

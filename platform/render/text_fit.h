@@ -28,9 +28,9 @@ public:
     static constexpr float kSideMargin = 0.25f;
     static constexpr float kMaxSideMargin = 0.1f;
 
-    // Whether the layout, drawn at `scale` centred on the box as it always was, keeps its ink inside a box
-    // of `box` (width, height) in the same units.
-    static bool FitsAsWritten(const TextLayout& layout, float scale, Vector2 box);
+    // Whether the layout, drawn at `scale` centred on the box as it always was, keeps its ink (`ink`, the
+    // layout's InkOf) inside a box of `box` (width, height) in the same units.
+    static bool FitsAsWritten(const TextLayout& layout, const InkBounds& ink, float scale, Vector2 box);
 
     // Lays `text` out to fit `box` (in font pixels at scale 1) into `fitted`, and gives the scale to draw
     // it at, at most 1. Centre the fitted layout's ink on the box.
