@@ -117,7 +117,6 @@ void StateMachine::Enter(const std::string& state) {
     }
     const std::string previous = currentState_;
     currentState_ = state;
-    ++entries_;
     StartTimedTransition();
     Trace(GetRuntime()).stateEntered.Invoke(*this, previous, currentState_);
 
@@ -167,16 +166,16 @@ void StateMachine::StartTimedTransition() {
     for (StateTransition* transition : Object().GetComponents<StateTransition>()) {
         if (transition->Enabled() && transition->afterSeconds > 0.0f &&
             (transition->from.empty() || transition->from == currentState_)) {
-            timed_ = StartRoutine(LeaveAfter(entries_, transition->afterSeconds, transition->to));
+            timed_ = StartRoutine(LeaveAfter(transition->afterSeconds, transition->to));
             return;
         }
     }
 }
 
-Routine StateMachine::LeaveAfter(uint64_t entry, float seconds, std::string to) {
+Routine StateMachine::LeaveAfter(float seconds, std::string to) {
     co_await WaitSeconds{Clock::Scaled, seconds};
-    // A machine that moved on, or was switched off meanwhile, stays where it is.
-    if (entry != entries_ || !IsActiveAndEnabled()) {
+    // A machine switched off meanwhile stays where it is.
+    if (!IsActiveAndEnabled()) {
         co_return;
     }
     timed_ = {};  // this routine is ending: the entry below must not stop it from inside

@@ -74,9 +74,10 @@ private:
     void Handle(StateTransition::Source source, std::string_view eventName);
     void RunQueue();
     void Enter(const std::string& state);
-    // Starts the wait of the first timed transition out of the state just entered, ending an older one.
+    // Starts the wait of the first timed transition out of the state just entered, ending an older one:
+    // every entry ends the wait before it, so a wait that runs out is always its own state's.
     void StartTimedTransition();
-    Routine LeaveAfter(uint64_t entry, float seconds, std::string to);
+    Routine LeaveAfter(float seconds, std::string to);
 
     std::vector<std::string> receivedEvents_;
     Event<std::string_view> received_;
@@ -84,7 +85,6 @@ private:
     bool entered_ = false;  // the initial state has been entered
     bool handling_ = false;
     std::deque<PendingEvent> queue_;
-    uint64_t entries_ = 0;  // states entered so far: a timed wait holds only for the entry that began it
     RoutineHandle timed_;
 };
 
