@@ -58,6 +58,14 @@ public:
     virtual void SetMasterVolume(float volume) = 0;
 };
 
+// Plays a clip straight on the device, owned by no object or scene, so it sounds to its end whatever is
+// loaded meanwhile (a button's tap that loads a scene, a piece eaten up). Nothing without a device or a clip.
+inline void PlayUnowned(AudioDevice* audio, const SoundClip* clip, const VoiceSettings& settings = {}) {
+    if (audio != nullptr && clip != nullptr) {
+        audio->Play(*clip, settings);
+    }
+}
+
 class SystemDevice {
 public:
     virtual ~SystemDevice() = default;

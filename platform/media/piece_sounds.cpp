@@ -63,12 +63,8 @@ bool PieceSounds::RestsOnPlace() const {
 }
 
 void PieceSounds::Sound(const SoundClip* clip) {
-    if (clip == nullptr) {
-        return;
-    }
-    if (AudioDevice* audio = GetRuntime().GetDevices().audio) {
-        audio->Play(*clip, VoiceSettings{.volume = std::clamp(volume, 0.0f, 1.0f)});
-    }
+    PlayUnowned(GetRuntime().GetDevices().audio, clip,
+                VoiceSettings{.volume = std::clamp(volume, 0.0f, 1.0f)});
 }
 
 }  // namespace platform

@@ -43,7 +43,7 @@ void UiButton::CompleteHold() {
 }
 
 void UiButton::RunClick() {
-    PlaySound(clickSound_);
+    PlayUnowned(GetRuntime().GetDevices().audio, clickSound_);
     onClick_.Invoke();
 }
 
@@ -51,17 +51,8 @@ void UiButton::Refuse() {
     if (lockedSound_ == nullptr) {
         return;
     }
-    PlaySound(lockedSound_);
+    PlayUnowned(GetRuntime().GetDevices().audio, lockedSound_);
     shakeStartedAt_ = GetRuntime().GetTime().UnscaledElapsed();
-}
-
-void UiButton::PlaySound(const SoundClip* clip) {
-    if (clip == nullptr) {
-        return;
-    }
-    if (AudioDevice* audio = GetRuntime().GetDevices().audio) {
-        audio->Play(*clip, VoiceSettings{});
-    }
 }
 
 float UiButton::ShakeOffset(double now) const {

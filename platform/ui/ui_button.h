@@ -105,7 +105,6 @@ private:
     // The one place the click list runs, its sound first.
     void RunClick();
     void Refuse();
-    void PlaySound(const SoundClip* clip);
 
     bool interactable_ = true;
     bool clickOnCancel_ = false;
