@@ -42,7 +42,7 @@ class UiButton final : public Component {
                 "topmost as drawn; never a button that needs a hold");
         declaration.Operation<&UiButton::Click>("Click").Means(
             "press the button at once: run its click calls if it is active and interactable; a button that "
-            "needs a hold ignores it");
+            "needs a hold does not click, and answers as a locked one does");
         declaration.Operation<&UiButton::Disable>("Disable").Means(
             "keep the button visible but stop it reacting");
         declaration.Operation<&UiButton::SetInteractable>("SetInteractable")
