@@ -107,6 +107,8 @@ public:
     bool KeyDown(KeyCode key) const;  // went down this frame
     bool KeyHeld(KeyCode key) const;
     bool KeyUp(KeyCode key) const;  // went up this frame
+    // Whether any key or pointer button went down this frame or is held.
+    bool AnyKeyDownOrHeld() const { return held_.any() || wentDown_.any(); }
 
     // Named buttons: "Submit" (Return or Space) and "Cancel" (Escape); other names are never down.
     bool ButtonDown(std::string_view buttonName) const;

@@ -33,13 +33,7 @@ bool AnyInput(const InputState& input) {
             return true;
         }
     }
-    for (size_t key = 1; key < kKeyCodeCount; ++key) {  // the pointer's buttons are keys too
-        const KeyCode code = static_cast<KeyCode>(key);
-        if (input.KeyHeld(code) || input.KeyDown(code)) {
-            return true;
-        }
-    }
-    return false;
+    return input.AnyKeyDownOrHeld();  // the pointer's buttons are keys too
 }
 
 bool DrawnInUi(const GameObject& object) {
