@@ -24,7 +24,8 @@ EM_JS(int, pimo_audio_open, (), {
         return 0;
     }
     audio.master = audio.context.createGain();
-    // Fast to act, smooth to let go, and high in ratio: a limiter a little under full scale (-1 dBFS).
+    // Fast to act, smooth to let go and steep, so it acts as a limiter: it holds the sum near -6 dBFS,
+    // which leaves its short overshoot room below full scale.
     audio.limiter = audio.context.createDynamicsCompressor();
     audio.limiter.threshold.value = -6;
     audio.limiter.knee.value = 4;
