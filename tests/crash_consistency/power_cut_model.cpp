@@ -74,7 +74,7 @@ void WriteFolder(const FolderImage& image, const fs::path& folder) {
 
 std::string DescribeImage(const FolderImage& image) {
     if (image.empty()) {
-        return "an empty folder";
+        return "\n    an empty folder";
     }
     std::string text;
     for (const auto& [path, contents] : image) {
@@ -349,9 +349,10 @@ std::vector<PowerCutOutcome> PowerCutModel::Outcomes(std::string& problem) const
                 }
             }
             if (!node.pending.empty()) {
-                how += "\n    the folder \"" + (prefix.empty() ? std::string(".") : prefix) + "\" keeps " +
-                       std::to_string(survive) + " of its " + std::to_string(node.pending.size()) +
-                       " unflushed changes";
+                how += "\n    the folder \"" +
+                       (prefix.empty() ? std::string(".") : prefix.substr(0, prefix.size() - 1)) +
+                       "\" keeps " + std::to_string(survive) + " of its " +
+                       std::to_string(node.pending.size()) + " unflushed changes";
                 if (survive > 0) {
                     how += " (up to: " + node.pendingWhat[survive - 1] + ")";
                 }

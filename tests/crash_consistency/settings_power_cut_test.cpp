@@ -50,7 +50,10 @@ std::string ReadStore(const fs::path& file) {
 }
 
 // A shorter line for messages: the bytes of a write are counted, not shown.
-std::string Summarise(const std::string& line) {
+std::string Summarise(std::string line) {
+    if (const size_t tab = line.find('\t'); tab != std::string::npos) {
+        line.replace(tab, 1, " to ");
+    }
     if (line.rfind("write ", 0) != 0) {
         return line;
     }
