@@ -167,6 +167,7 @@ protected:
         fs::remove_all(root_);
         fs::create_directories(root_ / "live");
     }
+    // A failed case's folder stays, its recorded calls with it, to be looked at.
     void TearDown() override {
         if (!HasFailure()) {
             fs::remove_all(root_);
