@@ -5,7 +5,9 @@
 //
 // RECORD_FILE_OPERATIONS_UNDER names the folder (an absolute path), RECORD_FILE_OPERATIONS_TO the log.
 // Without both, everything is let through unrecorded. Paths are written relative to the folder, written
-// bytes in hexadecimal. A call on anything outside the folder is not written down.
+// bytes in hexadecimal. A call on anything outside the folder is not written down. What the library
+// cannot see (the C library's own internal calls, such as stdio's writes) the test still notices: the
+// replayed calls must end at the very tree the program left.
 //
 // Everything here runs inside other programs' calls, before and while their own code runs: no
 // allocation, no C++ runtime, no recursion into the calls being recorded (the log is written with the
