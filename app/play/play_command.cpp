@@ -181,7 +181,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
                               : options.screenshot.empty() ? ReplayedInput::Live::Taken
                                                            : ReplayedInput::Live::WindowOnly);
     TranscribedDevices transcribed(replayed, transcript, audio.get());
-    platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast);
+    platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast,
+                             window->RefreshRate());
 
     platform::Devices devices = replayed.AsDevices();
     devices.clock = &clock;
