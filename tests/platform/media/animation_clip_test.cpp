@@ -125,6 +125,26 @@ TEST_F(AnimationPlayTest, TriggersBoolsAndStateMachineEventsMoveToTheirStates) {
     EXPECT_EQ(controller.AnimatedState(), "Grow");
 }
 
+// A trigger reset before the animation's step is gone for the animation too; set again after a reset, it
+// moves as any trigger does.
+TEST_F(AnimationPlayTest, ATriggerResetBeforeTheAnimationStepMovesNothing) {
+    GameObject& object = harness.Object("thing");
+    harness.Object("Child", &object);
+    auto& controller = object.AddComponent<AnimationController>();
+    controller.SetControllerName("Thing");
+    harness.Awaken();
+    controller.SetTrigger("Vanish");
+    controller.ResetTrigger("Vanish");
+    harness.Frames(3);
+    EXPECT_EQ(controller.AnimatedState(), "Idle");
+    EXPECT_FALSE(controller.IsTriggerSet("Vanish"));
+
+    controller.ResetTrigger("Vanish");
+    controller.SetTrigger("Vanish");
+    harness.Frames(1);
+    EXPECT_EQ(controller.AnimatedState(), "Fade");
+}
+
 TEST_F(AnimationPlayTest, AClipPlayerPlaysAndStopsItsClipOnScaledTime) {
     GameObject& object = harness.Object("thing");
     auto& player = object.AddComponent<AnimationClipPlayer>();
