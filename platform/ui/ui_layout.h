@@ -30,7 +30,7 @@ struct UiRect {
     Vector2 centre;
     Vector2 size;  // width and height; a negative or NaN extent covers nothing
     // The rectangle's left-to-right and bottom-to-top directions on the screen, each one design pixel
-    // long; a mirrored element has them the other way round (xAxis after yAxis, counter-clockwise).
+    // long; a mirrored element's yAxis lies a turn clockwise from its xAxis instead of counter-clockwise.
     Vector2 xAxis{1.0f, 0.0f};
     Vector2 yAxis{0.0f, 1.0f};
 
@@ -38,7 +38,7 @@ struct UiRect {
     bool IsUpright() const {
         return xAxis.x == 1.0f && xAxis.y == 0.0f && yAxis.x == 0.0f && yAxis.y == 1.0f;
     }
-    // The corners of the rectangle in its own axes, centre included: as placed when it is upright.
+    // The lowest and highest corners, where they lie when the rectangle is upright.
     Vector2 Min() const { return centre - size * 0.5f; }
     Vector2 Max() const { return centre + size * 0.5f; }
     // Edges included; a turned or mirrored rectangle is hit where it is drawn.
@@ -53,9 +53,10 @@ bool IsUiElement(const GameObject& object);
 // A UI element's rectangle: held at its object's world position (x, y) read as design pixels by its
 // UiRectangle's pivot (the centre unless set), with that rectangle's size laid along the object's world
 // map: stretched, turned and mirrored (a negative scale) as the map is. An element without a UiRectangle
-// covers the nearest ancestor's rectangle, size and pivot alike (a hint image over its pad, however the
-// pad is held), or the whole screen when no ancestor has one (a background, a full-screen panel). Costs a
-// walk up the ancestors; UiLayout lays out a whole scene in one pass instead.
+// takes the nearest ancestor's laid-out size and is held by that ancestor's pivot, so at the ancestor's
+// position it covers exactly the ancestor's rectangle (a hint image over its pad, however the pad is
+// held); with no such ancestor it takes the whole screen, by its centre (a background, a full-screen
+// panel). Costs a walk up the ancestors; UiLayout lays out a whole scene in one pass instead.
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize);
 
 // What an element without a UiRectangle covers: its nearest ancestor's laid-out size, held by that
