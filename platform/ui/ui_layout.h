@@ -30,7 +30,8 @@ struct UiRect {
     Vector2 centre;
     Vector2 size;  // width and height; a negative or NaN extent covers nothing
     // The rectangle's left-to-right and bottom-to-top directions on the screen, each one design pixel
-    // long; a mirrored element's yAxis lies a turn clockwise from its xAxis instead of counter-clockwise.
+    // long; a mirrored element's yAxis lies a quarter turn clockwise from its xAxis instead of
+    // counter-clockwise.
     Vector2 xAxis{1.0f, 0.0f};
     Vector2 yAxis{0.0f, 1.0f};
 
