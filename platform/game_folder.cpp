@@ -89,6 +89,13 @@ int WalkNameByName(int folder, const std::filesystem::path& inside, Last last) {
         const int next =
             ::openat(holder, names[index].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (next < 0) {
+            // A link there is refused as one, not taken for a plain file in the way.
+            struct stat status {};
+            if (errno == ENOTDIR &&
+                ::fstatat(holder, names[index].c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(status.st_mode)) {
+                errno = ELOOP;
+            }
             return -1;
         }
         held.emplace(next);
