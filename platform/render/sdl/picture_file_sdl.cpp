@@ -41,7 +41,11 @@ bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, s
     // Typed: the PNG reader only, whatever else the bytes might pass for.
     const Surface loaded(IMG_LoadTyped_RW(source, 1, "PNG"));
     if (loaded == nullptr) {
-        error = IMG_GetError();
+        std::string reason = IMG_GetError();
+        if (!reason.empty() && reason.back() == '.') {
+            reason.pop_back();
+        }
+        error = "its PNG data does not decode (" + reason + ")";
         return false;
     }
     if (loaded->w != claimed.width || loaded->h != claimed.height) {
