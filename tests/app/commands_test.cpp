@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/temporary_folder.h"
+#include "tests/support/media_bytes.h"
 
 namespace pimo {
 namespace {
@@ -438,7 +439,8 @@ TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
         std::ofstream(path) << text;
     };
     write(folder.Path() / "scenes/a.json", R"({"objects": []})");
-    write(folder.Path() / "images/sun.png", "not really a png, but there");
+    write(folder.Path() / "images/sun.png",
+          platform::testing::PngBytes(2, 1, platform::testing::kPngGrey, std::string("\0\x80\xff", 3)));
     const std::string scenes = R"("scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}])";
     struct Case {
         std::string sprites;
@@ -465,6 +467,54 @@ TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(game, out), 1);
     EXPECT_NE(out.str().find("expected [width, height] in pixels"), std::string::npos) << out.str();
+}
+
+// What the game would refuse to draw, or to play, check refuses too, with the reason. The run draws or
+// plays without it, so a run only warns.
+TEST(CheckGameTest, APictureOrSoundThatWillNotDecodeIsAProblemWithItsReason) {
+    using platform::testing::kPngGrey;
+    using platform::testing::PngBytes;
+    using platform::testing::WavBytes;
+    const std::string whole = PngBytes(8, 8, kPngGrey, std::string(8 * 9, '\0'));
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        // 32768 x 32768 once crashed the game (its byte count overflowed); 100000 x 100000 took gigabytes.
+        {"overflowing size", "images/sun.png", PngBytes(32768, 32768, kPngGrey, std::string(4 * 32769, '\0')),
+         "the picture of sprite \"Sun\" cannot be used: it is 32768 x 32768 pixels, more than the 8192 "
+         "pixels a side a picture may have; it draws as a placeholder"},
+        {"header bomb", "images/sun.png", PngBytes(100000, 100000, kPngGrey, ""),
+         "the picture of sprite \"Sun\" cannot be used: it is 100000 x 100000 pixels"},
+        {"truncated", "images/sun.png", whole.substr(0, whole.size() - 20),
+         "the picture of sprite \"Sun\" cannot be used: its PNG data does not decode"},
+        {"not a picture", "images/sun.png", "GIF89a, or so it says",
+         "the picture of sprite \"Sun\" cannot be used: it is not a PNG picture"},
+        {"empty WAV", "sounds/tick.wav", WavBytes(""),
+         "sound clip \"Tick\": it holds no sound; it plays silent"},
+        // Half of a 16-bit sample: not one whole frame.
+        {"part of a frame", "sounds/tick.wav", WavBytes("\x10"), "sound clip \"Tick\": it holds no sound"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "scenes/a.json", R"({"objects": []})");
+        WriteFile(folder.Path() / "images/sun.png", whole);
+        WriteFile(folder.Path() / "sounds/tick.wav", WavBytes(std::string(400, '\x10')));
+        WriteFile(folder.Path() / c.file, c.bytes);
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}], "assets": {
+                  "sprites": [{"id": "Sun", "image": "images/sun.png"}],
+                  "soundClips": [{"id": "Tick", "file": "sounds/tick.wav"}]}})");
+        std::ostringstream out;
+        EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1) << c.what << "\n" << out.str();
+        EXPECT_NE(out.str().find((folder.Path() / c.file).generic_string() + ": " + c.expected),
+                  std::string::npos)
+            << c.what << "\n"
+            << out.str();
+        EXPECT_NE(out.str().find("1 problem in "), std::string::npos) << c.what << "\n" << out.str();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace platform {
@@ -15,6 +17,10 @@ constexpr int kChunkFrames = 1024;
 constexpr uintmax_t kMaxClipFileBytes = 32u << 20;
 
 bool sessionOpen = false;
+
+std::string TooBig() {
+    return "the file is bigger than " + std::to_string(kMaxClipFileBytes >> 20) + " MiB";
+}
 
 }  // namespace
 
@@ -63,18 +69,48 @@ std::unique_ptr<ClipSamples> MixerSession::Decode(const std::filesystem::path& f
         return nullptr;
     }
     if (std::filesystem::file_size(file, status) > kMaxClipFileBytes) {
-        error = "the file is bigger than " + std::to_string(kMaxClipFileBytes >> 20) + " MiB";
+        error = TooBig();
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        error = "the file cannot be opened";
+        return nullptr;
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
+                                     std::istreambuf_iterator<char>());
+    return DecodeBytes(bytes.data(), bytes.size(), error);
+}
+
+std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, size_t size,
+                                                       std::string& error) const {
+    if (size == 0) {
+        error = "the file is empty";
+        return nullptr;
+    }
+    if (size > kMaxClipFileBytes) {
+        error = TooBig();
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+    if (source == nullptr) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
     if (chunk == nullptr) {
         error = std::string("it cannot be decoded as WAV or OGG: ") + Mix_GetError();
         return nullptr;
     }
-    std::vector<MixSample> samples(chunk->alen / sizeof(MixSample));
-    std::memcpy(samples.data(), chunk->abuf, samples.size() * sizeof(MixSample));
+    // Whole frames only: a part frame at the end would shift every channel of what plays after it.
+    constexpr size_t kFrameBytes = kMixChannels * sizeof(MixSample);
+    const size_t frames = chunk->abuf == nullptr ? 0 : chunk->alen / kFrameBytes;
+    std::vector<MixSample> samples(frames * kMixChannels);
+    if (frames > 0) {
+        std::memcpy(samples.data(), chunk->abuf, frames * kFrameBytes);
+    }
     Mix_FreeChunk(chunk);
-    if (samples.size() < kMixChannels) {
+    if (frames == 0) {
         error = "it holds no sound";
         return nullptr;
     }

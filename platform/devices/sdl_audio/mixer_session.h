@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,6 +28,8 @@ public:
     // A WAV or OGG file converted to the mixer's format; null, with the reason, when it is missing, too
     // big, or cannot be decoded.
     std::unique_ptr<ClipSamples> Decode(const std::filesystem::path& file, std::string& error) const;
+    // The same from a file's bytes in memory.
+    std::unique_ptr<ClipSamples> DecodeBytes(const uint8_t* bytes, size_t size, std::string& error) const;
 
 private:
     MixerSession() = default;

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/devices/sdl_audio/mixer_session.h"
+#include "tests/support/media_bytes.h"
+
+namespace platform::testing {
+namespace {
+
+std::unique_ptr<ClipSamples> Decode(const MixerSession& session, const std::string& bytes,
+                                    std::string& error) {
+    return session.DecodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
+}
+
+// Whatever the file's data chunk holds, the clip is whole frames of the mixer's format, or no clip.
+TEST(DecodeBytesTest, ASoundIsWholeFramesOrRefusedAsHoldingNoSound) {
+    std::string error;
+    const std::unique_ptr<MixerSession> session = MixerSession::Open(AudioOutput::Silent, error);
+    ASSERT_NE(session, nullptr) << error;
+    const struct {
+        const char* what;
+        std::string bytes;
+        size_t frames;  // 0: refused
+        const char* reason;
+    } cases[] = {
+        {"no samples (a 44-byte file)", WavBytes(""), 0, "it holds no sound"},
+        {"half a 16-bit sample", WavBytes("\x10"), 0, "it holds no sound"},
+        {"half a stereo frame", WavBytes("\x10\x20", 2), 0, "it holds no sound"},
+        {"one frame and a half, mono", WavBytes("\x10\x20\x30"), 1, ""},
+        {"one frame and a half, stereo", WavBytes("\x10\x20\x30\x40\x50\x60", 2), 1, ""},
+        {"one 8-bit frame", WavBytes("\x80", 1, 8), 1, ""},
+        {"a hundred frames", WavBytes(std::string(200, '\x10')), 100, ""},
+        {"empty", "", 0, "the file is empty"},
+        {"not a sound", "no sound in here", 0, "it cannot be decoded as WAV or OGG"},
+        {"cut inside the header", WavBytes(std::string(200, '\x10')).substr(0, 30), 0, "cannot be decoded"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        const std::unique_ptr<ClipSamples> clip = Decode(*session, c.bytes, error);
+        if (c.frames == 0) {
+            EXPECT_EQ(clip, nullptr) << c.what;
+            EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+            continue;
+        }
+        ASSERT_NE(clip, nullptr) << c.what << ": " << error;
+        EXPECT_EQ(clip->Frames(), c.frames) << c.what;
+        EXPECT_EQ(clip->Interleaved().size(), c.frames * kMixChannels) << c.what;
+        EXPECT_EQ(clip->Chunk()->alen, c.frames * kMixChannels * sizeof(MixSample)) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace platform::testing
