@@ -17,7 +17,7 @@
 #include "app/watches.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
-#include "platform/render/picture_file.h"
+#include "platform/render/game_picture.h"
 #include "platform/runtime.h"
 #include "platform/runtime_host.h"
 #include "platform/scene_files/game_file.h"
@@ -45,12 +45,12 @@ std::vector<platform::Problem> DecodePictureFiles(const platform::GamePlan& game
     std::vector<platform::Problem> problems;
     for (const platform::GameSpriteImage& image : game.spriteImages) {
         std::error_code status;
-        if (!std::filesystem::is_regular_file(image.file, status)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(image.file, status))) {
             continue;  // a warning of its own below
         }
         platform::DecodedPicture picture;
         std::string error;
-        if (!platform::ReadPicture(image.file.generic_string(), picture, error)) {
+        if (!platform::ReadGamePicture(game.folder.get(), image.file, picture, error)) {
             problems.push_back({image.file.generic_string(),
                                 0,
                                 0,
@@ -69,7 +69,7 @@ void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
     for (const platform::GameSpriteImage& image : game.spriteImages) {
         pictured.insert(image.sprite);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(image.file, error)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(image.file, error))) {
             out << "warning: the picture of sprite " << Quoted(image.sprite) << ", "
                 << image.file.generic_string() << ", is not there; it draws as a placeholder\n";
         }

@@ -202,7 +202,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
 
     platform::RendererSettings settings;
     for (const platform::GameSpriteImage& image : game.game->spriteImages) {
-        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+        settings.images[image.sprite] = {
+            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game.game->folder};
     }
     std::unique_ptr<platform::SceneRenderer> renderer =
         platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);

@@ -38,8 +38,9 @@ std::string PictureSizeRefusal(PictureSize size);
 // back), so there this refuses.
 bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, std::string& error);
 
-// Reads a picture file and decodes it as DecodePicture does (on the desktop), or reads back the browser's
-// decode of it (in the browser build, within the same limits); false with the reason.
+// In the browser build only: reads back the browser's decode of a picture file (within the same limits);
+// false with the reason. The desktop reads a game's files through its folder (see GameFolder) and decodes
+// the bytes.
 bool ReadPicture(const std::string& file, DecodedPicture& picture, std::string& error);
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render/game_picture.h"
 #include "platform/render/gl_api.h"
-#include "platform/render/picture_file.h"
 
 namespace platform {
 
@@ -101,7 +101,7 @@ TextureInfo TextureStore::Load(const Sprite& sprite) {
     const std::string file = image->second.file.generic_string();
     DecodedPicture picture;
     std::string error;
-    if (!ReadPicture(file, picture, error)) {
+    if (!ReadGamePicture(image->second.folder.get(), image->second.file, picture, error)) {
         log_.Warning("[Renderer] the picture of sprite \"" + sprite.name + "\" could not be read from " +
                      file + " (" + error + "); it shows as a placeholder");
         return placeholder_;

@@ -3,9 +3,6 @@
 #include <SDL2/SDL.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
 namespace platform {
 
@@ -13,8 +10,6 @@ namespace {
 
 // Frames the mixer fills at a time: about 23 ms, short enough that a pad's note follows the press.
 constexpr int kChunkFrames = 1024;
-// A clip file bigger than this is a mistake (or hostile), not a sound for a children's game.
-constexpr uintmax_t kMaxClipFileBytes = 32u << 20;
 
 bool sessionOpen = false;
 
@@ -59,27 +54,6 @@ MixerSession::~MixerSession() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     sessionOpen = false;
-}
-
-std::unique_ptr<ClipSamples> MixerSession::Decode(const std::filesystem::path& file,
-                                                  std::string& error) const {
-    std::error_code status;
-    if (!std::filesystem::is_regular_file(file, status)) {
-        error = "the file is missing";
-        return nullptr;
-    }
-    if (std::filesystem::file_size(file, status) > kMaxClipFileBytes) {
-        error = TooBig();
-        return nullptr;
-    }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = "the file cannot be opened";
-        return nullptr;
-    }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                     std::istreambuf_iterator<char>());
-    return DecodeBytes(bytes.data(), bytes.size(), error);
 }
 
 std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, size_t size,

@@ -1,9 +1,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <array>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "platform/render/picture_file.h"
@@ -69,22 +67,6 @@ bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, s
                     rowBytes);
     }
     return true;
-}
-
-bool ReadPicture(const std::string& file, DecodedPicture& picture, std::string& error) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = "the file cannot be opened";
-        return false;
-    }
-    // Read no further than one block past the limit: enough to know the file is too big.
-    std::vector<uint8_t> bytes;
-    std::array<char, 1 << 16> block;
-    while (stream && bytes.size() <= kMaxPictureFileBytes) {
-        stream.read(block.data(), static_cast<std::streamsize>(block.size()));
-        bytes.insert(bytes.end(), block.begin(), block.begin() + stream.gcount());
-    }
-    return DecodePicture(bytes.data(), bytes.size(), picture, error);
 }
 
 }  // namespace platform
