@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -515,6 +517,33 @@ TEST(CheckGameTest, APictureOrSoundThatWillNotDecodeIsAProblemWithItsReason) {
             << out.str();
         EXPECT_NE(out.str().find("1 problem in "), std::string::npos) << c.what << "\n" << out.str();
     }
+}
+
+// A pipe where a picture or a sound should be is refused as what it is, without waiting for a writer.
+TEST(CheckGameTest, APipeAsAPictureOrASoundIsAProblemAndNothingWaits) {
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "scenes/a.json", R"({"objects": []})");
+    std::filesystem::create_directories(folder.Path() / "images");
+    std::filesystem::create_directories(folder.Path() / "sounds");
+    ASSERT_EQ(::mkfifo((folder.Path() / "images/sun.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder.Path() / "sounds/tick.wav").c_str(), 0644), 0);
+    WriteFile(folder.Path() / "game.json",
+              R"({"scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}], "assets": {
+              "sprites": [{"id": "Sun", "image": "images/sun.png"}],
+              "soundClips": [{"id": "Tick", "file": "sounds/tick.wav"}]}})");
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1) << out.str();
+    ::alarm(0);
+    for (const std::string expected :
+         {"images/sun.png: the picture of sprite \"Sun\" cannot be used: the file is not a plain file; it "
+          "draws "
+          "as a placeholder\n",
+          "sounds/tick.wav: sound clip \"Tick\": the file is not a plain file; it plays silent\n"}) {
+        EXPECT_NE(out.str().find(folder.Path().generic_string() + "/" + expected), std::string::npos)
+            << out.str();
+    }
+    EXPECT_NE(out.str().find("2 problems in "), std::string::npos) << out.str();
 }
 
 }  // namespace
