@@ -33,7 +33,7 @@ void SaveColourPng(const fs::path& file, uint8_t red, uint8_t green, uint8_t blu
 // A game's pictures are read at their first draw, long after the game was checked. A picture replaced
 // in between by a link to a file outside the game's folder is refused, and one that is a pipe is refused
 // without waiting for a writer: both draw as placeholders with one warning each, while a good picture
-// beside them draws as itself.
+// beside them draws as itself. A font that is a pipe is refused as well.
 TEST(GamePicturesTest, APictureMadeALinkOutAfterTheStartOrAPipeDrawsAsAPlaceholder) {
     WindowScene scene({64.0f, 64.0f}, 64, 64);
     if (!scene.Ready()) {
@@ -47,6 +47,7 @@ TEST(GamePicturesTest, APictureMadeALinkOutAfterTheStartOrAPipeDrawsAsAPlacehold
     SaveColourPng(folder / "swapped.png", 255, 0, 0);
     SaveColourPng(root / "outside.png", 0, 255, 0);
     ASSERT_EQ(::mkfifo((folder / "pipe.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder / "pipe.ttf").c_str(), 0644), 0);
     std::ofstream(folder / "scenes/main.json") << R"({"objects": []})";
     std::ofstream(folder / "game.json")
         << R"({"scenes": [{"name": "Main", "index": 0, "file": "scenes/main.json"}],
@@ -65,7 +66,9 @@ TEST(GamePicturesTest, APictureMadeALinkOutAfterTheStartOrAPipeDrawsAsAPlacehold
             image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game.game->folder};
     }
     settings.background = Color::Black();
+    settings.font = folder / "pipe.ttf";
     std::string error;
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
     std::unique_ptr<SceneRenderer> renderer =
         SceneRenderer::Create(scene.runtime().GetLog(), settings, error);
     ASSERT_NE(renderer, nullptr) << error;
@@ -83,7 +86,6 @@ TEST(GamePicturesTest, APictureMadeALinkOutAfterTheStartOrAPipeDrawsAsAPlacehold
         sprites.push_back(scene.runtime().GetAssets().AddSprite(names[index]));
         object.AddComponent<SpriteRenderer>().SetSprite(sprites.back());
     }
-    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
     for (int frame = 0; frame < 2; ++frame) {
         scene.runtime().Frame();
         renderer->Draw(scene.runtime(), scene.window().PixelSize(), scene.window().PixelLetterbox());
@@ -104,14 +106,17 @@ TEST(GamePicturesTest, APictureMadeALinkOutAfterTheStartOrAPipeDrawsAsAPlacehold
 
     int swappedTold = 0;
     int pipedTold = 0;
+    int fontTold = 0;
     for (const std::string& warning : scene.runtime().GetLog().Texts(LogLevel::Warning)) {
         swappedTold += warning.find("\"Swapped\"") != std::string::npos &&
                        warning.find("leads out of the game's folder") != std::string::npos;
         pipedTold += warning.find("\"Piped\"") != std::string::npos &&
                      warning.find("is not a plain file") != std::string::npos;
+        fontTold += warning.find("pipe.ttf is not a plain file; labels show as boxes") != std::string::npos;
     }
     EXPECT_EQ(swappedTold, 1);
     EXPECT_EQ(pipedTold, 1);
+    EXPECT_EQ(fontTold, 1);
     renderer.reset();
     fs::remove_all(root);
 }
