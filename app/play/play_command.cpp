@@ -225,7 +225,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;
     if (options.reload) {
-        reloader.emplace(GameFileOf(options.gameFile), kinds, installed);
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game.game->folder);
     }
 
     // What the window gave each frame, read into a state of its own and recorded; the game sees the

@@ -526,12 +526,15 @@ void SortProblems(std::vector<Problem>& problems) {
 
 }  // namespace
 
-GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds) {
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
+                            std::shared_ptr<const GameFolder> folder) {
     GameFileResult result;
     const std::string file = gameFile.generic_string();
     try {
         std::string problem;
-        std::shared_ptr<const GameFolder> folder = GameFolder::Open(gameFile.parent_path(), problem);
+        if (folder == nullptr) {
+            folder = GameFolder::Open(gameFile.parent_path(), problem);
+        }
         if (folder == nullptr) {
             result.problems.push_back({file, 0, 0, {}, std::move(problem)});
             return result;

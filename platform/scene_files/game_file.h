@@ -105,7 +105,10 @@ struct GameFileResult {
 // so one read reports all the problems of the whole game. A sound clip's file (WAV or OGG) follows the same
 // rule; its length comes from its samples, so such a clip gives no "seconds". The file itself is read only
 // where it is decoded: a clip without a file, or whose file cannot be decoded, plays silent.
-GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds);
+// `folder`, when given, is the game file's folder as an earlier read opened it (GamePlan::folder): a game
+// read again while it runs is read from the same folder as at its start.
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
+                            std::shared_ptr<const GameFolder> folder = nullptr);
 
 // The scenes a runtime builds from, as installed. A scene is built from the plan found here at each load, so
 // a plan replaced here (a scene file edited while the game runs) counts from the scene's next load on.
