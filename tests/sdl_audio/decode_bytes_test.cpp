@@ -13,6 +13,17 @@ std::unique_ptr<ClipSamples> Decode(const MixerSession& session, const std::stri
     return session.DecodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error);
 }
 
+// The bytes with a 32-bit little-endian field at `at` set to `value`: a header that claims what it will.
+std::string With32(std::string bytes, size_t at, uint32_t value) {
+    for (size_t index = 0; index < 4; ++index) {
+        bytes[at + index] = static_cast<char>((value >> (8 * index)) & 0xFF);
+    }
+    return bytes;
+}
+
+constexpr size_t kRateField = 24;
+constexpr size_t kDataLengthField = 40;
+
 // Whatever the file's data chunk holds, the clip is whole frames of the mixer's format, or no clip.
 TEST(DecodeBytesTest, ASoundIsWholeFramesOrRefusedAsHoldingNoSound) {
     std::string error;
@@ -31,6 +42,12 @@ TEST(DecodeBytesTest, ASoundIsWholeFramesOrRefusedAsHoldingNoSound) {
         {"one frame and a half, stereo", WavBytes("\x10\x20\x30\x40\x50\x60", 2), 1, ""},
         {"one 8-bit frame", WavBytes("\x80", 1, 8), 1, ""},
         {"a hundred frames", WavBytes(std::string(200, '\x10')), 100, ""},
+        // Its data chunk claims 4 GiB and holds 100 frames: what it holds plays, and 4 GiB is not allocated.
+        {"data cut short", With32(WavBytes(std::string(200, '\x10')), kDataLengthField, 0xFFFF0000u), 100,
+         ""},
+        // 4000 frames at one a second would be 40 GiB of samples at the mixer's rate.
+        {"one frame a second", With32(WavBytes(std::string(8000, '\x10')), kRateField, 1), 0,
+         "it plays longer than the 10 minutes a sound may"},
         {"empty", "", 0, "the file is empty"},
         {"not a sound", "no sound in here", 0, "it cannot be decoded as WAV or OGG"},
         {"cut inside the header", WavBytes(std::string(200, '\x10')).substr(0, 30), 0, "cannot be decoded"},

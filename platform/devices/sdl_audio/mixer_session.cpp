@@ -4,17 +4,26 @@
 
 #include <cstring>
 
+#include "platform/devices/sdl_audio/wav_header.h"
+
 namespace platform {
 
 namespace {
 
 // Frames the mixer fills at a time: about 23 ms, short enough that a pad's note follows the press.
 constexpr int kChunkFrames = 1024;
+// Nor is a clip longer than this once decoded (about 100 MiB in the mixer's format).
+constexpr uint64_t kMaxClipMinutes = 10;
+constexpr uint64_t kMaxClipFrames = kMaxClipMinutes * 60 * kMixRate;
 
 bool sessionOpen = false;
 
 std::string TooBig() {
     return "the file is bigger than " + std::to_string(kMaxClipFileBytes >> 20) + " MiB";
+}
+
+std::string TooLong() {
+    return "it plays longer than the " + std::to_string(kMaxClipMinutes) + " minutes a sound may";
 }
 
 }  // namespace
@@ -66,6 +75,23 @@ std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, siz
         error = TooBig();
         return nullptr;
     }
+    // A WAV file is judged by its headers before the decoder allocates what they claim. A chunk that claims
+    // more than the file holds is read as holding what it does, as a cut-short recording plays.
+    std::vector<uint8_t> mended;
+    WavHeader wav;
+    if (ReadWavHeader(bytes, size, wav)) {
+        if (wav.FramesAt(kMixRate) > kMaxClipFrames) {
+            error = TooLong();
+            return nullptr;
+        }
+        if (wav.overlongAt != 0) {
+            mended.assign(bytes, bytes + size);
+            for (size_t index = 0; index < 4; ++index) {
+                mended[wav.overlongAt + index] = static_cast<uint8_t>(wav.heldLength >> (8 * index));
+            }
+            bytes = mended.data();
+        }
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (source == nullptr) {
         error = SDL_GetError();
@@ -79,15 +105,14 @@ std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, siz
     // Whole frames only: a part frame at the end would shift every channel of what plays after it.
     constexpr size_t kFrameBytes = kMixChannels * sizeof(MixSample);
     const size_t frames = chunk->abuf == nullptr ? 0 : chunk->alen / kFrameBytes;
-    std::vector<MixSample> samples(frames * kMixChannels);
-    if (frames > 0) {
-        std::memcpy(samples.data(), chunk->abuf, frames * kFrameBytes);
-    }
-    Mix_FreeChunk(chunk);
-    if (frames == 0) {
-        error = "it holds no sound";
+    if (frames == 0 || frames > kMaxClipFrames) {
+        Mix_FreeChunk(chunk);
+        error = frames == 0 ? "it holds no sound" : TooLong();  // the length of an OGG only its decode tells
         return nullptr;
     }
+    std::vector<MixSample> samples(frames * kMixChannels);
+    std::memcpy(samples.data(), chunk->abuf, frames * kFrameBytes);
+    Mix_FreeChunk(chunk);
     return std::make_unique<ClipSamples>(std::move(samples));
 }
 
