@@ -54,7 +54,6 @@ public:
     }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return descriptor_; }
 
 private:
     int descriptor_;
@@ -109,7 +108,7 @@ int WalkNameByName(int folder, const std::filesystem::path& inside, Last last) {
 std::shared_ptr<const GameFolder> GameFolder::Open(const std::filesystem::path& folder, std::string& problem,
                                                    Resolution resolution) {
     const std::filesystem::path path = folder.empty() ? std::filesystem::path(".") : folder;
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
         problem = FormatText("the game's folder \"{0}\" could not be opened ({1})", path.generic_string(),
                              ErrorText(errno));
@@ -160,7 +159,7 @@ ReadOutcome OpenFailure(int error, std::string& problem) {
         case ENOTDIR:
             return ReadOutcome::Missing;
         case EXDEV:
-            problem = "leads out of the game's folder";
+            problem = "leads out of the game's folder (through a link, \"..\" or an absolute path)";
             return ReadOutcome::LeadsOut;
         case ELOOP:
             problem = "goes through a link that is not followed here";

@@ -406,8 +406,7 @@ private:
         // after this look.
         std::string problem;
         if (files_->LeadsOut(folder_ / normal, problem)) {
-            report_.Add(pointer,
-                        "the " + what + " path " + Quoted(text) + " " + problem + " (through a link)");
+            report_.Add(pointer, "the " + what + " path " + Quoted(text) + " " + problem);
             return std::nullopt;
         }
         return normal;

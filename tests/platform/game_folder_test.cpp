@@ -127,7 +127,7 @@ TEST_F(GameFolderTest, WhatChangesAfterTheFolderIsOpenedCannotLeadOut) {
     fs::create_symlink(root_ / "secret.txt", folder_ / "a.txt");
     std::string bytes;
     EXPECT_EQ(folder->Read(folder_ / "a.txt", 100, bytes, problem), ReadOutcome::LeadsOut);
-    EXPECT_EQ(problem, "leads out of the game's folder");
+    EXPECT_EQ(problem, "leads out of the game's folder (through a link, \"..\" or an absolute path)");
     EXPECT_EQ(bytes, "");
 
     fs::rename(folder_, root_ / "moved");
