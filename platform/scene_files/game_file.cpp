@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <map>
 #include <system_error>
 
 #include "platform/runtime.h"
+#include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/json_text.h"
 #include "platform/scene_files/scene_builder.h"
@@ -250,12 +250,10 @@ private:
                 clip.folder = files_;
             }
         } else if (seconds != item.end()) {
-            const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
-            if (!(length >= 0.0 && length <= 86400.0)) {
-                report_.Add(PointerChild(pointer, "seconds"), "expected a length in seconds, 0 to 86400");
+            if (!ReadFloatOrTell(*seconds, PointerChild(pointer, "seconds"), {0.0f, 86400.0f},
+                                 "expected a length in seconds, 0 to 86400", report_, clip.lengthSeconds)) {
                 return false;
             }
-            clip.lengthSeconds = static_cast<float>(length);
         }
         return true;
     }
@@ -413,15 +411,38 @@ private:
     }
 
     void CheckDesignSize(const Json& design, GamePlan& game) {
-        constexpr double kMaxSide = 16384.0;
-        if (!design.is_array() || design.size() != 2 || !design[0].is_number() || !design[1].is_number() ||
-            !(design[0].get<double>() >= 1.0 && design[0].get<double>() <= kMaxSide) ||
-            !(design[1].get<double>() >= 1.0 && design[1].get<double>() <= kMaxSide)) {
-            report_.Add("/designSize", "expected [width, height] in pixels, each from 1 to 16384");
-            return;
+        float size[2] = {0.0f, 0.0f};
+        if (Pair(design, "/designSize", {1.0f, 16384.0f},
+                 "expected [width, height] in pixels, each from 1 to 16384", size)) {
+            game.designWidth = size[0];
+            game.designHeight = size[1];
         }
-        game.designWidth = design[0].get<float>();
-        game.designHeight = design[1].get<float>();
+    }
+
+    // [x, y], each a number within `limits`: a pair that is no pair of such numbers is told once, at the
+    // pair, a number that does not fit a float at that number. `out` holds the pair only when true.
+    bool Pair(const Json& json, const std::string& pointer, FloatLimits limits, std::string_view expected,
+              float (&out)[2]) {
+        if (!json.is_array() || json.size() != 2) {
+            report_.Add(pointer, std::string(expected));
+            return false;
+        }
+        bool good = true;
+        for (size_t index = 0; index < 2; ++index) {
+            switch (ReadFileFloat(json[index], out[index], limits)) {
+                case FileFloat::Good:
+                    break;
+                case FileFloat::DoesNotFit:
+                    report_.Add(PointerChild(pointer, index), std::string(kFloatDoesNotFit));
+                    good = false;
+                    break;
+                case FileFloat::NotANumber:
+                case FileFloat::OutOfLimits:
+                    report_.Add(pointer, std::string(expected));
+                    return false;
+            }
+        }
+        return good;
     }
 
     // Sprites by id, or {"id", "image", "pivot", "pixelsPerUnit"} for one with a picture.
@@ -470,26 +491,20 @@ private:
                 }
             }
             if (auto pivot = item.find("pivot"); pivot != item.end()) {
-                if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
-                    !(*pivot)[1].is_number() || !std::isfinite((*pivot)[0].get<double>()) ||
-                    !std::isfinite((*pivot)[1].get<double>())) {
-                    report_.Add(PointerChild(pointer, "pivot"),
-                                "expected [x, y], 0 to 1 from the bottom left");
+                float at[2] = {0.0f, 0.0f};
+                if (!Pair(*pivot, PointerChild(pointer, "pivot"), {},
+                          "expected [x, y], 0 to 1 from the bottom left", at)) {
                     good = false;
                 } else {
-                    image.pivotX = (*pivot)[0].get<float>();
-                    image.pivotY = (*pivot)[1].get<float>();
+                    image.pivotX = at[0];
+                    image.pivotY = at[1];
                 }
             }
             if (auto scale = item.find("pixelsPerUnit"); scale != item.end()) {
-                const double value = scale->is_number() ? scale->get<double>() : -1.0;
-                if (!(value >= 0.001 && value <= 100000.0)) {
-                    report_.Add(PointerChild(pointer, "pixelsPerUnit"),
-                                "expected the picture's pixels per world unit, above 0");
-                    good = false;
-                } else {
-                    image.pixelsPerUnit = static_cast<float>(value);
-                }
+                good = ReadFloatOrTell(*scale, PointerChild(pointer, "pixelsPerUnit"), {0.001f, 100000.0f},
+                                       "expected the picture's pixels per world unit, above 0", report_,
+                                       image.pixelsPerUnit) &&
+                       good;
             }
             if (good && AddId(game.catalog.sprites, image.sprite, "sprite", pointer)) {
                 game.sprites.push_back(image.sprite);

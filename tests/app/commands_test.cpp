@@ -536,14 +536,52 @@ TEST(CheckGameTest, APipeAsAPictureOrASoundIsAProblemAndNothingWaits) {
     EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1) << out.str();
     ::alarm(0);
     for (const std::string expected :
-         {"images/sun.png: the picture of sprite \"Sun\" cannot be used: the file is not a plain file; it "
-          "draws "
-          "as a placeholder\n",
+         {"images/sun.png: the picture of sprite \"Sun\" cannot be used: the file is not a plain file; "
+          "it draws as a placeholder\n",
           "sounds/tick.wav: sound clip \"Tick\": the file is not a plain file; it plays silent\n"}) {
         EXPECT_NE(out.str().find(folder.Path().generic_string() + "/" + expected), std::string::npos)
             << out.str();
     }
     EXPECT_NE(out.str().find("2 problems in "), std::string::npos) << out.str();
+}
+
+// A number that the file holds as a finite double but the game would hold as an infinite float is a problem
+// of the file at its place, whichever file gives it; a large one that fits a float checks clean.
+TEST(CheckGameTest, ANumberTooLargeForAFloatIsAProblemWhereverTheGameGivesIt) {
+    const struct {
+        const char* what;
+        std::string scene;
+        std::string game;   // the game file's keys besides its scenes
+        std::string where;  // "file:line:column: ... (at pointer)" as a piece of the report
+    } cases[] = {
+        {"a scene's one-number scale", R"({"objects": [{"name": "A", "scale": 1e300}]})", "",
+         "a.json:1:37: the number does not fit a 32-bit float (at /objects/0/scale)"},
+        {"a scene's position", R"({"objects": [{"name": "A", "position": [0, 3.5e38]}]})", "",
+         "a.json:1:44: the number does not fit a 32-bit float (at /objects/0/position/1)"},
+        {"a keyframe's value", R"({"objects": []})",
+         R"(, "animations": {"clips": [{"id": "Spin", "tracks": [{"property": "rotation",
+             "keys": [{"time": 0, "value": 1e308}]}]}]})",
+         "game.json:2:44: the number does not fit a 32-bit float (at "
+         "/animations/clips/0/tracks/0/keys/0/value)"},
+        {"a sprite's pivot", R"({"objects": []})",
+         R"(, "assets": {"sprites": [{"id": "Sun", "pivot": [1e300, 0]}]})",
+         "game.json:1:106: the number does not fit a 32-bit float (at /assets/sprites/0/pivot/0)"},
+        {"large numbers that fit", R"({"objects": [{"name": "A", "scale": 3.4e38, "rotation": -3.4e38}]})",
+         R"(, "animations": {"clips": [{"id": "Spin", "tracks": [{"property": "rotation",
+             "keys": [{"time": 0, "value": 3.4e38}]}]}]}, "assets": {"sprites": [{"id": "Sun", "pivot": [3.4e38, 0]}]})",
+         "no problems"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "a.json", test.scene);
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "A", "index": 0, "file": "a.json"}])" + test.game + "}");
+        std::ostringstream out;
+        const bool clean = test.where == "no problems";
+        EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), clean ? 0 : 1) << out.str();
+        EXPECT_NE(out.str().find(test.where), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace
