@@ -45,11 +45,17 @@ TEST(DecodeBytesTest, ASoundIsWholeFramesOrRefusedAsHoldingNoSound) {
         // Its data chunk claims 4 GiB and holds 100 frames: what it holds plays, and 4 GiB is not allocated.
         {"data cut short", With32(WavBytes(std::string(200, '\x10')), kDataLengthField, 0xFFFF0000u), 100,
          ""},
-        // 4000 frames at one a second would be 40 GiB of samples at the mixer's rate.
+        // 4000 frames at one a second would take 40 GiB at the mixer's rate; 12 s at 1000 a second is fine.
         {"one frame a second", With32(WavBytes(std::string(8000, '\x10')), kRateField, 1), 0,
+         "it gives 1 frames a second, fewer than the 1000 a sound needs"},
+        {"a thousand frames a second", With32(WavBytes(std::string(24000, '\x10')), kRateField, 1000), 529200,
+         ""},
+        {"over ten minutes", With32(WavBytes(std::string(1300000, '\x10')), kRateField, 1000), 0,
          "it plays longer than the 10 minutes a sound may"},
         {"empty", "", 0, "the file is empty"},
-        {"not a sound", "no sound in here", 0, "it cannot be decoded as WAV or OGG"},
+        {"not a sound", "no sound in here", 0, "it cannot be decoded as WAV or OGG: it starts as neither"},
+        // Read by the mixer as WAV, but not a RIFF file: its data chunk's length was allocated unchecked.
+        {"WAVE without RIFF", WavBytes(std::string(200, '\x10')).substr(8), 0, "it starts as neither"},
         {"cut inside the header", WavBytes(std::string(200, '\x10')).substr(0, 30), 0, "cannot be decoded"},
     };
     for (const auto& c : cases) {

@@ -15,6 +15,8 @@ constexpr int kChunkFrames = 1024;
 // Nor is a clip longer than this once decoded (about 100 MiB in the mixer's format).
 constexpr uint64_t kMaxClipMinutes = 10;
 constexpr uint64_t kMaxClipFrames = kMaxClipMinutes * 60 * kMixRate;
+// The lowest rate of a WAV file: telephone sound is 8000 frames a second.
+constexpr uint32_t kMinWavRate = 1000;
 
 bool sessionOpen = false;
 
@@ -79,7 +81,20 @@ std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, siz
     // more than the file holds is read as holding what it does, as a cut-short recording plays.
     std::vector<uint8_t> mended;
     WavHeader wav;
-    if (ReadWavHeader(bytes, size, wav)) {
+    const bool isWav = ReadWavHeader(bytes, size, wav);
+    // Only the two formats a game's sounds come in: the mixer would also read others, each with headers
+    // of its own that could claim gigabytes.
+    if (!isWav && (size < 4 || std::memcmp(bytes, "OggS", 4) != 0)) {
+        error = "it cannot be decoded as WAV or OGG: it starts as neither";
+        return nullptr;
+    }
+    if (isWav) {
+        // Converting from a rate this low costs many times the memory of what it gives.
+        if (wav.rate != 0 && wav.rate < kMinWavRate) {
+            error = "it gives " + std::to_string(wav.rate) + " frames a second, fewer than the " +
+                    std::to_string(kMinWavRate) + " a sound needs";
+            return nullptr;
+        }
         if (wav.FramesAt(kMixRate) > kMaxClipFrames) {
             error = TooLong();
             return nullptr;
@@ -97,7 +112,9 @@ std::unique_ptr<ClipSamples> MixerSession::DecodeBytes(const uint8_t* bytes, siz
         error = SDL_GetError();
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
+    // Closed here, not by the mixer: it leaves the source open on some refusals.
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 0);
+    SDL_RWclose(source);
     if (chunk == nullptr) {
         error = std::string("it cannot be decoded as WAV or OGG: ") + Mix_GetError();
         return nullptr;

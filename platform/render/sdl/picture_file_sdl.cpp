@@ -37,7 +37,8 @@ bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, s
         return false;
     }
     // Typed: the PNG reader only, whatever else the bytes might pass for.
-    const Surface loaded(IMG_LoadTyped_RW(source, 1, "PNG"));
+    const Surface loaded(IMG_LoadTyped_RW(source, 0, "PNG"));
+    SDL_RWclose(source);
     if (loaded == nullptr) {
         std::string reason = IMG_GetError();
         if (!reason.empty() && reason.back() == '.') {
