@@ -203,7 +203,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
 
     platform::RendererSettings settings;
     for (const platform::GameSpriteImage& image : game.game->spriteImages) {
-        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+        settings.images[image.sprite] = {
+            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game.game->folder};
     }
     std::unique_ptr<platform::SceneRenderer> renderer =
         platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
@@ -225,7 +226,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;
     if (options.reload) {
-        reloader.emplace(GameFileOf(options.gameFile), kinds, installed);
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game.game->folder);
     }
 
     // What the window gave each frame, read into a state of its own and recorded; the game sees the

@@ -826,14 +826,4 @@ SceneFileResult ParseSceneText(std::string text, std::string fileName, const Kin
     return result;
 }
 
-SceneFileResult ReadSceneFile(const std::filesystem::path& path, std::string fileName,
-                              const KindRegistry& kinds, const AssetCatalog& assets) {
-    SceneFileResult result;
-    std::optional<std::string> text = ReadTextFile(path, fileName, result.problems);
-    if (!text) {
-        return result;
-    }
-    return ParseSceneText(std::move(*text), std::move(fileName), kinds, assets);
-}
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/scene_files/game_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -108,6 +109,8 @@ TEST_F(GameFileTest, ScenesTitlesAndTheMouseAsTouchSettingReachTheRun) {
 
 TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     std::filesystem::create_symlink(root / "outside.json", folder / "scenes/link.json");
+    ASSERT_EQ(::mkfifo((folder / "scenes/pipe.json").c_str(), 0644), 0);
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
     Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\", \"components\": [{\"kind\": \"Nope\"}]}]}");
     Write("scenes/machine.json", R"({"objects": [{"name": "Flow", "components": [
         {"kind": "StateMachine", "settings": {"initialState": "Go"}},
@@ -137,6 +140,8 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
          ""},
         {"folder as scene file", R"({"name": "Menu", "index": 0, "file": "scenes"})", "not a regular file",
          ""},
+        {"pipe as scene file", R"({"name": "Menu", "index": 0, "file": "scenes/pipe.json"})",
+         "not a regular file", ""},
         {"broken scene file", R"({"name": "Menu", "index": 0, "file": "scenes/bad.json"})",
          "unknown component kind \"Nope\"", "/objects/0/components/0/kind"},
         {"no scenes", "", "expected a list of at least one scene", "/scenes"},
@@ -155,6 +160,7 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+    ::alarm(0);
 }
 
 // The game names the stored setting that is its master volume: in force as soon as the game is installed
