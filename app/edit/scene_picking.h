@@ -6,17 +6,19 @@
 #include "platform/vector.h"
 
 namespace platform {
+class Collider2D;
 class GameObject;
 class Runtime;
 }  // namespace platform
 
 namespace pimo {
 
-// What lies under a point of the game screen, topmost first, ranked as the game's own taps rank it: the
-// UI's elements from the top of its draw order down, then the scene's colliders by the sprite sorting
-// rule (platform::SpriteRankOf; equal ranks in the order their colliders were made). Unlike a tap it
-// lists every UI element there, whether or not it takes presses, so that a label or a picture can be
-// picked too. An object is listed once, at its highest place.
+// What lies under a point of the game screen, first what a tap there would reach, ranked as the game's own
+// taps rank it: the UI elements that take presses from the top of the UI's draw order down, then the
+// scene's colliders by the sprite sorting rule (platform::SpriteRankOf; equal ranks in the order their
+// colliders were made). Then the UI elements a tap passes through (labels, backgrounds), topmost first,
+// so that a click selects what a child's tap would hit, and what else is drawn there is one Tab away.
+// An object is listed once, at its highest place.
 class ScenePicker {
 public:
     // `screenPoint` in game-screen pixels from the bottom-left corner.
@@ -24,7 +26,11 @@ public:
               std::vector<platform::GameObject*>& stack);
 
 private:
+    void AddColliders(platform::Runtime& runtime, platform::Vector2 screenPoint,
+                      std::vector<platform::GameObject*>& stack);
+
     platform::UiLayout layout_;
+    std::vector<platform::Collider2D*> colliders_;
 };
 
 }  // namespace pimo
