@@ -29,7 +29,8 @@ std::optional<SceneDocument> OpenCopy(const ScratchFolder& folder, const std::st
 TEST(SceneDocumentTest, EveryDemoSceneOpenedAndSavedWithoutEditsIsTheSameFileByteForByte) {
     ScratchFolder folder("scene-document-same");
     size_t scenes = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(testing::SourceDir() / "games/pimo/scenes")) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(testing::SourceDir() / "games/pimo/scenes")) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string original = ReadBytes(entry.path());
         std::optional<SceneDocument> document = OpenCopy(folder, entry.path().filename().string());
@@ -63,10 +64,21 @@ TEST(SceneDocumentTest, OneValueEditIsAOneLineDiffWhetherTheValueWasWrittenOrNot
          "/objects/4/components/0/settings/sortingLayerId",
          R"(       {"kind": "SpriteRenderer", "settings": {"sprite": "CakeFourSlices", "orderInLayer": 5, "sortingLayerId": 3}},)"},
         {"a component with no settings at all", "Flow", "MoveToNextLevel", "note", "x",
-         "/objects/9/components/1/settings/note", R"(       {"kind": "MoveToNextLevel", "settings": {"note": "x"}},)"},
-        {"a position written in the file", "Girl", nullptr, "position", {0, 2.5, 0}, "/objects/3/position",
+         "/objects/9/components/1/settings/note",
+         R"(       {"kind": "MoveToNextLevel", "settings": {"note": "x"}},)"},
+        {"a position written in the file",
+         "Girl",
+         nullptr,
+         "position",
+         {0, 2.5, 0},
+         "/objects/3/position",
          R"(    {"name": "Girl", "position": [0, 2.5, 0],)"},
-        {"a scale the object never had", "Canvas", nullptr, "scale", {2, 2}, "/objects/2/scale",
+        {"a scale the object never had",
+         "Canvas",
+         nullptr,
+         "scale",
+         {2, 2},
+         "/objects/2/scale",
          R"(    {"name": "Canvas", "scale": [2, 2], "children": [)"},
         {"a child's rotation", "Girl/Mouth", nullptr, "rotation", 45, "/objects/3/children/0/rotation",
          R"(       {"name": "Mouth", "rotation": 45, "position": [0, 0.5, 0]})"},
@@ -118,7 +130,8 @@ TEST(SceneDocumentTest, AnEditThatNamesNothingInTheFileIsRefusedAndChangesNothin
 
 TEST(SceneDocumentTest, AFileThatIsNotJsonDoesNotOpenAndSaysWhere) {
     ScratchFolder folder("scene-document-broken");
-    for (const char* text : {"{\"objects\": [", "{\"objects\": []} x", "{\"a\": tru}", "", "{\"a\": \"\\q\"}"}) {
+    for (const char* text :
+         {"{\"objects\": [", "{\"objects\": []} x", "{\"a\": tru}", "", "{\"a\": \"\\q\"}"}) {
         SCOPED_TRACE(text);
         WriteBytes(folder.Path() / "broken.json", text);
         std::string problem;
