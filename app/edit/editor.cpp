@@ -89,10 +89,9 @@ void Editor::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_MOUSEWHEEL: {
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            const platform::Vector2 point{static_cast<float>(x), static_cast<float>(y)};
+            // Zoomed about the pointer, where the wheel event says it was.
+            const platform::Vector2 point{static_cast<float>(event.wheel.mouseX),
+                                          static_cast<float>(event.wheel.mouseY)};
             if (!OverPanel(point) && event.wheel.y != 0) {
                 view_.Zoom(point, std::pow(kZoomStep, static_cast<float>(event.wheel.y)));
             }

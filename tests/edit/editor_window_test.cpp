@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
@@ -170,6 +171,76 @@ TEST(EditorWindowTest, AClickSelectsWhatATapWouldHitTabGoesBeneathAndTheTreeFoll
         SCOPED_TRACE(std::to_string(frame) + ": " + step.action);
         EXPECT_EQ(seen[frame].first, step.selected);
         EXPECT_EQ(seen[frame].second, step.selected);
+    }
+}
+
+// Panning and zooming move the view only: the scene's objects and camera stay where the file put them,
+// and a click still selects what is drawn under it.
+TEST(EditorWindowTest, WheelAndMiddleDragMoveTheViewNotTheSceneAndClicksFollowTheView) {
+    StackGame game;
+    platform::Letterbox fitted;
+    platform::Letterbox zoomed;
+    platform::Letterbox panned;
+    std::string selected;
+    std::vector<std::string> scene;  // what the objects and camera are, frame after frame
+    const auto sceneState = [](Editor& editor) {
+        platform::Runtime& runtime = editor.GetRuntime();
+        const platform::Camera* camera = platform::Camera::Main(runtime);
+        std::ostringstream state;
+        for (const char* path : {"High", "Low", "Main Camera", "Canvas/Button"}) {
+            const platform::Vector3 position = runtime.FindObject(path)->Position();
+            state << path << " " << position.x << " " << position.y << " " << position.z << "; ";
+        }
+        state << camera->OrthographicSize();
+        return state.str();
+    };
+    const int result = RunEditor(
+        game.Game(), "Stack", 4,
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 2) {
+                SDL_Event wheel{};
+                wheel.type = SDL_MOUSEWHEEL;
+                wheel.wheel.y = 3;
+                const platform::Vector2 at = WorldOnWindow(editor, {0.0f, 0.0f});
+                wheel.wheel.mouseX = static_cast<int>(at.x);
+                wheel.wheel.mouseY = static_cast<int>(at.y);
+                SDL_PushEvent(&wheel);
+            } else if (frame == 3) {
+                SDL_Event drag{};
+                drag.type = SDL_MOUSEBUTTONDOWN;
+                drag.button.button = SDL_BUTTON_MIDDLE;
+                drag.button.x = 500;
+                drag.button.y = 400;
+                SDL_PushEvent(&drag);
+                drag = {};
+                drag.type = SDL_MOUSEMOTION;
+                drag.motion.x = 600;
+                drag.motion.y = 450;
+                SDL_PushEvent(&drag);
+                drag = {};
+                drag.type = SDL_MOUSEBUTTONUP;
+                drag.button.button = SDL_BUTTON_MIDDLE;
+                drag.button.x = 600;
+                drag.button.y = 450;
+                SDL_PushEvent(&drag);
+            } else if (frame == 4) {
+                PushClick(WorldOnWindow(editor, {1.3f, 0.0f}));
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            (frame == 1 ? fitted : frame == 2 ? zoomed : panned) = editor.View().Points();
+            selected = NameOf(editor.Selection().Selected());
+            scene.push_back(sceneState(editor));
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_NEAR(zoomed.scale, fitted.scale * std::pow(1.15f, 3.0f), 1e-4f);
+    EXPECT_NEAR(panned.offset.x - zoomed.offset.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(panned.offset.y - zoomed.offset.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(panned.scale, zoomed.scale, 1e-6f);
+    EXPECT_EQ(selected, "Low");
+    ASSERT_EQ(scene.size(), 4u);
+    for (const std::string& state : scene) {
+        EXPECT_EQ(state, scene.front());
     }
 }
 
