@@ -139,6 +139,10 @@ void Editor::FitView() {
 
 void Editor::DrawFrame() {
     settleFrames_ = std::max(0, settleFrames_ - 1);
+    if (edits_.Count() != seenEdits_) {
+        seenEdits_ = edits_.Count();
+        RequestRedraw();  // a script heard the edit and may show it over the next frames
+    }
     panels_->BeginFrame();
     if (!fitted_) {
         FitView();

@@ -10,6 +10,7 @@
 #include "app/edit/imgui_layer.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
+#include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
 
@@ -48,6 +49,8 @@ public:
     EditSelection& Selection() { return selection_; }
     SceneDocument& Document() { return document_; }
     const SceneAddresses& Addresses() const { return addresses_; }
+    // Edits that reach both the running scene and its file.
+    SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
     // The last message the editor showed the designer (a save, a refusal).
@@ -78,6 +81,8 @@ private:
     SceneDocument document_;
     std::string sceneName_;
     SceneAddresses addresses_;
+    SceneEdits edits_{runtime_, document_, addresses_};
+    uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
     ScenePicker picker_;

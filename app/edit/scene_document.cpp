@@ -76,12 +76,14 @@ std::optional<ObjectAddress> SceneDocument::Find(std::string_view path) const {
 }
 
 std::string SceneDocument::SetSetting(const ObjectAddress& object, std::string_view kind,
-                                      std::string_view setting, const nlohmann::json& value) {
+                                      std::string_view setting, const nlohmann::json& value,
+                                      size_t occurrence) {
     const std::string components = ComponentsPointer(object);
     const size_t count = text_.ListSize(components);
+    size_t seen = 0;
     for (size_t index = 0; index < count; ++index) {
         const std::string component = components + "/" + std::to_string(index);
-        if (text_.TextAt(component + "/kind") != kind) {
+        if (text_.TextAt(component + "/kind") != kind || seen++ != occurrence) {
             continue;
         }
         if (!text_.ValueAt(component + "/settings")) {
@@ -115,6 +117,16 @@ std::string SceneDocument::SetObjectMember(const ObjectAddress& object, std::str
     }
     // A new member goes beside the object's name, on the line that starts it, where a reader looks.
     return text_.SetValue(Pointer(object) + "/" + PointerToken(key), value, "name");
+}
+
+bool SceneDocument::RestoreText(std::string text) {
+    std::string error;
+    std::optional<SceneText> restored = SceneText::Parse(std::move(text), error);
+    if (!restored) {
+        return false;
+    }
+    text_ = std::move(*restored);
+    return true;
 }
 
 SaveOutcome SceneDocument::Save(bool overwrite) {

@@ -47,16 +47,20 @@ public:
     // Edits, each replacing one value in place or adding one member on one line. An empty text on
     // success, else what went wrong (nothing changed then).
     //
-    // A declared setting of the object's first component of `kind`; the component's settings object is
-    // added when it has none.
+    // A declared setting of the object's component of `kind`, the first one or the `occurrence`-th of
+    // that kind in the file; the component's settings object is added when it has none.
     std::string SetSetting(const ObjectAddress& object, std::string_view kind, std::string_view setting,
-                           const nlohmann::json& value);
+                           const nlohmann::json& value, size_t occurrence = 0);
     std::string SetSetting(std::string_view objectPath, std::string_view kind, std::string_view setting,
                            const nlohmann::json& value);
     std::string SetTransform(const ObjectAddress& object, TransformPart part, const nlohmann::json& value);
     // Any member of the object ("active", "name", "tag"...), for edits the calls above do not name.
     std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
                                 const nlohmann::json& value);
+
+    // Puts back a text this document held before (an undo, a redo). False, changing nothing, when the
+    // text is not JSON.
+    bool RestoreText(std::string text);
 
     // Replaces the file with the text, atomically, unless the file on disk is no longer the one that was
     // opened or last saved: then nothing is written and the message says so. `overwrite` writes anyway,
