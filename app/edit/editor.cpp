@@ -24,6 +24,10 @@ constexpr float kZoomStep = 1.15f;
 constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
 
+float Length(platform::Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
 platform::Vector2 FromIm(ImVec2 point) {
     return {point.x, point.y};
 }
@@ -97,6 +101,11 @@ void Editor::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleTouch(event);
+            break;
         case SDL_KEYDOWN: {
             const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
@@ -112,6 +121,56 @@ void Editor::HandleEvent(const SDL_Event& event) {
         }
         default:
             break;
+    }
+}
+
+Editor::Finger* Editor::FindFinger(int64_t id) {
+    for (size_t index = 0; index < fingerCount_; ++index) {
+        if (fingers_[index].id == id) {
+            return &fingers_[index];
+        }
+    }
+    return nullptr;
+}
+
+void Editor::HandleTouch(const SDL_Event& event) {
+    const platform::Vector2 window = window_.PointSize();
+    const platform::Vector2 point{event.tfinger.x * window.x, event.tfinger.y * window.y};
+    const int64_t id = event.tfinger.fingerId;
+    if (event.type == SDL_FINGERDOWN) {
+        if (FindFinger(id) != nullptr || fingerCount_ == fingers_.size() ||
+            (fingerCount_ == 0 && OverPanel(point))) {
+            tapPending_ = false;  // a third finger, or a touch on a panel, is no gesture of the view
+            return;
+        }
+        fingers_[fingerCount_++] = {id, point};
+        tapPending_ = fingerCount_ == 1;
+        return;
+    }
+    Finger* finger = FindFinger(id);
+    if (finger == nullptr) {
+        return;
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        if (fingerCount_ == 2) {
+            const Finger& other = fingers_[finger == &fingers_[0] ? 1 : 0];
+            const platform::Vector2 oldCentre = (finger->at + other.at) * 0.5f;
+            const platform::Vector2 newCentre = (point + other.at) * 0.5f;
+            const float oldSpan = Length(finger->at - other.at);
+            const float newSpan = Length(point - other.at);
+            view_.Pan(newCentre - oldCentre);
+            if (oldSpan > 1.0f && newSpan > 1.0f) {
+                view_.Zoom(newCentre, newSpan / oldSpan);
+            }
+        }
+        finger->at = point;
+        return;
+    }
+    const bool tap = tapPending_ && fingerCount_ == 1;
+    *finger = fingers_[--fingerCount_];
+    if (tap) {
+        tapPending_ = false;
+        ClickScene(point);
     }
 }
 

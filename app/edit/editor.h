@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,7 @@ public:
     SaveOutcome Save(bool overwrite = false);
 
     platform::Runtime& GetRuntime() { return runtime_; }
+    platform::SdlWindow& Window() { return window_; }
     EditSelection& Selection() { return selection_; }
     SceneDocument& Document() { return document_; }
     const SceneAddresses& Addresses() const { return addresses_; }
@@ -63,6 +66,11 @@ private:
     struct PanelRect {
         platform::Vector2 min, max;
     };
+    // A finger on the scene view, in window points.
+    struct Finger {
+        int64_t id = 0;
+        platform::Vector2 at;
+    };
 
     void DrawPanels();
     void DrawMenuBar();
@@ -72,6 +80,8 @@ private:
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
+    void HandleTouch(const SDL_Event& event);
+    Finger* FindFinger(int64_t id);
     void UpdateTitle();
 
     platform::Runtime& runtime_;
@@ -96,6 +106,10 @@ private:
     bool fitted_ = false;
     bool panning_ = false;
     platform::Vector2 panFrom_;
+    // Two fingers pan and pinch the view; one that lifts without a second having come down taps.
+    std::array<Finger, 2> fingers_{};
+    size_t fingerCount_ = 0;
+    bool tapPending_ = false;
     int settleFrames_ = 2;
     std::string shownTitle_;
 };

@@ -23,14 +23,13 @@ bool IsAncestorOf(const platform::GameObject& ancestor, const platform::GameObje
 
 void HierarchyPanel::Draw(platform::Runtime& runtime, EditSelection& selection) {
     shownSelected_ = nullptr;
-    shownRows_ = 0;
+    rows_.clear();
     const bool reveal = selection.Changes() != seenChanges_;
     seenChanges_ = selection.Changes();
     runtime.ForEachRootInPlay([&](platform::GameObject& root) { DrawObject(root, selection, reveal); });
 }
 
 void HierarchyPanel::DrawObject(platform::GameObject& object, EditSelection& selection, bool reveal) {
-    ++shownRows_;
     const bool selected = selection.Selected() == &object;
     ImGuiTreeNodeFlags flags = ImGuiTreeNodeFlags_OpenOnArrow | ImGuiTreeNodeFlags_OpenOnDoubleClick |
                                ImGuiTreeNodeFlags_SpanAvailWidth;
@@ -53,6 +52,9 @@ void HierarchyPanel::DrawObject(platform::GameObject& object, EditSelection& sel
     if (!object.ActiveInHierarchy()) {
         ImGui::PopStyleColor();
     }
+    rows_.push_back({&object,
+                     {ImGui::GetItemRectMin().x, ImGui::GetItemRectMin().y},
+                     {ImGui::GetItemRectMax().x, ImGui::GetItemRectMax().y}});
     if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !ImGui::IsItemToggledOpen()) {
         selection.Select(&object);
     }
@@ -66,6 +68,15 @@ void HierarchyPanel::DrawObject(platform::GameObject& object, EditSelection& sel
         DrawObject(*object.Child(index), selection, reveal);
     }
     ImGui::TreePop();
+}
+
+std::optional<HierarchyPanel::Row> HierarchyPanel::RowOf(const platform::GameObject& object) const {
+    for (const Row& row : rows_) {
+        if (row.object == &object) {
+            return row;
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace pimo

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/edit/edit_selection.h"
+#include "platform/vector.h"
 
 namespace platform {
 class GameObject;
@@ -21,14 +24,20 @@ public:
     // The object whose row the last drawing showed selected; null when none did. What the designer saw,
     // for whoever checks that the tree follows the view.
     const platform::GameObject* ShownSelected() const { return shownSelected_; }
-    // How many rows the last drawing showed, closed branches' children not counted.
-    size_t ShownRows() const { return shownRows_; }
+    // Where the last drawing put the object's row, in window points; nothing when it showed none (its
+    // branch closed). What a drag onto a row, or a test's click, aims at.
+    struct Row {
+        const platform::GameObject* object = nullptr;
+        platform::Vector2 min, max;
+    };
+    std::optional<Row> RowOf(const platform::GameObject& object) const;
+    const std::vector<Row>& Rows() const { return rows_; }
 
 private:
     void DrawObject(platform::GameObject& object, EditSelection& selection, bool reveal);
 
     const platform::GameObject* shownSelected_ = nullptr;
-    size_t shownRows_ = 0;
+    std::vector<Row> rows_;  // in the order drawn
     uint64_t seenChanges_ = 0;
 };
 

@@ -41,11 +41,27 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::HandleEvent(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_MOUSEMOTION) {
+        pointerKnown_ = true;
+        pointerX_ = static_cast<float>(event.motion.x);
+        pointerY_ = static_cast<float>(event.motion.y);
+    } else if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+        pointerKnown_ = true;
+        pointerX_ = static_cast<float>(event.button.x);
+        pointerY_ = static_cast<float>(event.button.y);
+    } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        pointerKnown_ = false;
+    }
 }
 
 void ImGuiLayer::BeginFrame() {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The backend asks the display where the pointer is now; the panels take it from the events instead,
+    // so that a click lands where its event says, the same as it does in the scene view.
+    if (pointerKnown_) {
+        ImGui::GetIO().MousePos = {pointerX_, pointerY_};
+    }
     ImGui::NewFrame();
 }
 

@@ -28,6 +28,10 @@ public:
 
 private:
     ImGuiLayer() = default;
+    // Where the window's last mouse event put the pointer, while it is in the window.
+    bool pointerKnown_ = false;
+    float pointerX_ = 0.0f;
+    float pointerY_ = 0.0f;
     bool sdlStarted_ = false;
     bool glStarted_ = false;
 };

@@ -12,6 +12,7 @@
 
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
+#include "app/edit/hierarchy_panel.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/render/screenshot.h"
@@ -35,6 +36,16 @@ void PushClick(platform::Vector2 window) {
         event.button.y = static_cast<int>(std::lround(window.y));
         SDL_PushEvent(&event);
     }
+}
+
+void PushFinger(Uint32 type, SDL_FingerID finger, platform::Vector2 window) {
+    SDL_Event event{};
+    event.type = type;
+    event.tfinger.touchId = 1;
+    event.tfinger.fingerId = finger;
+    event.tfinger.x = window.x / 1280.0f;  // normalised to the window, as SDL reports touches
+    event.tfinger.y = window.y / 800.0f;
+    SDL_PushEvent(&event);
 }
 
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
@@ -174,14 +185,46 @@ TEST(EditorWindowTest, AClickSelectsWhatATapWouldHitTabGoesBeneathAndTheTreeFoll
     }
 }
 
+// A click on a row of the tree selects its object; one that only passes over it does not.
+TEST(EditorWindowTest, AClickOnATreeRowSelectsItsObject) {
+    StackGame game;
+    std::optional<platform::Vector2> row;
+    std::map<uint64_t, std::string> selected;
+    const int result = RunEditor(
+        game.Game(), "Stack", 5,
+        [&](uint64_t frame, Editor&) {
+            if (frame == 2 && row) {
+                SDL_Event motion{};
+                motion.type = SDL_MOUSEMOTION;
+                motion.motion.x = static_cast<int>(row->x);
+                motion.motion.y = static_cast<int>(row->y);
+                SDL_PushEvent(&motion);
+            } else if (frame == 4 && row) {
+                PushClick(*row);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 1) {
+                const platform::GameObject* low = editor.GetRuntime().FindObject("Low");
+                ASSERT_NE(low, nullptr);
+                const std::optional<HierarchyPanel::Row> shown = editor.Hierarchy().RowOf(*low);
+                ASSERT_TRUE(shown);
+                row = (shown->min + shown->max) * 0.5f;
+            }
+            selected[frame] = NameOf(editor.Selection().Selected());
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(selected[3], "(none)");
+    EXPECT_EQ(selected[4], "Low");
+    EXPECT_EQ(selected[5], "Low");
+}
+
 // Panning and zooming move the view only: the scene's objects and camera stay where the file put them,
 // and a click still selects what is drawn under it.
 TEST(EditorWindowTest, WheelAndMiddleDragMoveTheViewNotTheSceneAndClicksFollowTheView) {
     StackGame game;
-    platform::Letterbox fitted;
-    platform::Letterbox zoomed;
-    platform::Letterbox panned;
-    std::string selected;
+    std::map<uint64_t, platform::Letterbox> views;
+    std::map<uint64_t, std::string> selected;
     std::vector<std::string> scene;  // what the objects and camera are, frame after frame
     const auto sceneState = [](Editor& editor) {
         platform::Runtime& runtime = editor.GetRuntime();
@@ -195,7 +238,7 @@ TEST(EditorWindowTest, WheelAndMiddleDragMoveTheViewNotTheSceneAndClicksFollowTh
         return state.str();
     };
     const int result = RunEditor(
-        game.Game(), "Stack", 4,
+        game.Game(), "Stack", 6,
         [&](uint64_t frame, Editor& editor) {
             if (frame == 2) {
                 SDL_Event wheel{};
@@ -225,20 +268,39 @@ TEST(EditorWindowTest, WheelAndMiddleDragMoveTheViewNotTheSceneAndClicksFollowTh
                 SDL_PushEvent(&drag);
             } else if (frame == 4) {
                 PushClick(WorldOnWindow(editor, {1.3f, 0.0f}));
+            } else if (frame == 5) {
+                const platform::Vector2 high = WorldOnWindow(editor, {-0.8f, 0.0f});  // where only High lies
+                PushFinger(SDL_FINGERDOWN, 1, high);
+                PushFinger(SDL_FINGERUP, 1, high);
+            } else if (frame == 6) {
+                // Two fingers 100 points apart move to 200: twice the size, about the point between them.
+                PushFinger(SDL_FINGERDOWN, 1, {500.0f, 400.0f});
+                PushFinger(SDL_FINGERDOWN, 2, {600.0f, 400.0f});
+                PushFinger(SDL_FINGERMOTION, 2, {700.0f, 400.0f});
+                PushFinger(SDL_FINGERUP, 2, {700.0f, 400.0f});
+                PushFinger(SDL_FINGERUP, 1, {500.0f, 400.0f});
             }
         },
         [&](uint64_t frame, Editor& editor) {
-            (frame == 1 ? fitted : frame == 2 ? zoomed : panned) = editor.View().Points();
-            selected = NameOf(editor.Selection().Selected());
+            views[frame] = editor.View().Points();
+            selected[frame] = NameOf(editor.Selection().Selected());
             scene.push_back(sceneState(editor));
         });
     ASSERT_EQ(result, 0);
-    EXPECT_NEAR(zoomed.scale, fitted.scale * std::pow(1.15f, 3.0f), 1e-4f);
-    EXPECT_NEAR(panned.offset.x - zoomed.offset.x, 100.0f, 1e-3f);
-    EXPECT_NEAR(panned.offset.y - zoomed.offset.y, 50.0f, 1e-3f);
-    EXPECT_NEAR(panned.scale, zoomed.scale, 1e-6f);
-    EXPECT_EQ(selected, "Low");
-    ASSERT_EQ(scene.size(), 4u);
+    EXPECT_NEAR(views[2].scale, views[1].scale * std::pow(1.15f, 3.0f), 1e-4f);
+    EXPECT_NEAR(views[3].offset.x - views[2].offset.x, 100.0f, 1e-3f);
+    EXPECT_NEAR(views[3].offset.y - views[2].offset.y, 50.0f, 1e-3f);
+    EXPECT_NEAR(views[3].scale, views[2].scale, 1e-6f);
+    EXPECT_EQ(selected[4], "Low");
+    EXPECT_EQ(selected[5], "High");  // a finger's tap selects as a click does
+    EXPECT_NEAR(views[6].scale, views[5].scale * 2.0f, 1e-3f);
+    // The game point under the fingers' first midpoint moved with it, 50 points right, and the zoom kept
+    // the new midpoint (600, 400) where it was.
+    const platform::Vector2 before = views[5].WindowToScreen({550.0f, 400.0f}, {1080.0f, 1920.0f});
+    const platform::Vector2 after = views[6].WindowToScreen({600.0f, 400.0f}, {1080.0f, 1920.0f});
+    EXPECT_NEAR(after.x, before.x, 0.05f);
+    EXPECT_NEAR(after.y, before.y, 0.05f);
+    ASSERT_EQ(scene.size(), 6u);
     for (const std::string& state : scene) {
         EXPECT_EQ(state, scene.front());
     }
