@@ -171,5 +171,45 @@ TEST(SceneDocumentTest, AFileChangedOnDiskWhileOpenIsReportedAtSaveAndKept) {
     }
 }
 
+// A save that cannot be written (here a folder stands where the temporary file must go) says so, and
+// both the old file and the edits are kept for the next try.
+TEST(SceneDocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEdits) {
+    ScratchFolder folder("scene-document-failed");
+    std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+    ASSERT_TRUE(document);
+    const std::string before = ReadBytes(document->File());
+    ASSERT_EQ(document->SetSetting("Apple", "DraggableFood", "dropDistance", 3), "");
+    std::filesystem::create_directory(document->File().string() + ".tmp");
+    const SaveOutcome failed = document->Save();
+    EXPECT_FALSE(failed.saved);
+    EXPECT_NE(failed.message.find("was not saved"), std::string::npos) << failed.message;
+    EXPECT_EQ(ReadBytes(document->File()), before);
+    EXPECT_TRUE(document->Edited());
+    std::filesystem::remove(document->File().string() + ".tmp");
+    EXPECT_TRUE(document->Save().saved);
+    EXPECT_EQ(ReadBytes(document->File()), document->Text().Text());
+}
+
+// What a history of edits builds on: an earlier text put back is that text exactly, a broken one is not
+// taken.
+TEST(SceneDocumentTest, AnEarlierTextPutBackUndoesTheEditsExactly) {
+    ScratchFolder folder("scene-document-restore");
+    std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+    ASSERT_TRUE(document);
+    const std::string opened = document->Text().Text();
+    ASSERT_EQ(document->SetSetting("Cake", "SpriteRenderer", "sortingLayerId", 3), "");
+    const std::string edited = document->Text().Text();
+    ASSERT_EQ(document->SetTransform(*document->Find("Canvas"), TransformPart::Scale, {2, 2}), "");
+    EXPECT_FALSE(document->RestoreText("{\"objects\": ["));
+    ASSERT_TRUE(document->RestoreText(edited));
+    EXPECT_EQ(document->Text().ValueAt("/objects/2/scale"), std::nullopt);
+    ASSERT_TRUE(document->RestoreText(opened));
+    EXPECT_FALSE(document->Edited());
+    EXPECT_EQ(document->Text().Text(), opened);
+    ASSERT_EQ(document->SetSetting("Apple", "DraggableFood", "dropDistance", 2),
+              "");  // edits go on from there
+    EXPECT_EQ(document->Text().ValueAt("/objects/5/components/2/settings/dropDistance"), "2");
+}
+
 }  // namespace
 }  // namespace pimo
