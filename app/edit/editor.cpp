@@ -293,8 +293,12 @@ void Editor::DrawSelectionPanel() {
             "click; middle drag pans, the wheel zooms, Home fits the screen.");
         return;
     }
+    if (selection_.Changes() != pathOfSelection_) {
+        pathOfSelection_ = selection_.Changes();
+        selectedPath_ = ObjectPath(*selected);
+    }
     ImGui::TextUnformatted(selected->Name().c_str());
-    ImGui::TextDisabled("%s", ObjectPath(*selected).c_str());
+    ImGui::TextDisabled("%s", selectedPath_.c_str());
     if (!selected->ActiveInHierarchy()) {
         ImGui::TextDisabled("inactive");
     }
@@ -305,7 +309,8 @@ void Editor::DrawSelectionPanel() {
     ImGui::Text("rotation  %.3g", selected->LocalRotation());
     ImGui::Separator();
     for (size_t index = 0; index < selected->ComponentCount(); ++index) {
-        ImGui::BulletText("%s", std::string(selected->GetComponentAt(index).Type().TypeName()).c_str());
+        const std::string_view kind = selected->GetComponentAt(index).Type().TypeName();
+        ImGui::BulletText("%.*s", static_cast<int>(kind.size()), kind.data());
     }
     if (!addresses_.Of(*selected)) {
         ImGui::Separator();
@@ -349,11 +354,13 @@ void Editor::ShowStatus(std::string message, bool problem) {
 }
 
 void Editor::UpdateTitle() {
-    std::string title = sceneName_ + (document_.Edited() ? " *" : "") + " - pimo edit";
-    if (title != shownTitle_) {
-        window_.SetTitle(title);
-        shownTitle_ = std::move(title);
+    const bool edited = document_.Edited();
+    if (titleShown_ && edited == titleShowsEdited_) {
+        return;
     }
+    window_.SetTitle(sceneName_ + (edited ? " *" : "") + " - pimo edit");
+    titleShown_ = true;
+    titleShowsEdited_ = edited;
 }
 
 }  // namespace pimo

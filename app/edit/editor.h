@@ -111,7 +111,11 @@ private:
     size_t fingerCount_ = 0;
     bool tapPending_ = false;
     int settleFrames_ = 2;
-    std::string shownTitle_;
+    bool titleShown_ = false;
+    bool titleShowsEdited_ = false;
+    // The selection's path of names, made again only when the selection changes.
+    std::string selectedPath_;
+    uint64_t pathOfSelection_ = 0;
 };
 
 }  // namespace pimo

@@ -332,7 +332,13 @@ std::optional<std::string> SceneText::TextAt(std::string_view pointer) const {
     }
     const std::string_view written =
         std::string_view(text_).substr(nodes_[*node].begin, nodes_[*node].end - nodes_[*node].begin);
-    return nlohmann::json::parse(written, nullptr, false).get<std::string>();
+    // The span was read as a text already; the library decodes it (escapes, UTF-8), and refuses what is
+    // not valid UTF-8 rather than pass it on.
+    const nlohmann::json decoded = nlohmann::json::parse(written, nullptr, false);
+    if (!decoded.is_string()) {
+        return std::nullopt;
+    }
+    return decoded.get<std::string>();
 }
 
 size_t SceneText::ListSize(std::string_view pointer) const {
