@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/edit/edit_command.h"
 #include "app/kinds_command.h"
 #include "app/play/play_command.h"
 #include "platform/text_format.h"
@@ -86,6 +87,16 @@ int main(int argc, char** argv) {
                          "Also plays the sounds on the sound output, at the pace they are heard: the run "
                          "then takes as long as its seconds.");
 
+    const auto windowSizeCheck = [](const std::string& text) {
+        int width = 0;
+        int height = 0;
+        char x = 0;
+        std::istringstream in(text);
+        return (in >> width >> x >> height) && x == 'x' && in.eof() && width > 0 && height > 0 &&
+                       width <= 16384 && height <= 16384
+                   ? std::string()
+                   : std::string("expected WxH, e.g. 540x960");
+    };
     pimo::PlayOptions play;
     std::string windowSize;
     uint64_t playFrames = 0;
@@ -102,16 +113,7 @@ int main(int argc, char** argv) {
     playCommand
         ->add_option("--window", windowSize,
                      "The window's size in points, WxH, e.g. 540x960 (default: as large as fits the screen).")
-        ->check([](const std::string& text) {
-            int width = 0;
-            int height = 0;
-            char x = 0;
-            std::istringstream in(text);
-            return (in >> width >> x >> height) && x == 'x' && in.eof() && width > 0 && height > 0 &&
-                           width <= 16384 && height <= 16384
-                       ? std::string()
-                       : std::string("expected WxH, e.g. 540x960");
-        });
+        ->check(windowSizeCheck);
     playCommand->add_flag("--fullscreen", play.fullscreen, "Fills the screen.");
     CLI::Option* playInput = playCommand->add_option(
         "--input", play.replayFile,
@@ -144,6 +146,29 @@ int main(int argc, char** argv) {
     playCommand->add_option("--settings", play.settingsFile,
                             "The stored-settings file (default: the player's own, where progress is kept).");
 
+    pimo::EditOptions edit;
+    std::string editWindowSize;
+    uint64_t editFrames = 0;
+    CLI::App* editCommand = app.add_subcommand(
+        "edit",
+        "Opens a scene for editing in a window: the scene as the game draws it (only the kinds that run "
+        "while editing move), its tree, and the selected object's outlines and guides. A click selects what "
+        "is on top, Tab what lies beneath; middle drag pans the view, the wheel zooms it; Ctrl+S saves the "
+        "scene file, changing only what was edited. Needs a display.");
+    editCommand->add_option("GAME", edit.gameFile, "The game file (game.json), or the game's folder.")
+        ->required();
+    editCommand->add_option("--scene", edit.scene,
+                            "The scene to open, by name (default: the scene of index 0).");
+    editCommand
+        ->add_option("--window", editWindowSize, "The window's size in points, WxH (default 1280x800).")
+        ->check(windowSizeCheck);
+    editCommand
+        ->add_option("--frames", editFrames, "Stops after this many frames, stepped at a fixed frame time.")
+        ->check(CLI::Range(uint64_t{1}, uint64_t{10000000}));
+    CLI::Option* editScreenshot =
+        editCommand->add_option("--screenshot", edit.screenshot,
+                                "With --frames: writes the last frame, at the window's size, to this PNG.");
+
     CLI11_PARSE(app, argc, argv);
     try {
         if (check->parsed()) {
@@ -168,6 +193,22 @@ int main(int argc, char** argv) {
                 return 2;
             }
             const int result = pimo::PlayGame(play, std::cout, std::cerr);
+            std::cout.flush();
+            return result;
+        }
+        if (editCommand->parsed()) {
+            if (!editWindowSize.empty()) {
+                char x = 0;
+                std::istringstream(editWindowSize) >> edit.windowWidth >> x >> edit.windowHeight;
+            }
+            if (editCommand->count("--frames") > 0) {
+                edit.frames = editFrames;
+            }
+            if (editScreenshot->count() > 0 && !edit.frames) {
+                std::cerr << "pimo: --screenshot needs --frames N, the frame to take\n";
+                return 2;
+            }
+            const int result = pimo::EditGame(edit, std::cout, std::cerr);
             std::cout.flush();
             return result;
         }

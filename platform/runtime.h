@@ -95,6 +95,12 @@ public:
         graph_.ForEachActiveRoot(visit);
     }
 
+    // Every root in play, inactive ones included (templates are not), in the order they were made.
+    template <typename Visit>
+    void ForEachRootInPlay(Visit&& visit) const {
+        graph_.ForEachRootInPlay(visit);
+    }
+
     // --- Messages and named reads ---------------------------------------------------------------------
     // Every component of `target` that declares an operation `message` runs it, before this returns.
     void SendMessage(GameObject& target, Name message) { messages_.Send(target, message); }

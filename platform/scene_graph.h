@@ -77,6 +77,16 @@ public:
         }
     }
 
+    // Every root object in play, active or not, templates left out, in the order they were made: what a
+    // scene's tree shows to whoever edits it. The visit must not create or destroy objects.
+    template <typename Visit>
+    void ForEachRootInPlay(Visit&& visit) const {
+        for (const auto& object : objects_) {
+            if (object != nullptr && object->parent_ == nullptr && object->inPlay_ && !object->isTemplate_) {
+                visit(*object);
+            }
+        }
+    }
     SceneChanges& Changes() { return changes_; }
     const SceneChanges& Changes() const { return changes_; }
 

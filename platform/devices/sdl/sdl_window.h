@@ -52,6 +52,9 @@ public:
 
     void SetTitle(const std::string& title);
     std::string Title() const;
+    // For tools that draw their own panels into this window with its GL context.
+    SDL_Window* Handle() const { return window_; }
+    void* GlContext() const { return context_; }
 
 private:
     SdlWindow() = default;

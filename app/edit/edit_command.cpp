@@ -1,0 +1,147 @@
+#include "app/edit/edit_command.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+#include "app/commands.h"
+#include "app/edit/editor.h"
+#include "app/kinds.h"
+#include "app/temporary_folder.h"
+#include "platform/devices/headless/headless_device.h"
+#include "platform/devices/sdl/sdl_clock.h"
+#include "platform/devices/sdl/sdl_window.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/screenshot.h"
+#include "platform/runtime.h"
+#include "platform/runtime_host.h"
+#include "platform/scene_files/game_file.h"
+#include "platform/scene_files/json_document.h"
+#include "platform/scene_files/kind_registry.h"
+
+namespace pimo {
+
+namespace {
+
+constexpr int kDefaultWidth = 1280;
+constexpr int kDefaultHeight = 800;
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace
+
+int EditGame(const EditOptions& options, std::ostream& out, std::ostream& problems) {
+    platform::KindRegistry kinds;
+    RegisterGameKinds(kinds);
+    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
+    if (!game.Ok()) {
+        problems << platform::FormatProblems(game.problems);
+        return 1;
+    }
+    const std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+    const platform::GameScene* scene = nullptr;
+    for (const platform::GameScene& candidate : game.game->scenes) {
+        scene = candidate.name == start ? &candidate : scene;
+    }
+    if (scene == nullptr) {
+        problems << "pimo: the game has no scene " << platform::Quoted(start) << "\n";
+        return 2;
+    }
+    std::string error;
+    std::optional<SceneDocument> document = SceneDocument::Open(scene->file, error);
+    if (!document) {
+        problems << "pimo: " << error << "\n";
+        return 1;
+    }
+
+    platform::WindowOptions windowOptions;
+    windowOptions.title = scene->name + " - pimo edit";
+    windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    windowOptions.width = options.windowWidth > 0 ? options.windowWidth : kDefaultWidth;
+    windowOptions.height = options.windowHeight > 0 ? options.windowHeight : kDefaultHeight;
+    std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, error);
+    if (!window) {
+        problems << "pimo: " << error << "; `pimo check` checks a scene without a window\n";
+        return 4;
+    }
+
+    // The editor is silent and leaves the player's stored settings alone: whatever a script stores while
+    // the scene is open goes to a scratch file that goes with the session.
+    TemporaryFolder scratch;
+    const bool counted = options.frames.has_value();
+    platform::HeadlessDevice headless(kFrameSeconds, window->ScreenSize());
+    platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt, false);
+    platform::Devices devices = headless.AsDevices();
+    devices.clock = &clock;
+    devices.window = window.get();
+    platform::RuntimeOptions runtimeOptions;
+    runtimeOptions.mode = platform::RunMode::Editing;
+    runtimeOptions.settingsFile = scratch.Path() / "settings.json";
+    platform::Runtime runtime(devices, runtimeOptions);
+
+    platform::RendererSettings settings;
+    for (const platform::GameSpriteImage& image : game.game->spriteImages) {
+        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+    }
+    settings.sceneFade = {0.0f, 0.0f, platform::Color::Black()};  // an edited scene shows at once
+    settings.bars = {0.13f, 0.14f, 0.16f, 1.0f};  // the view's surroundings, darker than panels
+    std::unique_ptr<platform::SceneRenderer> renderer =
+        platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
+    if (!renderer) {
+        problems << "pimo: " << error << "\n";
+        return 4;
+    }
+    std::unique_ptr<ImGuiLayer> panels = ImGuiLayer::Start(*window, error);
+    if (!panels) {
+        problems << "pimo: " << error << "\n";
+        return 4;
+    }
+    platform::InstallGame(*game.game, runtime);
+    platform::RuntimeHost(runtime).LoadSceneNow(start);
+    Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start);
+
+    uint64_t frame = 0;
+    int result = 0;
+    while (!editor.CloseRequested() && (!counted || frame < *options.frames)) {
+        ++frame;
+        if (options.beforeFrame) {
+            options.beforeFrame(frame);
+        }
+        SDL_Event event;
+        // Idle or minimised, the editor sleeps until something comes: an open scene costs no frames.
+        const bool idle = window->Hidden() || !editor.WantsAnotherFrame();
+        if (!counted && idle && SDL_WaitEvent(&event) != 0) {
+            editor.HandleEvent(event);
+        }
+        while (SDL_PollEvent(&event) != 0) {
+            editor.HandleEvent(event);
+        }
+        if (window->Hidden()) {
+            continue;
+        }
+        editor.DrawFrame();
+        if (counted && frame == *options.frames && !options.screenshot.empty()) {
+            const platform::Vector2 pixels = window->PixelSize();
+            const platform::FramePixels shot =
+                platform::ReadFramePixels(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
+            if (!platform::SavePng(shot, options.screenshot, error)) {
+                problems << "pimo: the screenshot was not saved: " << error << "\n";
+                result = 1;
+            }
+        }
+        const bool goOn = !options.afterDraw || options.afterDraw(frame, editor);
+        window->Present();
+        if (!goOn) {
+            break;
+        }
+    }
+    if (editor.Document().Edited()) {
+        problems << "pimo: " << editor.Document().File().generic_string()
+                 << " was left with edits that were not saved\n";
+    }
+    out << "the editor closed scene " << platform::Quoted(start) << "\n";
+    return result;
+}
+
+}  // namespace pimo

@@ -1,0 +1,366 @@
+#include "app/edit/editor.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/component.h"
+#include "platform/devices/sdl/sdl_window.h"
+#include "platform/editor_guides.h"
+#include "platform/game_object.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/runtime.h"
+
+namespace pimo {
+
+namespace {
+
+constexpr float kTreeWidth = 260.0f;
+constexpr float kSelectionWidth = 280.0f;
+// One notch of the wheel zooms by this much.
+constexpr float kZoomStep = 1.15f;
+constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+
+float Length(platform::Vector2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+platform::Vector2 FromIm(ImVec2 point) {
+    return {point.x, point.y};
+}
+
+std::string ObjectPath(const platform::GameObject& object) {
+    std::string path = object.Name();
+    for (const platform::GameObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
+        path = up->Name() + "/" + path;
+    }
+    return path;
+}
+
+}  // namespace
+
+Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
+               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName)
+    : runtime_(runtime),
+      window_(window),
+      renderer_(renderer),
+      panels_(std::move(panels)),
+      document_(std::move(document)),
+      sceneName_(std::move(sceneName)) {
+    addresses_.Map(runtime_, document_);
+    view_.SetDesignSize(runtime_.ScreenSize());
+    UpdateTitle();
+}
+
+bool Editor::CloseRequested() const {
+    return window_.CloseRequested();
+}
+
+void Editor::HandleEvent(const SDL_Event& event) {
+    panels_->HandleEvent(event);
+    window_.HandleEvent(event);
+    RequestRedraw();
+    const ImGuiIO& io = ImGui::GetIO();
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            const platform::Vector2 point{static_cast<float>(event.button.x),
+                                          static_cast<float>(event.button.y)};
+            if (OverPanel(point)) {
+                break;
+            }
+            if (event.button.button == SDL_BUTTON_MIDDLE) {
+                panning_ = true;
+                panFrom_ = point;
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                ClickScene(point);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_MIDDLE) {
+                panning_ = false;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (panning_) {
+                const platform::Vector2 point{static_cast<float>(event.motion.x),
+                                              static_cast<float>(event.motion.y)};
+                view_.Pan(point - panFrom_);
+                panFrom_ = point;
+            }
+            break;
+        case SDL_MOUSEWHEEL: {
+            // Zoomed about the pointer, where the wheel event says it was.
+            const platform::Vector2 point{static_cast<float>(event.wheel.mouseX),
+                                          static_cast<float>(event.wheel.mouseY)};
+            if (!OverPanel(point) && event.wheel.y != 0) {
+                view_.Zoom(point, std::pow(kZoomStep, static_cast<float>(event.wheel.y)));
+            }
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            HandleTouch(event);
+            break;
+        case SDL_KEYDOWN: {
+            const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            if (command && event.key.keysym.sym == SDLK_s) {
+                Save();
+            } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
+                selection_.Cycle();
+            } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
+                selection_.Select(nullptr);
+            } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_HOME) {
+                fitted_ = false;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+Editor::Finger* Editor::FindFinger(int64_t id) {
+    for (size_t index = 0; index < fingerCount_; ++index) {
+        if (fingers_[index].id == id) {
+            return &fingers_[index];
+        }
+    }
+    return nullptr;
+}
+
+void Editor::HandleTouch(const SDL_Event& event) {
+    const platform::Vector2 window = window_.PointSize();
+    const platform::Vector2 point{event.tfinger.x * window.x, event.tfinger.y * window.y};
+    const int64_t id = event.tfinger.fingerId;
+    if (event.type == SDL_FINGERDOWN) {
+        if (FindFinger(id) != nullptr || fingerCount_ == fingers_.size() ||
+            (fingerCount_ == 0 && OverPanel(point))) {
+            tapPending_ = false;  // a third finger, or a touch on a panel, is no gesture of the view
+            return;
+        }
+        fingers_[fingerCount_++] = {id, point};
+        tapPending_ = fingerCount_ == 1;
+        return;
+    }
+    Finger* finger = FindFinger(id);
+    if (finger == nullptr) {
+        return;
+    }
+    if (event.type == SDL_FINGERMOTION) {
+        if (fingerCount_ == 2) {
+            const Finger& other = fingers_[finger == &fingers_[0] ? 1 : 0];
+            const platform::Vector2 oldCentre = (finger->at + other.at) * 0.5f;
+            const platform::Vector2 newCentre = (point + other.at) * 0.5f;
+            const float oldSpan = Length(finger->at - other.at);
+            const float newSpan = Length(point - other.at);
+            view_.Pan(newCentre - oldCentre);
+            if (oldSpan > 1.0f && newSpan > 1.0f) {
+                view_.Zoom(newCentre, newSpan / oldSpan);
+            }
+        }
+        finger->at = point;
+        return;
+    }
+    const bool tap = tapPending_ && fingerCount_ == 1;
+    *finger = fingers_[--fingerCount_];
+    if (tap) {
+        tapPending_ = false;
+        ClickScene(point);
+    }
+}
+
+void Editor::ClickScene(platform::Vector2 windowPoint) {
+    picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
+    selection_.Click(stack_);
+}
+
+bool Editor::OverPanel(platform::Vector2 point) const {
+    return std::any_of(panelRects_.begin(), panelRects_.end(), [&](const PanelRect& rect) {
+        return point.x >= rect.min.x && point.x < rect.max.x && point.y >= rect.min.y && point.y < rect.max.y;
+    });
+}
+
+void Editor::FitView() {
+    const platform::Vector2 window = window_.PointSize();
+    const float top = ImGui::GetFrameHeight();
+    const float bottom = ImGui::GetFrameHeightWithSpacing();
+    const float left = std::min(kTreeWidth, window.x * 0.3f);
+    const float right = std::min(kSelectionWidth, window.x * 0.3f);
+    view_.Fit({left, top}, {std::max(1.0f, window.x - left - right), std::max(1.0f, window.y - top - bottom)},
+              runtime_.ScreenSize());
+    fitted_ = true;
+}
+
+void Editor::DrawFrame() {
+    settleFrames_ = std::max(0, settleFrames_ - 1);
+    if (edits_.Count() != seenEdits_) {
+        seenEdits_ = edits_.Count();
+        RequestRedraw();  // a script heard the edit and may show it over the next frames
+    }
+    panels_->BeginFrame();
+    if (!fitted_) {
+        FitView();
+    }
+    runtime_.Frame();
+    DrawPanels();
+    DrawMarks();
+    const platform::Vector2 points = window_.PointSize();
+    const platform::Vector2 pixels = window_.PixelSize();
+    const float pixelsPerPoint = points.x > 0.0f ? pixels.x / points.x : 1.0f;
+    renderer_.Draw(runtime_, pixels, view_.Pixels(pixelsPerPoint));
+    panels_->EndFrame();
+    UpdateTitle();
+}
+
+void Editor::DrawMarks() {
+    ImDrawList& list = *ImGui::GetBackgroundDrawList();
+    outlines_.DrawFrameEdges(list, runtime_, view_);
+    platform::EditorGuides& guides = runtime_.PerRun<platform::EditorGuides>();
+    guides.Clear();
+    platform::GameObject* selected = selection_.Selected();
+    if (selected == nullptr) {
+        return;
+    }
+    runtime_.DrawSelectedGuides(*selected);
+    outlines_.DrawSelection(list, runtime_, view_, *selected);
+    outlines_.DrawGuides(list, runtime_, view_, guides);
+}
+
+void Editor::DrawPanels() {
+    panelRects_.clear();
+    const platform::Vector2 window = window_.PointSize();
+    DrawMenuBar();
+    const float top = ImGui::GetFrameHeight();
+    const float bottom = ImGui::GetFrameHeightWithSpacing();
+    const float height = std::max(1.0f, window.y - top - bottom);
+
+    const float treeWidth = std::min(kTreeWidth, window.x * 0.3f);
+    ImGui::SetNextWindowPos({0.0f, top});
+    ImGui::SetNextWindowSize({treeWidth, height});
+    if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
+        hierarchy_.Draw(runtime_, selection_);
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+
+    const float selectionWidth = std::min(kSelectionWidth, window.x * 0.3f);
+    ImGui::SetNextWindowPos({window.x - selectionWidth, top});
+    ImGui::SetNextWindowSize({selectionWidth, height});
+    if (ImGui::Begin("Selection", nullptr, kFixedPanel)) {
+        DrawSelectionPanel();
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+    DrawStatusBar();
+}
+
+void Editor::DrawMenuBar() {
+    if (ImGui::BeginMainMenuBar()) {
+        if (ImGui::BeginMenu("File")) {
+            if (ImGui::MenuItem("Save", "Ctrl+S", false, document_.Edited())) {
+                Save();
+            }
+            if (ImGui::MenuItem("Save over the changed file", nullptr, false, saveRefused_)) {
+                Save(true);
+            }
+            ImGui::EndMenu();
+        }
+        if (ImGui::BeginMenu("View")) {
+            if (ImGui::MenuItem("Fit the game screen", "Home")) {
+                fitted_ = false;
+            }
+            ImGui::EndMenu();
+        }
+        ImGui::TextDisabled("%s%s", sceneName_.c_str(), document_.Edited() ? "  (edited)" : "");
+        panelRects_.push_back(
+            {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+        ImGui::EndMainMenuBar();
+    }
+}
+
+void Editor::DrawSelectionPanel() {
+    platform::GameObject* selected = selection_.Selected();
+    if (selected == nullptr) {
+        ImGui::TextWrapped(
+            "Click an object in the scene or the tree. Tab goes through what lies under the last "
+            "click; middle drag pans, the wheel zooms, Home fits the screen.");
+        return;
+    }
+    if (selection_.Changes() != pathOfSelection_) {
+        pathOfSelection_ = selection_.Changes();
+        selectedPath_ = ObjectPath(*selected);
+    }
+    ImGui::TextUnformatted(selected->Name().c_str());
+    ImGui::TextDisabled("%s", selectedPath_.c_str());
+    if (!selected->ActiveInHierarchy()) {
+        ImGui::TextDisabled("inactive");
+    }
+    const platform::Vector3 position = selected->LocalPosition();
+    ImGui::Text("position  %.3g, %.3g, %.3g", position.x, position.y, position.z);
+    const platform::Vector2 scale = selected->LocalScale();
+    ImGui::Text("scale     %.3g, %.3g", scale.x, scale.y);
+    ImGui::Text("rotation  %.3g", selected->LocalRotation());
+    ImGui::Separator();
+    for (size_t index = 0; index < selected->ComponentCount(); ++index) {
+        const std::string_view kind = selected->GetComponentAt(index).Type().TypeName();
+        ImGui::BulletText("%.*s", static_cast<int>(kind.size()), kind.data());
+    }
+    if (!addresses_.Of(*selected)) {
+        ImGui::Separator();
+        ImGui::TextWrapped("Made while the scene runs: not in the scene file.");
+    }
+}
+
+void Editor::DrawStatusBar() {
+    const platform::Vector2 window = window_.PointSize();
+    const float height = ImGui::GetFrameHeightWithSpacing();
+    ImGui::SetNextWindowPos({0.0f, window.y - height});
+    ImGui::SetNextWindowSize({window.x, height});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8.0f, 3.0f});
+    if (ImGui::Begin("##status", nullptr,
+                     kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoScrollbar)) {
+        if (status_.empty()) {
+            ImGui::TextDisabled("%s", document_.File().generic_string().c_str());
+        } else if (statusIsProblem_) {
+            ImGui::TextColored({1.0f, 0.45f, 0.35f, 1.0f}, "%s", status_.c_str());
+        } else {
+            ImGui::TextUnformatted(status_.c_str());
+        }
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+    ImGui::PopStyleVar();
+}
+
+SaveOutcome Editor::Save(bool overwrite) {
+    SaveOutcome outcome = document_.Save(overwrite);
+    saveRefused_ = !outcome.saved;
+    ShowStatus(outcome.message, !outcome.saved);
+    return outcome;
+}
+
+void Editor::ShowStatus(std::string message, bool problem) {
+    status_ = std::move(message);
+    statusIsProblem_ = problem;
+    RequestRedraw();
+}
+
+void Editor::UpdateTitle() {
+    const bool edited = document_.Edited();
+    if (titleShown_ && edited == titleShowsEdited_) {
+        return;
+    }
+    window_.SetTitle(sceneName_ + (edited ? " *" : "") + " - pimo edit");
+    titleShown_ = true;
+    titleShowsEdited_ = edited;
+}
+
+}  // namespace pimo

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/edit/edit_selection.h"
+#include "app/edit/edit_view.h"
+#include "app/edit/hierarchy_panel.h"
+#include "app/edit/imgui_layer.h"
+#include "app/edit/scene_addresses.h"
+#include "app/edit/scene_document.h"
+#include "app/edit/scene_edits.h"
+#include "app/edit/scene_outlines.h"
+#include "app/edit/scene_picking.h"
+
+union SDL_Event;
+
+namespace platform {
+class Runtime;
+class SceneRenderer;
+class SdlWindow;
+}  // namespace platform
+
+namespace pimo {
+
+// One scene open for editing in a window: the running scene (in the editing run mode), its file, the
+// designer's view and selection, and the panels. It routes the window's events to the panels or to the
+// scene view, and draws a frame when asked. Every edit goes through Document(); tools that show or change
+// the selected object find its place in the file through Addresses().
+class Editor {
+public:
+    // The runtime has the scene loaded; the window's GL context is current.
+    Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
+           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName);
+
+    void HandleEvent(const SDL_Event& event);
+    // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
+    void DrawFrame();
+    // Whether the panels need another frame to settle (a hover, an opening tree) before the editor may
+    // wait for input.
+    bool WantsAnotherFrame() const { return settleFrames_ > 0; }
+    bool CloseRequested() const;
+
+    // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
+    SaveOutcome Save(bool overwrite = false);
+
+    platform::Runtime& GetRuntime() { return runtime_; }
+    platform::SdlWindow& Window() { return window_; }
+    EditSelection& Selection() { return selection_; }
+    SceneDocument& Document() { return document_; }
+    const SceneAddresses& Addresses() const { return addresses_; }
+    // Edits that reach both the running scene and its file.
+    SceneEdits& Edits() { return edits_; }
+    EditView& View() { return view_; }
+    const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    // The last message the editor showed the designer (a save, a refusal).
+    const std::string& Status() const { return status_; }
+    void ShowStatus(std::string message, bool problem);
+    // Asks for frames after a change the editor did not see come in as an event.
+    void RequestRedraw() { settleFrames_ = std::max(settleFrames_, 2); }
+
+private:
+    struct PanelRect {
+        platform::Vector2 min, max;
+    };
+    // A finger on the scene view, in window points.
+    struct Finger {
+        int64_t id = 0;
+        platform::Vector2 at;
+    };
+
+    void DrawPanels();
+    void DrawMenuBar();
+    void DrawSelectionPanel();
+    void DrawStatusBar();
+    void DrawMarks();
+    bool OverPanel(platform::Vector2 point) const;
+    void FitView();
+    void ClickScene(platform::Vector2 windowPoint);
+    void HandleTouch(const SDL_Event& event);
+    Finger* FindFinger(int64_t id);
+    void UpdateTitle();
+
+    platform::Runtime& runtime_;
+    platform::SdlWindow& window_;
+    platform::SceneRenderer& renderer_;
+    std::unique_ptr<ImGuiLayer> panels_;
+    SceneDocument document_;
+    std::string sceneName_;
+    SceneAddresses addresses_;
+    SceneEdits edits_{runtime_, document_, addresses_};
+    uint64_t seenEdits_ = 0;
+    EditSelection selection_;
+    EditView view_;
+    ScenePicker picker_;
+    std::vector<platform::GameObject*> stack_;
+    HierarchyPanel hierarchy_;
+    SceneOutlines outlines_;
+    std::vector<PanelRect> panelRects_;
+    std::string status_;
+    bool statusIsProblem_ = false;
+    bool saveRefused_ = false;
+    bool fitted_ = false;
+    bool panning_ = false;
+    platform::Vector2 panFrom_;
+    // Two fingers pan and pinch the view; one that lifts without a second having come down taps.
+    std::array<Finger, 2> fingers_{};
+    size_t fingerCount_ = 0;
+    bool tapPending_ = false;
+    int settleFrames_ = 2;
+    bool titleShown_ = false;
+    bool titleShowsEdited_ = false;
+    // The selection's path of names, made again only when the selection changes.
+    std::string selectedPath_;
+    uint64_t pathOfSelection_ = 0;
+};
+
+}  // namespace pimo

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/edit/scene_text.h"
+
+namespace pimo {
+
+// Where an object is written in its scene file: its place among the file's root objects, then among each
+// parent's children. The editor's tree keeps one per object it shows.
+using ObjectAddress = std::vector<size_t>;
+
+enum class TransformPart { Position, Scale, Rotation };
+
+// What a save did: written, or why not (the old file then stays as it was, and the edits stay here).
+struct SaveOutcome {
+    bool saved = false;
+    std::string message;
+};
+
+// One scene file open for editing: its text, the edits made to it, and what the disk held when it was
+// opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen.
+class SceneDocument {
+public:
+    // Null, with the reason in `problem`, when the file cannot be read or is not JSON.
+    static std::optional<SceneDocument> Open(const std::filesystem::path& file, std::string& problem);
+
+    const std::filesystem::path& File() const { return file_; }
+    const SceneText& Text() const { return text_; }
+    // Whether the text differs from the file as last read or saved.
+    bool Edited() const { return text_.Text() != onDisk_; }
+
+    // The object at a path of names ("Canvas/Red"; the first of equal names at each step); nothing when
+    // there is none.
+    std::optional<ObjectAddress> Find(std::string_view path) const;
+    // The JSON pointer of that object in the file ("/objects/1/children/0").
+    static std::string Pointer(const ObjectAddress& object);
+    // How many children the file gives the object (the roots for an empty address).
+    size_t ChildCount(const ObjectAddress& object) const;
+    std::string Name(const ObjectAddress& object) const;
+
+    // Edits, each replacing one value in place or adding one member on one line. An empty text on
+    // success, else what went wrong (nothing changed then).
+    //
+    // A declared setting of the object's component of `kind`, the first one or the `occurrence`-th of
+    // that kind in the file; the component's settings object is added when it has none.
+    std::string SetSetting(const ObjectAddress& object, std::string_view kind, std::string_view setting,
+                           const nlohmann::json& value, size_t occurrence = 0);
+    std::string SetSetting(std::string_view objectPath, std::string_view kind, std::string_view setting,
+                           const nlohmann::json& value);
+    std::string SetTransform(const ObjectAddress& object, TransformPart part, const nlohmann::json& value);
+    // Any member of the object ("active", "name", "tag"...), for edits the calls above do not name.
+    std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
+                                const nlohmann::json& value);
+
+    // Puts back a text this document held before (an undo, a redo). False, changing nothing, when the
+    // text is not JSON.
+    bool RestoreText(std::string text);
+
+    // Replaces the file with the text, atomically, unless the file on disk is no longer the one that was
+    // opened or last saved: then nothing is written and the message says so. `overwrite` writes anyway,
+    // for a designer who has been told and chose their version.
+    SaveOutcome Save(bool overwrite = false);
+
+private:
+    SceneDocument(std::filesystem::path file, SceneText text, std::string onDisk)
+        : file_(std::move(file)), text_(std::move(text)), onDisk_(std::move(onDisk)) {}
+
+    std::filesystem::path file_;
+    SceneText text_;
+    std::string onDisk_;
+};
+
+}  // namespace pimo

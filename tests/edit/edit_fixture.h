@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pimo::testing {
+
+// The project's own folder, for the demo games.
+std::filesystem::path SourceDir();
+
+// A private folder under the temporary folder, removed with what it holds.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::filesystem::path& file);
+void WriteBytes(const std::filesystem::path& file, const std::string& text);
+// The lines of `before` that `after` changed, as "-old" and "+new", when both have the same number of
+// lines; every line of both otherwise.
+std::vector<std::string> ChangedLines(const std::string& before, const std::string& after);
+
+}  // namespace pimo::testing
