@@ -22,6 +22,9 @@ std::optional<SceneDocument> SceneDocument::Open(const std::filesystem::path& fi
         case platform::ReadOutcome::Missing:
             problem = file.generic_string() + " is missing";
             return std::nullopt;
+        case platform::ReadOutcome::NotPlain:
+        case platform::ReadOutcome::TooLarge:
+        case platform::ReadOutcome::LeadsOut:
         case platform::ReadOutcome::Failed:
             problem = file.generic_string() + " " + why;
             return std::nullopt;
