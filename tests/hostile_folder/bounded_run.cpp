@@ -87,7 +87,7 @@ std::string RunOutcome::Ending() const {
         return "not started";
     }
     if (timedOut) {
-        return "killed after " + std::to_string(took.count()) + " ms (a hang)";
+        return "killed at the time limit (a hang)";
     }
     if (signal != 0) {
         return "killed by signal " + std::to_string(signal) + " (" + ::strsignal(signal) + ")";

@@ -30,7 +30,7 @@ struct RunOutcome {
     std::string output;  // standard output and error, interleaved as written
     std::chrono::milliseconds took{0};
 
-    // "exit 1", "killed by signal 11", "killed after 30000 ms (a hang)": for failure messages.
+    // "exit 1", "killed by signal 11 (Segmentation fault)", "killed at the time limit (a hang)".
     std::string Ending() const;
 };
 

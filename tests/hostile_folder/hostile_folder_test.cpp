@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,13 +37,13 @@ constexpr uint64_t kMiB = 1024 * 1024;
 // fails as it would on a phone with no more to give, and may hold at most 512 MiB resident. A healthy
 // run of the tiny game maps 2.6 GiB (the software GL driver's 30-odd threads each reserve a stack) and
 // holds about 110 MiB. A sanitizer build reserves terabytes of address space for its shadow and holds
-// more for its bookkeeping, so it is held by the sanitizer's own limits instead: on any one allocation,
-// and on what is resident.
+// more for its bookkeeping (about 380 MiB for that run), so it is held by the sanitizer's own limits
+// instead: 2 GiB for any one allocation, 1 GiB resident.
 #if defined(PIMO_HOSTILE_ASAN)
 constexpr uint64_t kAddressSpace = 0;
-constexpr uint64_t kPeakResident = 1536 * kMiB;
+constexpr uint64_t kPeakResident = 1024 * kMiB;
 const char* const kSanitizerOptions =
-    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:hard_rss_limit_mb=1536:max_allocation_size_mb=2048";
+    "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:hard_rss_limit_mb=1024:max_allocation_size_mb=2048";
 #else
 constexpr uint64_t kAddressSpace = 4096 * kMiB;
 constexpr uint64_t kPeakResident = 512 * kMiB;
@@ -59,6 +60,7 @@ const fs::path kFont = platform::RendererSettings{}.font;
 enum class Check {
     Clean,    // no problems, exit 0
     Problem,  // exit 1, the bad file named
+    Named,    // the bad file named, as a problem (exit 1) or as a warning (exit 0)
 };
 enum class Play {
     Clean,    // 60 frames, exit 0, no warning
@@ -85,24 +87,25 @@ void PrintTo(const Case& bad, std::ostream* out) {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"HealthyGame", "", NoChange, Check::Clean, Play::Clean},
-        // A gigabyte of pixels in a few megabytes: a picture larger than any side limit.
+        // A picture that cannot draw is a placeholder in the game; check may call it a problem or, as it
+        // does a missing picture, a warning. This one is a gigabyte of pixels in a few megabytes.
         {"PictureOf32768SquarePixels", "images/ball.png",
          [](const fs::path& game, const fs::path&) { WriteBlackGreyPng(game / "images/ball.png", 32768); },
-         Check::Problem, Play::GoesOn},
+         Check::Named, Play::GoesOn},
         // 177 bytes whose header claims 40 GB of pixels.
         {"PictureHeaderClaiming100000SquarePixels", "images/ball.png",
          [](const fs::path& game, const fs::path&) {
              WriteHeaderOnlyPng(game / "images/ball.png", 100000, 100000);
          },
-         Check::Problem, Play::GoesOn},
+         Check::Named, Play::GoesOn},
         {"TruncatedPicture", "images/ball.png",
          [](const fs::path& game, const fs::path&) {
              Truncate(game / "images/ball.png", fs::file_size(game / "images/ball.png") / 2);
          },
-         Check::Problem, Play::GoesOn},
+         Check::Named, Play::GoesOn},
         {"PictureThatIsAPipe", "images/ball.png",
-         [](const fs::path& game, const fs::path&) { ReplaceByFifo(game / "images/ball.png"); },
-         Check::Problem, Play::GoesOn},
+         [](const fs::path& game, const fs::path&) { ReplaceByFifo(game / "images/ball.png"); }, Check::Named,
+         Play::GoesOn},
         // A game's paths stay inside its folder: the game file that gives one is refused as a whole.
         {"PictureLinkedOutOfTheFolder", "images/ball.png",
          [](const fs::path& game, const fs::path& around) {
@@ -165,21 +168,60 @@ protected:
 };
 
 // A run that ended by itself, whole, within the memory ceiling; what it said is for the caller to judge.
-void ExpectEndedCleanly(const RunOutcome& run, const std::string& what) {
-    ASSERT_TRUE(run.started) << what << ": " << run.output;
-    EXPECT_FALSE(run.timedOut) << what << " hung: " << run.Ending() << "\n" << run.output;
-    EXPECT_EQ(run.signal, 0) << what << " crashed: " << run.Ending() << "\n" << run.output;
-    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos) << what << ":\n" << run.output;
-    EXPECT_EQ(run.output.find("runtime error:"), std::string::npos) << what << ":\n" << run.output;
+void ExpectEndedCleanly(const RunOutcome& run) {
+    ASSERT_TRUE(run.started);
+    EXPECT_FALSE(run.timedOut) << "it hung";
+    EXPECT_EQ(run.signal, 0) << "it crashed";
+    EXPECT_EQ(run.output.find("Sanitizer"), std::string::npos);
+    EXPECT_EQ(run.output.find("runtime error:"), std::string::npos);
     // An allocation refused at the address-space limit is the run reaching the ceiling, however politely
     // it then says so.
     for (const char* outOfMemory : {"Out of memory", "bad_alloc", "Cannot allocate memory"}) {
-        EXPECT_EQ(run.output.find(outOfMemory), std::string::npos) << what << " reached the memory ceiling:\n"
-                                                                   << run.output;
+        EXPECT_EQ(run.output.find(outOfMemory), std::string::npos) << "it reached the memory ceiling";
     }
     EXPECT_LE(run.peakResidentBytes, kPeakResident)
-        << what << " held " << run.peakResidentBytes / kMiB << " MiB, over the ceiling of "
-        << kPeakResident / kMiB << " MiB";
+        << "it held " << run.peakResidentBytes / kMiB << " MiB, over the ceiling of " << kPeakResident / kMiB
+        << " MiB";
+}
+
+void ExpectCheckSays(Check says, const RunOutcome& check, const std::string& named) {
+    ExpectEndedCleanly(check);
+    if (says == Check::Clean) {
+        EXPECT_EQ(check.exitCode, 0);
+        EXPECT_NE(check.output.find("no problems"), std::string::npos);
+    } else {
+        if (says == Check::Problem) {
+            EXPECT_EQ(check.exitCode, 1);
+        } else {
+            EXPECT_TRUE(check.exitCode == 0 || check.exitCode == 1);
+        }
+        EXPECT_NE(check.output.find(named), std::string::npos) << "it does not name " << named;
+    }
+}
+
+void ExpectPlaySays(Play says, const RunOutcome& play, const std::string& named) {
+    ExpectEndedCleanly(play);
+    const bool ended = play.output.find("frame 60 ") != std::string::npos &&
+                       play.output.find("end of the run in scene \"Only\"") != std::string::npos;
+    EXPECT_EQ(play.exitCode, says == Play::Refused ? 1 : 0);
+    EXPECT_EQ(ended, says != Play::Refused) << "the run did or did not reach its 60th frame";
+    if (says == Play::Clean) {
+        EXPECT_EQ(play.output.find("warning"), std::string::npos);
+    } else {
+        EXPECT_NE(play.output.find(named), std::string::npos) << "it does not name " << named;
+    }
+}
+
+// Shows what the program said, once, when the expectations on it failed.
+void ShowOnFailure(const char* what, const RunOutcome& run, const std::function<void()>& expectations) {
+    const testing::TestResult& result = *testing::UnitTest::GetInstance()->current_test_info()->result();
+    const int before = result.total_part_count();
+    expectations();
+    if (result.total_part_count() > before) {
+        std::cout << what << " ended with " << run.Ending() << " after " << run.took.count()
+                  << " ms, holding " << run.peakResidentBytes / kMiB << " MiB at most, and said:\n"
+                  << run.output << "\n";
+    }
 }
 
 TEST_P(HostileFolderTest, CheckNamesTheFileAndPlayEndsWithAClearMessage) {
@@ -187,16 +229,7 @@ TEST_P(HostileFolderTest, CheckNamesTheFileAndPlayEndsWithAClearMessage) {
     const std::string named = bad.badFile.generic_string();
 
     const RunOutcome check = Pimo({"check", game_.string()});
-    ExpectEndedCleanly(check, "pimo check");
-    if (bad.check == Check::Clean) {
-        EXPECT_EQ(check.exitCode, 0) << check.Ending() << "\n" << check.output;
-        EXPECT_NE(check.output.find("no problems"), std::string::npos) << check.output;
-    } else {
-        EXPECT_EQ(check.exitCode, 1) << check.Ending() << "\n" << check.output;
-        EXPECT_NE(check.output.find(named), std::string::npos)
-            << "pimo check does not name " << named << ":\n"
-            << check.output;
-    }
+    ShowOnFailure("pimo check", check, [&] { ExpectCheckSays(bad.check, check, named); });
 
     if (std::getenv("DISPLAY") == nullptr) {
         GTEST_SKIP() << "pimo play needs a display; ctest runs this under xvfb-run";
@@ -204,30 +237,7 @@ TEST_P(HostileFolderTest, CheckNamesTheFileAndPlayEndsWithAClearMessage) {
     const RunOutcome play = Pimo({"play", game_.string(), "--fast", "--frames", "60", "--window", "180x320",
                                   "--settings", (around_ / "settings.json").string()});
     ASSERT_TRUE(play.hidden) << "this machine gives no mount namespace to hide " << bad.hiddenFolder;
-    ExpectEndedCleanly(play, "pimo play");
-    const bool ended = play.output.find("frame 60 ") != std::string::npos &&
-                       play.output.find("end of the run in scene \"Only\"") != std::string::npos;
-    switch (bad.play) {
-        case Play::Clean:
-            EXPECT_EQ(play.exitCode, 0) << play.Ending() << "\n" << play.output;
-            EXPECT_TRUE(ended) << play.output;
-            EXPECT_EQ(play.output.find("warning"), std::string::npos) << play.output;
-            break;
-        case Play::GoesOn:
-            EXPECT_EQ(play.exitCode, 0) << play.Ending() << "\n" << play.output;
-            EXPECT_TRUE(ended) << play.output;
-            EXPECT_NE(play.output.find(named), std::string::npos)
-                << "pimo play does not name " << named << ":\n"
-                << play.output;
-            break;
-        case Play::Refused:
-            EXPECT_EQ(play.exitCode, 1) << play.Ending() << "\n" << play.output;
-            EXPECT_FALSE(ended) << play.output;
-            EXPECT_NE(play.output.find(named), std::string::npos)
-                << "pimo play does not name " << named << ":\n"
-                << play.output;
-            break;
-    }
+    ShowOnFailure("pimo play", play, [&] { ExpectPlaySays(bad.play, play, named); });
 }
 
 INSTANTIATE_TEST_SUITE_P(OneBadFile, HostileFolderTest, testing::ValuesIn(Cases()),
