@@ -146,6 +146,7 @@ RunOutcome RunBounded(const std::filesystem::path& program, const std::vector<st
         (void)!::write(report[1], &failure, 1);
         ::_exit(127);
     }
+    ::setpgid(child, child);  // as the child does, so that neither waits for the other
     ::close(report[1]);
     if (child < 0) {
         ::close(report[0]);
@@ -159,14 +160,12 @@ RunOutcome RunBounded(const std::filesystem::path& program, const std::vector<st
     while (::wait4(child, &status, WNOHANG, &usage) == 0) {
         if (std::chrono::steady_clock::now() - began > bounds.wallClock) {
             outcome.timedOut = true;
-            ::kill(-child, SIGKILL);
-            ::kill(child, SIGKILL);
+            ::kill(-child, SIGKILL);  // the group, while the child still holds its number
             ::wait4(child, &status, 0, &usage);
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ::kill(-child, SIGKILL);  // anything it left running
     outcome.took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
 
