@@ -31,6 +31,42 @@ bool WriteAll(int descriptor, std::string_view text) {
     return true;
 }
 
+// Makes the folder's entry in the folder holding it survive a power cut, as a file's flush does not.
+std::string FlushFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return FormatText("the folder \"{0}\" could not be opened to flush it ({1})", folder.string(),
+                          ErrorText(errno));
+    }
+    std::string problem;
+    if (::fsync(descriptor) != 0) {
+        problem = FormatText("flushing the folder \"{0}\" failed ({1})", folder.string(), ErrorText(errno));
+    }
+    ::close(descriptor);
+    return problem;
+}
+
+// Makes the folder and any missing ones above it, flushing each into the folder that holds it: without
+// that, a power cut soon after the first save could take the new folder away, and the store in it with
+// it, although the save had reported success.
+std::string MakeFolders(const std::filesystem::path& folder) {
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error)) {
+        return {};
+    }
+    const std::filesystem::path parent = folder.has_parent_path() ? folder.parent_path() : ".";
+    if (parent != folder) {
+        if (std::string problem = MakeFolders(parent); !problem.empty()) {
+            return problem;
+        }
+    }
+    std::filesystem::create_directory(folder, error);
+    if (error) {
+        return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
+    }
+    return FlushFolder(parent);
+}
+
 }  // namespace
 
 ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
@@ -76,10 +112,8 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, s
 
 std::string ReplaceFile(const std::filesystem::path& file, std::string_view text) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        return FormatText("the folder \"{0}\" could not be created ({1})", folder.string(), error.message());
+    if (std::string problem = MakeFolders(folder); !problem.empty()) {
+        return problem;
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
@@ -112,16 +146,7 @@ std::string ReplaceFile(const std::filesystem::path& file, std::string_view text
         ::unlink(temporary.c_str());
         return problem;
     }
-    const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0) {
-        return FormatText("the folder \"{0}\" could not be opened to flush it ({1})", folder.string(),
-                          ErrorText(errno));
-    }
-    if (::fsync(folderDescriptor) != 0) {
-        problem = FormatText("flushing the folder \"{0}\" failed ({1})", folder.string(), ErrorText(errno));
-    }
-    ::close(folderDescriptor);
-    return problem;
+    return FlushFolder(folder);
 }
 
 }  // namespace platform

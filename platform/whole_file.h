@@ -23,7 +23,8 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, s
 // atomic within one file system), is flushed to the device, and is then renamed over the old file;
 // flushing the folder afterwards makes the rename itself survive a power cut. A fixed temporary name
 // means that the leftover of an interrupted save is simply replaced by the next one. The folder is made
-// when missing. Returns an empty text on success, else what went wrong.
+// when missing, each new folder flushed into the one holding it, so that it survives a cut too. Returns an
+// empty text on success, else what went wrong.
 std::string ReplaceFile(const std::filesystem::path& file, std::string_view text);
 
 }  // namespace platform
