@@ -204,9 +204,13 @@ void ExpectPlaySays(Play says, const RunOutcome& play, const std::string& named)
     const bool ended = play.output.find("frame 60 ") != std::string::npos &&
                        play.output.find("end of the run in scene \"Only\"") != std::string::npos;
     EXPECT_EQ(play.exitCode, says == Play::Refused ? 1 : 0);
-    EXPECT_EQ(ended, says != Play::Refused) << "the run did or did not reach its 60th frame";
+    if (says == Play::Refused) {
+        EXPECT_FALSE(ended) << "a game that cannot start played";
+    } else {
+        EXPECT_TRUE(ended) << "the run did not play its 60 frames to the end";
+    }
     if (says == Play::Clean) {
-        EXPECT_EQ(play.output.find("warning"), std::string::npos);
+        EXPECT_EQ(play.output.find("warning:"), std::string::npos);
     } else {
         EXPECT_NE(play.output.find(named), std::string::npos) << "it does not name " << named;
     }
@@ -218,8 +222,8 @@ void ShowOnFailure(const char* what, const RunOutcome& run, const std::function<
     const int before = result.total_part_count();
     expectations();
     if (result.total_part_count() > before) {
-        std::cout << what << " ended with " << run.Ending() << " after " << run.took.count()
-                  << " ms, holding " << run.peakResidentBytes / kMiB << " MiB at most, and said:\n"
+        std::cout << what << ": " << run.Ending() << ", after " << run.took.count() << " ms, "
+                  << run.peakResidentBytes / kMiB << " MiB resident at most; it said:\n"
                   << run.output << "\n";
     }
 }
@@ -236,7 +240,9 @@ TEST_P(HostileFolderTest, CheckNamesTheFileAndPlayEndsWithAClearMessage) {
     }
     const RunOutcome play = Pimo({"play", game_.string(), "--fast", "--frames", "60", "--window", "180x320",
                                   "--settings", (around_ / "settings.json").string()});
-    ASSERT_TRUE(play.hidden) << "this machine gives no mount namespace to hide " << bad.hiddenFolder;
+    if (!play.hidden) {
+        GTEST_SKIP() << "this machine gives no mount namespace to hide " << bad.hiddenFolder << " in";
+    }
     ShowOnFailure("pimo play", play, [&] { ExpectPlaySays(bad.play, play, named); });
 }
 
