@@ -33,19 +33,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint64_t kMiB = 1024 * 1024;
-// The memory a run may take. A plain build may map 4 GiB of address space, past which an allocation
+// The memory a run may take. A plain build may map 2 GiB of address space, past which an allocation
 // fails as it would on a phone with no more to give, and may hold at most 512 MiB resident. A healthy
-// run of the tiny game maps 2.6 GiB (the software GL driver's 30-odd threads each reserve a stack) and
-// holds about 110 MiB. A sanitizer build reserves terabytes of address space for its shadow and holds
-// more for its bookkeeping (about 380 MiB for that run), so it is held by the sanitizer's own limits
-// instead: 2 GiB for any one allocation, 1 GiB resident.
+// run of the tiny game maps 600 MiB and holds about 110 MiB, with malloc held to two arenas: by default
+// it keeps eight a core, each reserving 64 MiB, and the address space would grow with the machine.
+// A sanitizer build reserves terabytes of address space for its shadow and holds more for its
+// bookkeeping (about 380 MiB for that run), so it is held by the sanitizer's own limits instead: 2 GiB
+// for any one allocation, 1 GiB resident.
 #if defined(PIMO_HOSTILE_ASAN)
 constexpr uint64_t kAddressSpace = 0;
 constexpr uint64_t kPeakResident = 1024 * kMiB;
 const char* const kSanitizerOptions =
     "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:hard_rss_limit_mb=1024:max_allocation_size_mb=2048";
 #else
-constexpr uint64_t kAddressSpace = 4096 * kMiB;
+constexpr uint64_t kAddressSpace = 2048 * kMiB;
 constexpr uint64_t kPeakResident = 512 * kMiB;
 const char* const kSanitizerOptions = "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1";
 #endif
@@ -158,8 +159,8 @@ protected:
         bounds.addressSpaceBytes = kAddressSpace;
         bounds.hiddenFolder = GetParam().hiddenFolder;
         return RunBounded(PIMO_PROGRAM, arguments,
-                          {"SDL_AUDIODRIVER=dummy", "PIMO_DATA_DIR=" + around_.string(), kSanitizerOptions,
-                           "UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1"},
+                          {"SDL_AUDIODRIVER=dummy", "MALLOC_ARENA_MAX=2", "PIMO_DATA_DIR=" + around_.string(),
+                           kSanitizerOptions, "UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1"},
                           bounds);
     }
 
