@@ -17,6 +17,7 @@
 #include "app/watches.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
+#include "platform/render/game_picture.h"
 #include "platform/runtime.h"
 #include "platform/runtime_host.h"
 #include "platform/scene_files/game_file.h"
@@ -38,6 +39,29 @@ std::string Quoted(std::string_view text) {
     return platform::Quoted(text);
 }
 
+// A picture file that is there but will not decode, within the limits the game decodes it in, is a
+// problem here, as an undecodable sound file is, though a run only draws a placeholder for it.
+std::vector<platform::Problem> DecodePictureFiles(const platform::GamePlan& game) {
+    std::vector<platform::Problem> problems;
+    for (const platform::GameSpriteImage& image : game.spriteImages) {
+        std::error_code status;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(image.file, status))) {
+            continue;  // a warning of its own below
+        }
+        platform::DecodedPicture picture;
+        std::string error;
+        if (!platform::ReadGamePicture(game.folder.get(), image.file, picture, error)) {
+            problems.push_back({image.file.generic_string(),
+                                0,
+                                0,
+                                {},
+                                "the picture of sprite " + Quoted(image.sprite) +
+                                    " cannot be used: " + error + "; it draws as a placeholder"});
+        }
+    }
+    return problems;
+}
+
 // Pictures are not needed to play (a sprite without one draws as a placeholder), so these are warnings,
 // not problems: the game still checks good.
 void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
@@ -45,7 +69,7 @@ void WarnAboutPictures(const platform::GamePlan& game, std::ostream& out) {
     for (const platform::GameSpriteImage& image : game.spriteImages) {
         pictured.insert(image.sprite);
         std::error_code error;
-        if (!std::filesystem::is_regular_file(image.file, error)) {
+        if (!std::filesystem::exists(std::filesystem::symlink_status(image.file, error))) {
             out << "warning: the picture of sprite " << Quoted(image.sprite) << ", "
                 << image.file.generic_string() << ", is not there; it draws as a placeholder\n";
         }
@@ -100,6 +124,9 @@ int CheckGame(const std::filesystem::path& given, std::ostream& out) {
     if (result.Ok()) {
         // A sound file that will not play is a problem here, though a run goes on without it.
         result.problems = platform::MeasureClipFiles(result.game->soundClips);
+        for (platform::Problem& problem : DecodePictureFiles(*result.game)) {
+            result.problems.push_back(std::move(problem));
+        }
     }
     if (!result.problems.empty()) {
         out << platform::FormatProblems(result.problems);

@@ -139,7 +139,8 @@ int main(int argc, char** argv) {
                                 "gives the same picture every time; the player's own input is left out.");
     playCommand->add_flag(
         "--fast", play.fast,
-        "With --input or --frames: steps as fast as the device draws, not paced to real time.");
+        "Steps as fast as the device draws: with --input or --frames not paced to real time, and free "
+        "play not held to the display's refresh rate.");
     playCommand->add_option("--settings", play.settingsFile,
                             "The stored-settings file (default: the player's own, where progress is kept).");
 

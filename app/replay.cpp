@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/nearest_name.h"
 
@@ -192,12 +193,13 @@ private:
     }
 
     std::optional<platform::Vector2> Position(const Json& json, const std::string& pointer) {
-        if (json.is_array() && json.size() == 2 && json[0].is_number() && json[1].is_number()) {
-            const double x = json[0].get<double>();
-            const double y = json[1].get<double>();
-            if (std::isfinite(x) && std::isfinite(y) && std::abs(x) < 1e7 && std::abs(y) < 1e7) {
-                return platform::Vector2{static_cast<float>(x), static_cast<float>(y)};
-            }
+        // Far past any screen, yet well within a float.
+        constexpr platform::FloatLimits kOnAScreen{-1e7f, 1e7f};
+        platform::Vector2 at;
+        if (json.is_array() && json.size() == 2 &&
+            platform::ReadFileFloat(json[0], at.x, kOnAScreen) == platform::FileFloat::Good &&
+            platform::ReadFileFloat(json[1], at.y, kOnAScreen) == platform::FileFloat::Good) {
+            return at;
         }
         report_.Add(pointer, "expected a screen position [x, y] in pixels");
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "app/replay_writer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -7,9 +9,9 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
+#include <string_view>
 
 namespace pimo {
 
@@ -97,19 +99,85 @@ std::string ReplayText(const Replay& replay) {
     return text;
 }
 
-bool WriteReplayFile(const Replay& replay, const std::filesystem::path& path, std::string& error) {
-    const std::string text = ReplayText(replay);
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();  // a full disk shows here, or at the close
-        out.close();
+namespace {
+
+bool WriteAll(int descriptor, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t count = ::write(descriptor, text.data(), text.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        text.remove_prefix(static_cast<size_t>(count));
     }
-    if (!out) {
-        error = errno != 0 ? std::strerror(errno) : "it could not be written";
+    return true;
+}
+
+enum class Existing { WrittenOver, Refused };
+
+// Writes the text whole, or says why not. A file made here that could not be written whole is removed
+// again, so a full disk leaves nothing where there was nothing; one that was there before (a device
+// such as /dev/stdout too) is written over, or, when refused, left alone.
+bool WriteText(std::string_view text, const std::filesystem::path& path, Existing existing,
+               std::string& error) {
+    bool made = true;
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0 && errno == EEXIST && existing == Existing::WrittenOver) {
+        made = false;
+        descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    }
+    if (descriptor < 0) {
+        error = std::strerror(errno);
         return false;
     }
+    struct stat status {};
+    bool written = WriteAll(descriptor, text);
+    // A file system may tell of a full disk only as the data goes to the device; a device has no such step.
+    if (written && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        written = ::fsync(descriptor) == 0;
+    }
+    int failure = written ? 0 : errno;
+    if (::close(descriptor) != 0 && written) {
+        written = false;
+        failure = errno;
+    }
+    if (!written) {
+        error = failure != 0 ? std::strerror(failure) : "it could not be written";
+        if (made) {
+            ::unlink(path.c_str());
+        }
+    }
+    return written;
+}
+
+}  // namespace
+
+bool WriteReplayFile(const Replay& replay, const std::filesystem::path& path, std::string& error) {
+    return WriteText(ReplayText(replay), path, Existing::WrittenOver, error);
+}
+
+bool ProbeReplayDestination(const std::filesystem::path& path, std::string& error) {
+    // A file already there is opened, not changed (and a pipe without a reader refused, not waited on).
+    int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (descriptor >= 0) {
+        ::close(descriptor);
+        return true;
+    }
+    if (errno != ENOENT) {
+        error = std::strerror(errno);
+        return false;
+    }
+    // None there: one made here, to learn whether the folder takes it, goes again at once. Made with
+    // O_EXCL, it is this one and no other file that is removed.
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    ::close(descriptor);
+    ::unlink(path.c_str());
     return true;
 }
 
@@ -125,15 +193,14 @@ bool SaveRecording(const Replay& replay, const std::filesystem::path& path, std:
         const std::filesystem::path kept =
             folder / ("pimo-recording-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".json");
         std::error_code taken;
-        if (std::filesystem::exists(kept, taken)) {
-            continue;  // never over another recording
+        if (std::filesystem::exists(std::filesystem::symlink_status(kept, taken))) {
+            continue;  // never over another recording, nor through a link planted in a shared folder
         }
         std::string keptError;
-        if (WriteReplayFile(replay, kept, keptError)) {
+        if (WriteText(ReplayText(replay), kept, Existing::Refused, keptError)) {
             messages << "pimo: it was kept in " << kept.generic_string() << " instead\n";
             return false;
         }
-        std::filesystem::remove(kept, taken);
         break;
     }
     messages << "pimo: nor could it be kept in the temporary folder; here it is:\n" << ReplayText(replay);

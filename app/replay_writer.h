@@ -13,8 +13,15 @@ namespace pimo {
 // entries; a click names an object and is never recorded, so it is written as its path.
 std::string ReplayText(const Replay& replay);
 
-// Writes the text whole, or says why not in `error` (a full disk, a folder that is not there).
+// Writes the text whole, or says why not in `error` (a full disk, a folder that is not there). A file made
+// here that could not be written whole is removed again; a file that was there is written over, and never
+// removed.
 bool WriteReplayFile(const Replay& replay, const std::filesystem::path& path, std::string& error);
+
+// Whether a replay could be written at `path`, asked before a recording starts so that a place that
+// cannot be written at all is refused at once; if not, why in `error`. Leaves the place as it was: a
+// file there is not changed, and none is left where there was none.
+bool ProbeReplayDestination(const std::filesystem::path& path, std::string& error);
 
 // Saves a recording where asked. Where it cannot be written there (a full disk), it says why on
 // `messages` and keeps the recording in a new file in the system's temporary folder instead, named there;

@@ -10,8 +10,12 @@
 namespace pimo {
 
 SceneReloader::SceneReloader(std::filesystem::path gameFile, const platform::KindRegistry& kinds,
-                             std::shared_ptr<platform::InstalledScenes> installed)
-    : gameFile_(std::move(gameFile)), kinds_(kinds), installed_(std::move(installed)) {
+                             std::shared_ptr<platform::InstalledScenes> installed,
+                             std::shared_ptr<const platform::GameFolder> folder)
+    : gameFile_(std::move(gameFile)),
+      kinds_(kinds),
+      installed_(std::move(installed)),
+      folder_(std::move(folder)) {
     for (const platform::GameScene& scene : installed_->scenes) {
         std::filesystem::path path(scene.file);
         const Stamp stamp = StampOf(path);
@@ -55,7 +59,7 @@ bool SceneReloader::LookNow(platform::Runtime& runtime, std::ostream& messages) 
     for (size_t index : changed) {
         names += (names.empty() ? "" : ", ") + files_[index].path.generic_string();
     }
-    platform::GameFileResult game = platform::ReadGameFile(gameFile_, kinds_);
+    platform::GameFileResult game = platform::ReadGameFile(gameFile_, kinds_, folder_);
     if (!game.Ok()) {
         messages << "pimo: " << names << " changed but has problems; the running scene goes on as it was:\n"
                  << platform::FormatProblems(game.problems);

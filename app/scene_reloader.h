@@ -22,8 +22,11 @@ namespace pimo {
 // seen then.
 class SceneReloader {
 public:
+    // `folder`: the game's folder as the run opened it, which the files are read from again; null: opened
+    // anew by the game file's name at each look.
     SceneReloader(std::filesystem::path gameFile, const platform::KindRegistry& kinds,
-                  std::shared_ptr<platform::InstalledScenes> installed);
+                  std::shared_ptr<platform::InstalledScenes> installed,
+                  std::shared_ptr<const platform::GameFolder> folder = nullptr);
 
     // Looks at the files every `framesPerLook` calls (a look is a few file-system queries, so not every
     // frame); reloads or tells as above, writing what it did to `messages`.
@@ -49,6 +52,7 @@ private:
     std::filesystem::path gameFile_;
     const platform::KindRegistry& kinds_;
     std::shared_ptr<platform::InstalledScenes> installed_;
+    std::shared_ptr<const platform::GameFolder> folder_;
     std::vector<WatchedFile> files_;  // one for each scene, by index
     uint32_t framesPerLook_ = 30;
     uint32_t sinceLook_ = 0;

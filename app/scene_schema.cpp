@@ -29,11 +29,25 @@ Json Ref(const std::string& name) {
     return {{"$ref", "#/definitions/" + name}};
 }
 
+// A number the loader reads as a float: one that rounds to infinity as a float is refused. That is the
+// halfway point between the largest float and the next power of two, where rounding goes to infinity.
+constexpr double kFloatRoundsToInfinity = 0x1.ffffffp127;
+
+Json FloatNumber() {
+    return {{"type", "number"},
+            {"exclusiveMinimum", -kFloatRoundsToInfinity},
+            {"exclusiveMaximum", kFloatRoundsToInfinity}};
+}
+
+Json WithDescription(Json schema, const char* description) {
+    schema["description"] = description;
+    return schema;
+}
+
 Json Numbers(size_t fewest, size_t most, std::optional<std::pair<double, double>> range = {}) {
-    Json item = {{"type", "number"}};
+    Json item = FloatNumber();
     if (range) {
-        item["minimum"] = range->first;
-        item["maximum"] = range->second;
+        item = {{"type", "number"}, {"minimum", range->first}, {"maximum", range->second}};
     }
     return {{"type", "array"}, {"minItems", fewest}, {"maxItems", most}, {"items", item}};
 }
@@ -46,13 +60,13 @@ Json ValueSchema(ValueKind kind, ValueKind itemKind, const std::optional<std::pa
             return {{"type", "boolean"}};
         case ValueKind::Int:
         case ValueKind::Float: {
-            Json schema = {{"type", kind == ValueKind::Int ? "integer" : "number"}};
             if (range != nullptr && range->has_value()) {
                 // As the loader compares: the float limits, widened to doubles.
-                schema["minimum"] = static_cast<double>((*range)->first);
-                schema["maximum"] = static_cast<double>((*range)->second);
+                return {{"type", kind == ValueKind::Int ? "integer" : "number"},
+                        {"minimum", static_cast<double>((*range)->first)},
+                        {"maximum", static_cast<double>((*range)->second)}};
             }
-            return schema;
+            return kind == ValueKind::Int ? Json{{"type", "integer"}} : FloatNumber();
         }
         case ValueKind::Text:
             return {{"type", "string"}};
@@ -144,9 +158,9 @@ Json SceneFileSchema(const platform::KindRegistry& kinds) {
            {{"type", "boolean"}, {"description", "a root object never in play, which scripts copy"}}},
           {"position", Numbers(2, 3)},
           {"scale",
-           {{"oneOf", Json::array({{{"type", "number"}}, Numbers(2, 2)})},
+           {{"oneOf", Json::array({FloatNumber(), Numbers(2, 2)})},
             {"description", "along the object's own axes; one number for both"}}},
-          {"rotation", {{"type", "number"}, {"description", "degrees, counter-clockwise"}}},
+          {"rotation", WithDescription(FloatNumber(), "degrees, counter-clockwise")},
           {"components", {{"type", "array"}, {"items", Ref("component")}}},
           {"children", {{"type", "array"}, {"items", Ref("object")}}}}}};
     definitions["component"] = {{"type", "object"},
@@ -192,7 +206,7 @@ Json GameFileSchema() {
             {{"id", id},
              {"image", {{"type", "string"}, {"description", "a PNG inside the game's folder"}}},
              {"pivot", Numbers(2, 2)},
-             {"pixelsPerUnit", {{"type", "number"}, {"exclusiveMinimum", 0}}}}}}}}};
+             {"pixelsPerUnit", {{"type", "number"}, {"minimum", 0.001}, {"maximum", 100000}}}}}}}}};
     // A clip names its sound file, whose samples give its length, or gives its length alone (a silent
     // clip); never both.
     const Json clip = {
@@ -205,7 +219,7 @@ Json GameFileSchema() {
            {"properties",
             {{"id", id},
              {"file", {{"type", "string"}, {"description", "a WAV or OGG file inside the game's folder"}}},
-             {"seconds", {{"type", "number"}, {"minimum", 0}}}}}}}}};
+             {"seconds", {{"type", "number"}, {"minimum", 0}, {"maximum", 86400}}}}}}}}};
     const Json scene = {
         {"type", "object"},
         {"additionalProperties", false},

@@ -2,11 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <variant>
 
 #include "app/kinds.h"
 #include "platform/devices/headless/headless_device.h"
@@ -126,6 +129,75 @@ void PlayScene(const platform::ScenePlan& plan, int frames) {
             device.ReleasePointer();
         }
         runtime.Frame();
+    }
+}
+
+namespace {
+
+bool Finite(std::initializer_list<float> numbers) {
+    return std::all_of(numbers.begin(), numbers.end(), [](float number) { return std::isfinite(number); });
+}
+
+bool Finite(const platform::PlanValue& value) {
+    if (const auto* list = std::get_if<platform::PlanValue::List>(&value.data)) {
+        return std::all_of(list->begin(), list->end(),
+                           [](const platform::PlanValue& item) { return Finite(item); });
+    }
+    const auto* plain = std::get_if<platform::Value>(&value.data);
+    if (plain == nullptr) {
+        return true;
+    }
+    if (const auto* number = plain->Get<float>()) {
+        return Finite({*number});
+    }
+    if (const auto* vector = plain->Get<platform::Vector2>()) {
+        return Finite({vector->x, vector->y});
+    }
+    if (const auto* position = plain->Get<platform::Vector3>()) {
+        return Finite({position->x, position->y, position->z});
+    }
+    if (const auto* color = plain->Get<platform::Color>()) {
+        return Finite({color->r, color->g, color->b, color->a});
+    }
+    return true;
+}
+
+}  // namespace
+
+void RequireFiniteFloats(const platform::ScenePlan& plan) {
+    for (const platform::PlanObject& object : plan.objects) {
+        Require(Finite({object.position.x, object.position.y, object.position.z, object.scale.x,
+                        object.scale.y, object.rotation}),
+                "an accepted object's position, scale and rotation are finite");
+        for (const platform::PlanComponent& component : object.components) {
+            for (const platform::PlanSetting& setting : component.settings) {
+                Require(Finite(setting.value), "an accepted setting's floats are finite");
+            }
+        }
+    }
+}
+
+void RequireFiniteFloats(const platform::GamePlan& game) {
+    Require(Finite({game.designWidth, game.designHeight}), "an accepted design size is finite");
+    for (const platform::GameSpriteImage& image : game.spriteImages) {
+        Require(Finite({image.pivotX, image.pivotY, image.pixelsPerUnit}),
+                "an accepted sprite's numbers are finite");
+    }
+    for (const platform::GameSoundClip& clip : game.soundClips) {
+        Require(Finite({clip.lengthSeconds}), "an accepted sound clip's length is finite");
+    }
+    for (const platform::MotionClipPlan& clip : game.motion.clips) {
+        Require(Finite({clip.clip.length}), "an accepted clip's length is finite");
+        for (const platform::MotionTrackPlan& track : clip.tracks) {
+            for (const platform::MotionKeyPlan& key : track.keys) {
+                const platform::Keyframe& frame = key.key;
+                Require(Finite({frame.time, frame.value[0], frame.value[1], frame.value[2], frame.value[3]}),
+                        "an accepted keyframe's time and values are finite");
+            }
+        }
+    }
+    for (const platform::GameScene& scene : game.scenes) {
+        RequireFiniteFloats(*scene.plan);
     }
 }
 

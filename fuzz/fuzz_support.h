@@ -37,4 +37,9 @@ void RequireProblemsPrintable(const std::vector<platform::Problem>& problems);
 // frames with a tap and a drag across the screen, with stored settings in the scratch folder.
 void PlayScene(const platform::ScenePlan& plan, int frames);
 
+// Every float of an accepted plan is finite: a number too large for a float is refused, never read as
+// infinity.
+void RequireFiniteFloats(const platform::ScenePlan& plan);
+void RequireFiniteFloats(const platform::GamePlan& game);
+
 }  // namespace pimo::fuzz

@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Require(!result.game->scenes.empty(), "an accepted game has a scene");
+    RequireFiniteFloats(*result.game);
     platform::HeadlessDevice device;
     platform::RuntimeOptions options;
     options.settingsFile = ScratchFolder() / "game-settings.json";

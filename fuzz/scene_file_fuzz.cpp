@@ -69,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(result.Ok() == result.problems.empty(), "a plan, or else problems");
     RequireProblemsPrintable(result.problems);
     if (result.Ok()) {
+        RequireFiniteFloats(*result.plan);
         PlayScene(*result.plan, 12);
     }
     return 0;

@@ -15,6 +15,15 @@ constexpr std::string_view kMainCameraTag = "MainCamera";
 struct ActiveCameras {
     std::vector<Camera*> cameras;
 };
+
+// `offset` times `times` over `over`, worked in doubles and rounded once. Screen offsets become world
+// offsets as pixels times the view's height in world units over its height in pixels, and back the other
+// way: a pixel that shows a world point a float holds (a collider's edge) gives that very point, where a
+// rounded size of one pixel can land a step beyond it.
+float Scaled(float offset, float times, float over) {
+    return static_cast<float>(static_cast<double>(offset) * static_cast<double>(times) /
+                              static_cast<double>(over));
+}
 }  // namespace
 
 Camera::~Camera() {
@@ -73,35 +82,39 @@ float Camera::WorldUnitsPerPixel() const {
 Vector3 Camera::ScreenToWorld(Vector3 screen) const {
     const Vector3 eye = Object().Position();
     const Vector2 centre = ScreenSize() * 0.5f;
-    const float unitsPerPixel = WorldUnitsPerPixel();
+    if (WorldUnitsPerPixel() == 0.0f) {
+        return {eye.x, eye.y, eye.z + screen.z};
+    }
+    const float viewHeight = 2.0f * orthographicSize_;
+    const float pixelHeight = ScreenSize().y;
+    const Vector2 offset{Scaled(screen.x - centre.x, viewHeight, pixelHeight),
+                         Scaled(screen.y - centre.y, viewHeight, pixelHeight)};
     const float degrees = Object().Rotation();
     if (degrees != 0.0f) {
         // The view turns with the camera: a screen offset is turned the same way into the world.
         const Affine2D turn = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, degrees);
-        const Vector2 world =
-            turn.Apply({(screen.x - centre.x) * unitsPerPixel, (screen.y - centre.y) * unitsPerPixel});
+        const Vector2 world = turn.Apply(offset);
         return {world.x, world.y, eye.z + screen.z};
     }
-    return {eye.x + (screen.x - centre.x) * unitsPerPixel, eye.y + (screen.y - centre.y) * unitsPerPixel,
-            eye.z + screen.z};
+    return {eye.x + offset.x, eye.y + offset.y, eye.z + screen.z};
 }
 
 Vector3 Camera::WorldToScreen(Vector3 world) const {
     const Vector3 eye = Object().Position();
     const Vector2 centre = ScreenSize() * 0.5f;
-    const float unitsPerPixel = WorldUnitsPerPixel();
-    if (unitsPerPixel == 0.0f) {
+    if (WorldUnitsPerPixel() == 0.0f) {
         return {centre.x, centre.y, world.z - eye.z};
     }
+    const float viewHeight = 2.0f * orthographicSize_;
+    const float pixelHeight = ScreenSize().y;
+    Vector2 view{world.x - eye.x, world.y - eye.y};
     const float degrees = Object().Rotation();
     if (degrees != 0.0f) {
         const Affine2D turn = Affine2D::Local({eye.x, eye.y}, {1.0f, 1.0f}, degrees);
-        Vector2 view;
         turn.Invert({world.x, world.y}, view);
-        return {centre.x + view.x / unitsPerPixel, centre.y + view.y / unitsPerPixel, world.z - eye.z};
     }
-    return {centre.x + (world.x - eye.x) / unitsPerPixel, centre.y + (world.y - eye.y) / unitsPerPixel,
-            world.z - eye.z};
+    return {centre.x + Scaled(view.x, pixelHeight, viewHeight),
+            centre.y + Scaled(view.y, pixelHeight, viewHeight), world.z - eye.z};
 }
 
 }  // namespace platform

@@ -367,7 +367,17 @@ void StoredSettings::Save() {
                 file_.string(), text.size(), kMostFileBytes));
             return;
         }
+        // The replacement does not follow a link (see ReplaceFile); whoever made one is told, once, since
+        // the store is a plain file from then on.
+        std::error_code noLink;
+        const bool wasLink = std::filesystem::is_symlink(std::filesystem::symlink_status(file_, noLink));
         const std::string problem = ReplaceFile(file_, text);
+        if (problem.empty() && wasLink) {
+            Warn(FormatText(
+                "Stored settings file \"{0}\" was a symbolic link; it is replaced by a plain file, "
+                "and the file the link named keeps its old values.",
+                file_.string()));
+        }
         if (!problem.empty()) {
             Warn(FormatText(
                 "Stored settings could not be saved to \"{0}\": {1}. The change lasts for this run "

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 
@@ -71,8 +72,7 @@ std::string MakeFolders(const std::filesystem::path& folder) {
 
 ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
                           std::string& problem) {
-    // Without waiting: a pipe planted where the file should be must not stall the start.
-    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (descriptor < 0) {
         // ENOTDIR: a folder on the way is a plain file, so there is no store here to recover either.
         if (errno == ENOENT || errno == ENOTDIR) {
@@ -81,23 +81,42 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, s
         problem = FormatText("could not be opened ({0})", ErrorText(errno));
         return ReadOutcome::Failed;
     }
+    return ReadOpenedFile(descriptor, mostBytes, text, problem);
+}
+
+ReadOutcome ReadOpenedFile(int descriptor, size_t mostBytes, std::string& text, std::string& problem) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
-        problem = "is not a plain file";
-        return ReadOutcome::Failed;
-    }
-    char buffer[4096];
     ReadOutcome outcome = ReadOutcome::Read;
+    if (::fstat(descriptor, &status) != 0) {
+        problem = FormatText("could not be read ({0})", ErrorText(errno));
+        outcome = ReadOutcome::Failed;
+    } else if (!S_ISREG(status.st_mode)) {
+        problem = "is not a plain file";
+        outcome = ReadOutcome::NotPlain;
+    } else if (static_cast<uintmax_t>(status.st_size) > mostBytes) {
+        // Told before a byte is read: a sparse file of a gigabyte costs nothing to refuse.
+        problem = FormatText("is {0} bytes, more than the {1} that are read", status.st_size, mostBytes);
+        outcome = ReadOutcome::TooLarge;
+    }
+    if (outcome != ReadOutcome::Read) {
+        ::close(descriptor);
+        return outcome;
+    }
+    // One byte more than the size: a file that grew since is seen to, up to the limit and one.
+    text.resize(static_cast<size_t>(status.st_size) + 1);
+    size_t used = 0;
     while (true) {
-        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
-        if (count > 0) {
-            text.append(buffer, static_cast<size_t>(count));
-            if (text.size() > mostBytes) {
-                problem = FormatText("is larger than the {0} bytes a store may take", mostBytes);
-                outcome = ReadOutcome::Failed;
+        if (used == text.size()) {
+            if (used > mostBytes) {
+                problem = FormatText("is larger than the {0} bytes that are read", mostBytes);
+                outcome = ReadOutcome::TooLarge;
                 break;
             }
+            text.resize(std::min(text.size() * 2, mostBytes + 1));
+        }
+        const ssize_t count = ::read(descriptor, text.data() + used, text.size() - used);
+        if (count > 0) {
+            used += static_cast<size_t>(count);
         } else if (count == 0) {
             break;
         } else if (errno != EINTR) {
@@ -107,6 +126,7 @@ ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, s
         }
     }
     ::close(descriptor);
+    text.resize(outcome == ReadOutcome::Read ? used : 0);
     return outcome;
 }
 

@@ -9,14 +9,21 @@ namespace platform {
 
 // Reading and replacing a small file whole, for stores that must never be seen half written.
 
-enum class ReadOutcome { Read, Missing, Failed };
+// Missing when there is no file (or a plain file stands where a folder on the way should be). Every other
+// outcome but Read comes with a `problem` that follows the file's name in a sentence ("is not a plain
+// file"): NotPlain for a folder, pipe or device, TooLarge past the caller's limit, LeadsOut for a path
+// that would leave the folder it is read beneath (see GameFolder), Failed for anything else that is there
+// but cannot be taken as the file's contents.
+enum class ReadOutcome { Read, Missing, NotPlain, TooLarge, LeadsOut, Failed };
 
-// Reads the whole file into `text`, but no more than `mostBytes` and one: a file past the limit is
-// reported, not held. Missing when there is no file (or a plain file stands where a folder on the way
-// should be); Failed, with `problem` saying why ("could not be read (...)", "is not a plain file"), for
-// anything that is there but cannot be taken as the file's contents.
+// Reads the whole file into `text`, but no more than `mostBytes`: a file past the limit is reported, not
+// held. Opening never waits (a pipe planted where the file should be must not stall the program), and
+// only a regular file is read.
 ReadOutcome ReadWholeFile(const std::filesystem::path& file, size_t mostBytes, std::string& text,
                           std::string& problem);
+
+// The same, for a file already opened (without waiting) by whoever found it; the descriptor is closed.
+ReadOutcome ReadOpenedFile(int descriptor, size_t mostBytes, std::string& text, std::string& problem);
 
 // Replaces `file` with `text` so that, whatever happens midway, the file holds either its old or its
 // new contents: the text goes to a temporary file ("<file>.tmp") in the same folder (rename is only

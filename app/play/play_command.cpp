@@ -112,9 +112,10 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         problems << "pimo: a run records the player's input or plays a replay, not both\n";
         return 2;
     }
-    if (recording && !std::ofstream(options.recordFile, std::ios::app)) {
+    std::string error;
+    if (recording && !ProbeReplayDestination(options.recordFile, error)) {
         problems << "pimo: the replay cannot be written to " << options.recordFile.generic_string() << ": "
-                 << std::strerror(errno) << "\n";
+                 << error << "\n";
         return 1;
     }
     Replay replay;
@@ -138,7 +139,6 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = !options.fast;
-    std::string error;
     std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, error);
     if (!window) {
         problems << "pimo: " << error << "; `pimo run` plays the game without a window\n";
@@ -181,7 +181,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
                               : options.screenshot.empty() ? ReplayedInput::Live::Taken
                                                            : ReplayedInput::Live::WindowOnly);
     TranscribedDevices transcribed(replayed, transcript, audio.get());
-    platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast);
+    platform::SdlClock clock(fixedSteps ? std::optional<float>(frameSeconds) : std::nullopt, !options.fast,
+                             window->RefreshRate());
 
     platform::Devices devices = replayed.AsDevices();
     devices.clock = &clock;
@@ -202,7 +203,8 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
 
     platform::RendererSettings settings;
     for (const platform::GameSpriteImage& image : game.game->spriteImages) {
-        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+        settings.images[image.sprite] = {
+            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game.game->folder};
     }
     std::unique_ptr<platform::SceneRenderer> renderer =
         platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
@@ -224,7 +226,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;
     if (options.reload) {
-        reloader.emplace(GameFileOf(options.gameFile), kinds, installed);
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game.game->folder);
     }
 
     // What the window gave each frame, read into a state of its own and recorded; the game sees the

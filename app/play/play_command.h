@@ -24,7 +24,7 @@ struct PlayOptions {
     std::filesystem::path replayFile;    // empty: no replay
     std::optional<uint64_t> frames;      // stop after this many
     std::filesystem::path screenshot;    // with frames: the last frame as a PNG
-    bool fast = false;                   // fixed steps not paced to real time
+    bool fast = false;                   // no pacing: fixed steps as fast as they draw, free play too
     std::filesystem::path settingsFile;  // empty: the user's stored settings
     double frameSeconds = 1.0 / 60.0;    // the fixed step of a replayed or counted run
     // Not empty: what the player does is written there as a replay when the run ends, and the run steps

@@ -146,7 +146,8 @@ bool WebGame::Start(std::string& problem) {
     platform::RendererSettings settings;
     settings.font = kFontFile;
     for (const platform::GameSpriteImage& image : game_->spriteImages) {
-        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+        settings.images[image.sprite] = {
+            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game_->folder};
     }
     renderer_ = platform::SceneRenderer::Create(runtime_->GetLog(), std::move(settings), problem);
     if (!renderer_) {

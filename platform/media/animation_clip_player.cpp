@@ -9,13 +9,25 @@ namespace platform {
 void AnimationClipPlayer::Play() {
     playing_ = true;
     ++playCount_;
-    if (IsAttached() && Object().ActiveInHierarchy()) {
+    resumeAt_ = 0.0;
+    if (IsActiveAndEnabled()) {
         playback_.Start(AnimationLibrary::Of(GetRuntime()).FindClip(clipName_), Object());
     }
 }
 
 void AnimationClipPlayer::Stop() {
     playing_ = false;
+    playback_.Stop();
+}
+
+void AnimationClipPlayer::OnActivate() {
+    if (playing_) {
+        playback_.Start(AnimationLibrary::Of(GetRuntime()).FindClip(clipName_), Object(), resumeAt_);
+    }
+}
+
+void AnimationClipPlayer::OnDeactivate() {
+    resumeAt_ = playback_.Clip() != nullptr ? playback_.Elapsed() : 0.0;
     playback_.Stop();
 }
 

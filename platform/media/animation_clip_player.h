@@ -11,6 +11,10 @@ namespace platform {
 // Plays one animation clip of the game, by name, on its object's pose; it keeps whether it plays and how
 // often it was started. A clip that does not loop holds its end until stopped; stopping puts what it moved
 // back at rest.
+//
+// The clip's time runs only while the player is on (it and its object active): switched off, what it
+// moved rests; switched on again, it plays on from where it was. Played while off, it starts from its
+// beginning once it is on, so IsPlaying() is true from the Play() to the Stop() either way.
 class AnimationClipPlayer final : public Script {
     PIMO_COMPONENT(AnimationClipPlayer)
     static void Declare(Declaration<AnimationClipPlayer>& declaration) {
@@ -35,12 +39,14 @@ class AnimationClipPlayer final : public Script {
     const ClipPlayback& Playback() const { return playback_; }
 
 protected:
-    void OnDeactivate() override { playback_.Stop(); }
+    void OnActivate() override;
+    void OnDeactivate() override;
     void OnLateFrame() override;
 
 private:
     std::string clipName_;
     bool playing_ = false;
+    double resumeAt_ = 0.0;  // the clip's seconds when it was switched off, or 0 for a Play() while off
     int32_t playCount_ = 0;
     ClipPlayback playback_;
 };

@@ -130,6 +130,10 @@ void AnimationController::ResetTrigger(Name name) {
     if (Parameter* trigger = Find(setTriggers_, name)) {
         trigger->value = false;
     }
+    // Not yet used by the animation, it is taken back from it too.
+    if (Parameter* pending = Find(pendingTriggers_, name)) {
+        pending->value = false;
+    }
 }
 
 bool AnimationController::IsTriggerSet(Name name) const {

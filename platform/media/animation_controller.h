@@ -41,8 +41,9 @@ class AnimationController final : public Script {
     void SetBool(Name name, bool value);
     bool GetBool(Name name) const;
 
-    // A trigger stays set until reset. The SetTrigger calls are kept in Triggers(), oldest first (at least
-    // the last kKeptRecords).
+    // A trigger stays set until reset. The animation uses each SetTrigger once, at its next step after
+    // the frame's scripts; a ResetTrigger before that step takes it back from the animation too. The
+    // SetTrigger calls are kept in Triggers(), oldest first (at least the last kKeptRecords).
     void SetTrigger(Name name);
     void ResetTrigger(Name name);
     bool IsTriggerSet(Name name) const;

@@ -4,10 +4,10 @@
 
 namespace platform {
 
-void ClipPlayback::Start(const AnimationClip* clip, GameObject& object) {
+void ClipPlayback::Start(const AnimationClip* clip, GameObject& object, double from) {
     Stop();
     clip_ = clip;
-    elapsed_ = 0.0;
+    elapsed_ = from;
     if (clip_ == nullptr) {
         return;
     }

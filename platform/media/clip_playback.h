@@ -13,9 +13,9 @@ class GameObject;
 // It writes only poses, so what scripts read never changes with it.
 class ClipPlayback {
 public:
-    // Starts `clip` from its beginning on `object` (null stops); what the previous clip moved goes back to
+    // Starts `clip` on `object` (null stops), `from` seconds in; what the previous clip moved goes back to
     // rest first.
-    void Start(const AnimationClip* clip, GameObject& object);
+    void Start(const AnimationClip* clip, GameObject& object, double from = 0.0);
     void Stop();
     // Moves on by the frame's seconds (scaled or real, as the clip asks) and poses the tracks' objects.
     void Advance(float scaledSeconds, float realSeconds);

@@ -118,11 +118,9 @@ DrawnRect SceneRenderer::ToDrawn(const Vector2* corners, int count) const {
 DrawnRect SceneRenderer::InElement(const DrawnElement& element, const Quad& quad) const {
     Vector2 corners[4] = {
         {quad.left, quad.bottom}, {quad.right, quad.bottom}, {quad.right, quad.top}, {quad.left, quad.top}};
-    if (element.rotation != 0.0f) {
-        const UiRect rect{
-            {element.centreX, element.centreY}, {element.width, element.height}, element.rotation};
+    if (!element.rect.IsUpright()) {
         for (Vector2& corner : corners) {
-            corner = rect.FromOwnAxes(corner - rect.centre);
+            corner = element.rect.FromOwnAxes(corner - element.rect.centre);
         }
     }
     return ToDrawn(corners, 4);
@@ -171,11 +169,11 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
 }
 
 void SceneRenderer::AddInElement(const DrawnElement& element, const Quad& quad, Color color) {
-    if (element.rotation == 0.0f) {
+    if (element.rect.IsUpright()) {
         batch_->Add(quad, color);
         return;
     }
-    const UiRect rect{{element.centreX, element.centreY}, {element.width, element.height}, element.rotation};
+    const UiRect& rect = element.rect;
     const Vector2 centre = rect.centre;
     const Vector2 corners[4] = {rect.FromOwnAxes(Vector2{quad.left, quad.bottom} - centre),
                                 rect.FromOwnAxes(Vector2{quad.right, quad.bottom} - centre),
@@ -236,8 +234,7 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     // only by what its animations show for a moment.
     layout_.Build(runtime, true);
     for (const UiElement& element : layout_.DrawOrder()) {
-        ui_.push_back({element.object, element.rect.centre.x, element.rect.centre.y, element.rect.size.x,
-                       element.rect.size.y, element.rect.rotation, element.tint, element.stretch});
+        ui_.push_back({element.object, element.rect, element.tint, element.stretch});
     }
     DrawWorld(runtime, design, false);
     DrawUi(runtime, design);
@@ -456,10 +453,10 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     }
     // Filled from the left, as a timer bar empties toward it.
     Quad quad;
-    quad.left = element.centreX - element.width * 0.5f;
-    quad.bottom = element.centreY - element.height * 0.5f;
-    quad.right = quad.left + element.width * fill;
-    quad.top = quad.bottom + element.height;
+    quad.left = element.rect.centre.x - element.rect.size.x * 0.5f;
+    quad.bottom = element.rect.centre.y - element.rect.size.y * 0.5f;
+    quad.right = quad.left + element.rect.size.x * fill;
+    quad.top = quad.bottom + element.rect.size.y;
     quad.u1 = fill;
     quad.v0 = 1.0f;
     quad.v1 = 0.0f;
@@ -478,15 +475,16 @@ void SceneRenderer::DrawSlider(const DrawnElement& element) {
     const float range = slider->MaxValue() - slider->MinValue();
     const float t =
         range > 0.0f ? std::clamp((slider->Value() - slider->MinValue()) / range, 0.0f, 1.0f) : 0.0f;
-    const float x = element.centreX - element.width * 0.5f + element.width * t;
-    const float halfHeight = element.height * (0.5f + kHandleOverhang);
+    const float x = element.rect.centre.x - element.rect.size.x * 0.5f + element.rect.size.x * t;
+    const float halfHeight = element.rect.size.y * (0.5f + kHandleOverhang);
     batch_->SetState(textures_->White(), BlendState::Alpha());
     const float half = kHandleWidth * 0.5f;
     AddInElement(element,
-                 {x - half - kHandleFrame, element.centreY - halfHeight - kHandleFrame,
-                  x + half + kHandleFrame, element.centreY + halfHeight + kHandleFrame},
+                 {x - half - kHandleFrame, element.rect.centre.y - halfHeight - kHandleFrame,
+                  x + half + kHandleFrame, element.rect.centre.y + halfHeight + kHandleFrame},
                  Multiply(kHandleFrameColor, element.tint));
-    const Quad handle{x - half, element.centreY - halfHeight, x + half, element.centreY + halfHeight};
+    const Quad handle{x - half, element.rect.centre.y - halfHeight, x + half,
+                      element.rect.centre.y + halfHeight};
     AddInElement(element, handle, Multiply(kHandleColor, element.tint));
     if (record_ != nullptr) {
         NotePicture(DrawnPicture::Shape::SliderHandle, nullptr, InElement(element, handle),
@@ -515,11 +513,11 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
     float scale = kTextScale * stretch;
     float left = 0.0f;
     float top = 0.0f;
-    const Vector2 box{element.width, element.height};
+    const Vector2 box{element.rect.size.x, element.rect.size.y};
     if (!(box.x > 0.0f && box.y > 0.0f && stretch > 0.0f) ||
         TextFitter::FitsAsWritten(cached.layout, cached.ink, scale, box)) {
-        left = element.centreX - layout->width * scale * 0.5f;
-        top = element.centreY + layout->height * scale * 0.5f;
+        left = element.rect.centre.x - layout->width * scale * 0.5f;
+        top = element.rect.centre.y + layout->height * scale * 0.5f;
     } else {
         // Fitted in the label's own size, so an animation that stretches it and its box alike lays
         // nothing out again.
@@ -533,8 +531,8 @@ void SceneRenderer::DrawLabel(const TextLabel& label, const DrawnElement& elemen
         layout = &cached.fitted;
         scale = cached.fittedScale * kTextScale * stretch;
         const InkBounds& ink = cached.fittedInk;
-        left = element.centreX - (ink.left + ink.right) * scale * 0.5f;
-        top = element.centreY + (ink.top + ink.bottom) * scale * 0.5f;
+        left = element.rect.centre.x - (ink.left + ink.right) * scale * 0.5f;
+        top = element.rect.centre.y + (ink.top + ink.bottom) * scale * 0.5f;
     }
     batch_->SetState(text_->Texture(), BlendState::Alpha());
     if (record_ != nullptr) {
@@ -573,9 +571,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
         Color tint = Color::White();
         if (const auto* button = element.object->GetComponent<UiButton>();
             button != nullptr && button->Enabled()) {
-            const bool over =
-                UiRect{{element.centreX, element.centreY}, {element.width, element.height}, element.rotation}
-                    .Contains(pointer);
+            const bool over = element.rect.Contains(pointer);
             if (!button->IsInteractable()) {
                 tint = button->DisabledColor();
             } else if (over && button == pressed) {
@@ -587,8 +583,10 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
             element.object->GetComponent<UiRectangle>() != nullptr) {
             // A button with no picture still shows a plate to press, in its state's tint.
             batch_->SetState(textures_->White(), BlendState::Alpha());
-            const Quad plate{element.centreX - element.width * 0.5f, element.centreY - element.height * 0.5f,
-                             element.centreX + element.width * 0.5f, element.centreY + element.height * 0.5f};
+            const Quad plate{element.rect.centre.x - element.rect.size.x * 0.5f,
+                             element.rect.centre.y - element.rect.size.y * 0.5f,
+                             element.rect.centre.x + element.rect.size.x * 0.5f,
+                             element.rect.centre.y + element.rect.size.y * 0.5f};
             const Color color = Multiply(Multiply(kButtonPlate, tint), element.tint);
             AddInElement(element, plate, color);
             if (record_ != nullptr) {
@@ -605,8 +603,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
     // Over all of the UI, so no later panel hides how long is left to hold.
     if (held != nullptr && router.IsHolding()) {
         batch_->SetState(textures_->White(), BlendState::Alpha());
-        AddHoldRing(*batch_, {{held->centreX, held->centreY}, {held->width, held->height}, held->rotation},
-                    router.HoldProgress(), held->tint.a);
+        AddHoldRing(*batch_, held->rect, router.HoldProgress(), held->tint.a);
     }
     // Labels whose objects are gone or hidden are forgotten.
     std::erase_if(labels_, [&](const auto& entry) { return entry.second.seenFrame != frame; });

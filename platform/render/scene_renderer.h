@@ -72,10 +72,9 @@ private:
     };
     struct DrawnElement {
         const GameObject* object;
-        float centreX, centreY, width, height;
-        float rotation;  // degrees about the centre
-        Color tint;      // the animation poses' tints from the root down
-        float stretch;   // text is drawn this much larger
+        UiRect rect;    // as laid out with the poses: turned and mirrored along its own axes
+        Color tint;     // the animation poses' tints from the root down
+        float stretch;  // text is drawn this much larger
     };
     struct CachedLabel {
         std::string text;
@@ -92,7 +91,8 @@ private:
     SceneRenderer(Log& log) : log_(log) {}
 
     void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
-    // A quad given in design pixels as if the element were not turned, turned about its centre.
+    // A quad given in design pixels as if the element were upright, laid along its own axes about its
+    // centre: turned, mirrored or slanted as the element is.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
     // The world's sprites and particles; with `overUi`, only the particles that draw over the UI.
     void DrawWorld(Runtime& runtime, Vector2 design, bool overUi);

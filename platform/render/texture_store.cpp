@@ -5,8 +5,8 @@
 
 #include "platform/assets.h"
 #include "platform/log.h"
+#include "platform/render/game_picture.h"
 #include "platform/render/gl_api.h"
-#include "platform/render/picture_file.h"
 
 namespace platform {
 
@@ -14,9 +14,6 @@ namespace {
 constexpr int32_t kPlaceholderSize = 64;
 constexpr int32_t kPlaceholderFrame = 4;
 constexpr int32_t kStripeWidth = 8;
-// Pictures larger than this on a side are refused rather than uploaded: a broken file must not take the
-// device's memory.
-constexpr int32_t kMaxImageSide = 8192;
 
 std::vector<uint8_t> PlaceholderPixels() {
     std::vector<uint8_t> pixels(static_cast<size_t>(kPlaceholderSize * kPlaceholderSize * 4));
@@ -104,15 +101,9 @@ TextureInfo TextureStore::Load(const Sprite& sprite) {
     const std::string file = image->second.file.generic_string();
     DecodedPicture picture;
     std::string error;
-    if (!ReadPicture(file, picture, error)) {
+    if (!ReadGamePicture(image->second.folder.get(), image->second.file, picture, error)) {
         log_.Warning("[Renderer] the picture of sprite \"" + sprite.name + "\" could not be read from " +
                      file + " (" + error + "); it shows as a placeholder");
-        return placeholder_;
-    }
-    if (picture.width <= 0 || picture.height <= 0 || picture.width > kMaxImageSide ||
-        picture.height > kMaxImageSide) {
-        log_.Warning("[Renderer] the picture of sprite \"" + sprite.name + "\" in " + file +
-                     " is not a usable image; it shows as a placeholder");
         return placeholder_;
     }
     TextureInfo texture;

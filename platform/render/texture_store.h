@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -9,6 +10,7 @@
 
 namespace platform {
 
+class GameFolder;
 class Log;
 struct Sprite;
 
@@ -18,6 +20,8 @@ struct SpriteImage {
     std::filesystem::path file;  // checked to lie inside the game's folder
     Vector2 pivot{0.5f, 0.5f};
     float pixelsPerUnit = 100.0f;
+    // The game's folder, which the file is read beneath; null: the file as it is named (a test's).
+    std::shared_ptr<const GameFolder> folder = nullptr;
 };
 
 // A texture on the device, with what a draw needs to size and place it.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 #include <map>
 #include <system_error>
 
 #include "platform/runtime.h"
+#include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/json_text.h"
 #include "platform/scene_files/scene_builder.h"
@@ -35,12 +35,14 @@ struct SceneEntry {
 
 class GameChecker {
 public:
-    GameChecker(const JsonDocument& document, std::vector<Problem>& problems, std::filesystem::path folder)
+    GameChecker(const JsonDocument& document, std::vector<Problem>& problems,
+                std::filesystem::path shownFolder, std::shared_ptr<const GameFolder> folder)
         : document_(document),
           problems_(problems),
           report_(document, problems),
-          shownFolder_(folder),
-          folder_(folder.empty() ? std::filesystem::path(".") : std::move(folder)) {}
+          shownFolder_(std::move(shownFolder)),
+          folder_(folder->Path()),
+          files_(std::move(folder)) {}
 
     std::optional<GamePlan> Check(const KindRegistry& kinds) {
         const Json& root = document_.root;
@@ -55,6 +57,7 @@ public:
                   "a game", report_);
         GamePlan game;
         game.file = document_.file;
+        game.folder = files_;
         if (auto design = root.find("designSize"); design != root.end()) {
             CheckDesignSize(*design, game);
         }
@@ -97,8 +100,10 @@ public:
         // Each scene file on its own, so that one run reports them all.
         bool scenesGood = true;
         uintmax_t bytes = 0;
-        // A file that several scenes share is read and checked once; its problems are told once.
+        // A file that several scenes share is read and checked once; its problems are told once. Its text
+        // is kept to place the problems found later, so that no file is opened twice.
         std::map<std::filesystem::path, std::shared_ptr<const ScenePlan>> read;
+        std::map<std::filesystem::path, std::string> texts;
         for (SceneEntry& entry : entries) {
             if (entry.path.empty()) {
                 continue;
@@ -109,9 +114,13 @@ public:
                 }
                 continue;
             }
-            std::error_code error;
-            const uintmax_t size = std::filesystem::file_size(entry.path, error);
-            bytes += error ? 0 : size;
+            std::shared_ptr<const ScenePlan>& plan = read[entry.path];
+            std::optional<std::string> text = ReadTextFile(entry.path, entry.file, problems_, files_.get());
+            if (!text) {
+                scenesGood = false;
+                continue;
+            }
+            bytes += text->size();
             if (bytes > kMaxSceneBytes) {
                 problems_.push_back({document_.file,
                                      0,
@@ -123,9 +132,9 @@ public:
                 scenesGood = false;
                 break;
             }
-            SceneFileResult scene = ReadSceneFile(entry.path, entry.file, kinds, game.catalog);
+            SceneFileResult scene =
+                ParseSceneText(texts[entry.path] = std::move(*text), entry.file, kinds, game.catalog);
             problems_.insert(problems_.end(), scene.problems.begin(), scene.problems.end());
-            std::shared_ptr<const ScenePlan>& plan = read[entry.path];
             if (!scene.Ok()) {
                 scenesGood = false;
                 continue;
@@ -144,7 +153,7 @@ public:
                 const size_t first = problems_.size();
                 CheckStateMachines(*plan, problems_);
                 CheckSceneNames(*plan, sceneNames, problems_);
-                PlaceProblems(path, first);
+                PlaceProblems(texts[path], first);
             }
         }
         if (!gameFileGood || !scenesGood || problems_.size() > before) {
@@ -156,20 +165,12 @@ public:
     }
 
 private:
-    // Checks made on a plan know only the JSON path of what they find; the file is read again to give each
-    // its line and column. Only when there are problems, so a good game reads every file once.
-    void PlaceProblems(const std::filesystem::path& path, size_t first) {
-        if (first == problems_.size()) {
-            return;
-        }
-        std::vector<Problem> unread;
-        const std::optional<std::string> text = ReadTextFile(path, problems_[first].file, unread);
-        if (!text) {
-            return;  // changed since it was read; the paths still say where
-        }
+    // Checks made on a plan know only the JSON path of what they find; the text the plan was read from
+    // gives each its line and column.
+    void PlaceProblems(const std::string& text, size_t first) {
         for (size_t index = first; index < problems_.size(); ++index) {
             if (problems_[index].line == 0 && !problems_[index].where.empty()) {
-                const TextPosition position = FindJsonPointer(*text, problems_[index].where);
+                const TextPosition position = FindJsonPointer(text, problems_[index].where);
                 problems_[index].line = position.line;
                 problems_[index].column = position.column;
             }
@@ -246,14 +247,13 @@ private:
             } else if (normal) {
                 clip.path = folder_ / *normal;
                 clip.file = (shownFolder_ / *normal).generic_string();
+                clip.folder = files_;
             }
         } else if (seconds != item.end()) {
-            const double length = seconds->is_number() ? seconds->get<double>() : -1.0;
-            if (!(length >= 0.0 && length <= 86400.0)) {
-                report_.Add(PointerChild(pointer, "seconds"), "expected a length in seconds, 0 to 86400");
+            if (!ReadFloatOrTell(*seconds, PointerChild(pointer, "seconds"), {0.0f, 86400.0f},
+                                 "expected a length in seconds, 0 to 86400", report_, clip.lengthSeconds)) {
                 return false;
             }
-            clip.lengthSeconds = static_cast<float>(length);
         }
         return true;
     }
@@ -400,32 +400,49 @@ private:
             report_.Add(pointer, "the " + what + " path " + Quoted(text) + " leaves the game's folder");
             return std::nullopt;
         }
-        const std::filesystem::path full = folder_ / normal;
-        std::error_code error;
-        const std::filesystem::path realFolder = std::filesystem::weakly_canonical(folder_, error);
-        const std::filesystem::path realFile = error ? full : std::filesystem::weakly_canonical(full, error);
-        if (!error) {
-            const auto [folderEnd, fileAt] =
-                std::mismatch(realFolder.begin(), realFolder.end(), realFile.begin(), realFile.end());
-            if (folderEnd != realFolder.end()) {
-                report_.Add(pointer, "the " + what + " path " + Quoted(text) +
-                                         " leads out of the game's folder (through a link)");
-                return std::nullopt;
-            }
+        // Told here, where the game file names it; each read refuses it again, as the link may be planted
+        // after this look.
+        std::string problem;
+        if (files_->LeadsOut(folder_ / normal, problem)) {
+            report_.Add(pointer, "the " + what + " path " + Quoted(text) + " " + problem);
+            return std::nullopt;
         }
         return normal;
     }
 
     void CheckDesignSize(const Json& design, GamePlan& game) {
-        constexpr double kMaxSide = 16384.0;
-        if (!design.is_array() || design.size() != 2 || !design[0].is_number() || !design[1].is_number() ||
-            !(design[0].get<double>() >= 1.0 && design[0].get<double>() <= kMaxSide) ||
-            !(design[1].get<double>() >= 1.0 && design[1].get<double>() <= kMaxSide)) {
-            report_.Add("/designSize", "expected [width, height] in pixels, each from 1 to 16384");
-            return;
+        float size[2] = {0.0f, 0.0f};
+        if (Pair(design, "/designSize", {1.0f, 16384.0f},
+                 "expected [width, height] in pixels, each from 1 to 16384", size)) {
+            game.designWidth = size[0];
+            game.designHeight = size[1];
         }
-        game.designWidth = design[0].get<float>();
-        game.designHeight = design[1].get<float>();
+    }
+
+    // [x, y], each a number within `limits`: a pair that is no pair of such numbers is told once, at the
+    // pair, a number that does not fit a float at that number. `out` holds the pair only when true.
+    bool Pair(const Json& json, const std::string& pointer, FloatLimits limits, std::string_view expected,
+              float (&out)[2]) {
+        if (!json.is_array() || json.size() != 2) {
+            report_.Add(pointer, std::string(expected));
+            return false;
+        }
+        bool good = true;
+        for (size_t index = 0; index < 2; ++index) {
+            switch (ReadFileFloat(json[index], out[index], limits)) {
+                case FileFloat::Good:
+                    break;
+                case FileFloat::DoesNotFit:
+                    report_.Add(PointerChild(pointer, index), std::string(kFloatDoesNotFit));
+                    good = false;
+                    break;
+                case FileFloat::NotANumber:
+                case FileFloat::OutOfLimits:
+                    report_.Add(pointer, std::string(expected));
+                    return false;
+            }
+        }
+        return good;
     }
 
     // Sprites by id, or {"id", "image", "pivot", "pixelsPerUnit"} for one with a picture.
@@ -474,26 +491,20 @@ private:
                 }
             }
             if (auto pivot = item.find("pivot"); pivot != item.end()) {
-                if (!pivot->is_array() || pivot->size() != 2 || !(*pivot)[0].is_number() ||
-                    !(*pivot)[1].is_number() || !std::isfinite((*pivot)[0].get<double>()) ||
-                    !std::isfinite((*pivot)[1].get<double>())) {
-                    report_.Add(PointerChild(pointer, "pivot"),
-                                "expected [x, y], 0 to 1 from the bottom left");
+                float at[2] = {0.0f, 0.0f};
+                if (!Pair(*pivot, PointerChild(pointer, "pivot"), {},
+                          "expected [x, y], 0 to 1 from the bottom left", at)) {
                     good = false;
                 } else {
-                    image.pivotX = (*pivot)[0].get<float>();
-                    image.pivotY = (*pivot)[1].get<float>();
+                    image.pivotX = at[0];
+                    image.pivotY = at[1];
                 }
             }
             if (auto scale = item.find("pixelsPerUnit"); scale != item.end()) {
-                const double value = scale->is_number() ? scale->get<double>() : -1.0;
-                if (!(value >= 0.001 && value <= 100000.0)) {
-                    report_.Add(PointerChild(pointer, "pixelsPerUnit"),
-                                "expected the picture's pixels per world unit, above 0");
-                    good = false;
-                } else {
-                    image.pixelsPerUnit = static_cast<float>(value);
-                }
+                good = ReadFloatOrTell(*scale, PointerChild(pointer, "pixelsPerUnit"), {0.001f, 100000.0f},
+                                       "expected the picture's pixels per world unit, above 0", report_,
+                                       image.pixelsPerUnit) &&
+                       good;
             }
             if (good && AddId(game.catalog.sprites, image.sprite, "sprite", pointer)) {
                 game.sprites.push_back(image.sprite);
@@ -508,7 +519,8 @@ private:
     std::vector<Problem>& problems_;
     ProblemReporter report_;
     std::filesystem::path shownFolder_;  // as the game file was named, for problems
-    std::filesystem::path folder_;
+    std::filesystem::path folder_;       // as the files inside it are named
+    std::shared_ptr<const GameFolder> files_;
 };
 
 // In the order an author reads them: file by file, top to bottom. A problem with no line (a file missing,
@@ -528,11 +540,21 @@ void SortProblems(std::vector<Problem>& problems) {
 
 }  // namespace
 
-GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds) {
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
+                            std::shared_ptr<const GameFolder> folder) {
     GameFileResult result;
     const std::string file = gameFile.generic_string();
     try {
-        std::optional<std::string> text = ReadTextFile(gameFile, file, result.problems);
+        std::string problem;
+        if (folder == nullptr) {
+            folder = GameFolder::Open(gameFile.parent_path(), problem);
+        }
+        if (folder == nullptr) {
+            result.problems.push_back({file, 0, 0, {}, std::move(problem)});
+            return result;
+        }
+        std::optional<std::string> text =
+            ReadTextFile(folder->Path() / gameFile.filename(), file, result.problems, folder.get());
         if (!text) {
             return result;
         }
@@ -540,7 +562,7 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
         if (!document) {
             return result;
         }
-        GameChecker checker(*document, result.problems, gameFile.parent_path());
+        GameChecker checker(*document, result.problems, gameFile.parent_path(), std::move(folder));
         result.game = checker.Check(kinds);
         SortProblems(result.problems);
     } catch (const std::exception& error) {

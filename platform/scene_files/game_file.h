@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/game_folder.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/motion_file.h"
@@ -46,11 +47,15 @@ struct GameSoundClip {
     float lengthSeconds = 0.0f;
     std::filesystem::path path;  // the clip's sound file, inside the game's folder; empty: the clip is silent
     std::string file;            // that file as problems name it
+    std::shared_ptr<const GameFolder> folder = nullptr;  // the path is read beneath it; null: as named
 };
 
 // A game file with every one of its scenes checked.
 struct GamePlan {
     std::string file;
+    // The game's folder, opened as the game file was read: every later read of the game's files (its
+    // pictures at their first draw, its sounds) goes through it.
+    std::shared_ptr<const GameFolder> folder;
     std::vector<GameScene> scenes;  // by index, from 0
     std::vector<std::string> sprites;
     std::vector<GameSpriteImage> spriteImages;  // the sprites that have a picture
@@ -96,11 +101,14 @@ struct GameFileResult {
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
-// folder (by "..", or through a link), is refused. Every scene file is checked, so one read reports all
-// the problems of the whole game. A sound clip's file (WAV or OGG) follows the same rule; its length comes
-// from its samples, so such a clip gives no "seconds". The file itself is read only where it is decoded:
-// a clip without a file, or whose file cannot be decoded, plays silent.
-GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds);
+// folder (by "..", or through a link, now or when the file is read), is refused. Every scene file is checked,
+// so one read reports all the problems of the whole game. A sound clip's file (WAV or OGG) follows the same
+// rule; its length comes from its samples, so such a clip gives no "seconds". The file itself is read only
+// where it is decoded: a clip without a file, or whose file cannot be decoded, plays silent.
+// `folder`, when given, is the game file's folder as an earlier read opened it (GamePlan::folder): a game
+// read again while it runs is read from the same folder as at its start.
+GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
+                            std::shared_ptr<const GameFolder> folder = nullptr);
 
 // The scenes a runtime builds from, as installed. A scene is built from the plan found here at each load, so
 // a plan replaced here (a scene file edited while the game runs) counts from the scene's next load on.

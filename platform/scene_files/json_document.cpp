@@ -1,9 +1,9 @@
 #include "platform/scene_files/json_document.h"
 
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "platform/game_folder.h"
 #include "platform/scene_files/json_text.h"
 #include "platform/scene_files/nearest_name.h"
 #include "platform/text_format.h"
@@ -104,42 +104,24 @@ private:
 }  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
-                                        std::vector<Problem>& problems) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::exists(status)) {
-        problems.push_back({file, 0, 0, {}, "no such file"});
-        return std::nullopt;
-    }
-    if (!std::filesystem::is_regular_file(status)) {
-        problems.push_back({file, 0, 0, {}, "not a regular file"});
-        return std::nullopt;
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    if (error) {
-        problems.push_back({file, 0, 0, {}, "cannot read the file: " + error.message()});
-        return std::nullopt;
-    }
-    if (size > kMaxJsonFileBytes) {
-        problems.push_back({file,
-                            0,
-                            0,
-                            {},
-                            "the file is " + std::to_string(size) + " bytes; at most " +
-                                std::to_string(kMaxJsonFileBytes) + " are read"});
-        return std::nullopt;
-    }
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        problems.push_back({file, 0, 0, {}, "cannot open the file"});
-        return std::nullopt;
-    }
+                                        std::vector<Problem>& problems, const GameFolder* folder) {
     std::string text;
-    text.resize(static_cast<size_t>(size));
-    stream.read(text.data(), static_cast<std::streamsize>(size));
-    // A file that changed size while being read is taken as far as it was read.
-    text.resize(static_cast<size_t>(stream.gcount()));
-    return text;
+    std::string problem;
+    switch (ReadFileOf(folder, path, kMaxJsonFileBytes, text, problem)) {
+        case ReadOutcome::Read:
+            return text;
+        case ReadOutcome::Missing:
+            problem = "no such file";
+            break;
+        case ReadOutcome::NotPlain:
+            problem = "not a regular file";
+            break;
+        default:
+            problem = "the file " + problem;
+            break;
+    }
+    problems.push_back({file, 0, 0, {}, std::move(problem)});
+    return std::nullopt;
 }
 
 namespace {

@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class GameFolder;
+
 // Larger files than this are refused before they are read: no scene, game or replay comes near it.
 inline constexpr size_t kMaxJsonFileBytes = 8u << 20;
 // Deeper nesting than this is refused before parsing, so no pass over the file recurses without bound.
@@ -28,9 +30,10 @@ struct JsonDocument {
     nlohmann::json root;
 };
 
-// The file's bytes, or a problem: missing, not a regular file, unreadable or too large.
+// The file's bytes, or a problem: missing, not a regular file, unreadable, too large or, read beneath the
+// game's folder, leading out of it (see ReadFileOf).
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
-                                        std::vector<Problem>& problems);
+                                        std::vector<Problem>& problems, const GameFolder* folder = nullptr);
 
 // Parses text as JSON; malformed text gives one problem at the line and column where parsing stopped.
 std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/runtime.h"
+#include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/problem.h"
 
@@ -109,12 +110,8 @@ private:
         }
         clip.clip.length = lastKey;
         if (auto length = json.find("length"); length != json.end()) {
-            if (!length->is_number() || !(length->get<double>() > 0.0) ||
-                length->get<double>() > kLongestClip) {
-                report_.Add(PointerChild(pointer, "length"), "expected seconds above 0, at most 3600");
-            } else {
-                clip.clip.length = length->get<float>();
-            }
+            ReadFloatOrTell(*length, PointerChild(pointer, "length"), {kLeastAboveZero, kLongestClip},
+                            "expected seconds above 0, at most 3600", report_, clip.clip.length);
         }
         plan.clips.push_back(std::move(clip));
     }
@@ -157,13 +154,16 @@ private:
             CheckKeys(key, at, {"time", "value", "sprite", "easing"}, "a keyframe", report_);
             MotionKeyPlan planned;
             auto time = key.find("time");
-            if (time == key.end() || !time->is_number() || time->get<double>() < previous ||
-                time->get<double>() > kLongestClip) {
-                report_.Add(time == key.end() ? at : PointerChild(at, "time"),
-                            "a keyframe needs a \"time\" in seconds, no earlier than the key before it");
+            const char* const timeExpected =
+                "a keyframe needs a \"time\" in seconds, no earlier than the key before it";
+            if (time == key.end()) {
+                report_.Add(at, timeExpected);
                 continue;
             }
-            planned.key.time = time->get<float>();
+            if (!ReadFloatOrTell(*time, PointerChild(at, "time"), {previous, kLongestClip}, timeExpected,
+                                 report_, planned.key.time)) {
+                continue;
+            }
             previous = planned.key.time;
             lastKey = std::max(lastKey, previous);
             if (count == 0) {
@@ -196,20 +196,22 @@ private:
             report_.Add(at, "a keyframe needs a \"value\": " + expected);
             return false;
         }
+        const std::string pointer = PointerChild(at, "value");
         if (count == 1 && value->is_number()) {
-            out.value[0] = value->get<float>();
-            return true;
+            return ReadFloatOrTell(*value, pointer, {}, "expected a number", report_, out.value[0]);
         }
         if (!value->is_array() || value->size() != static_cast<size_t>(count) ||
             !std::all_of(value->begin(), value->end(), [](const Json& item) { return item.is_number(); })) {
-            report_.Add(PointerChild(at, "value"),
-                        "expected " + expected + "; found " + JsonTypeName(*value));
+            report_.Add(pointer, "expected " + expected + "; found " + JsonTypeName(*value));
             return false;
         }
-        for (int i = 0; i < count; ++i) {
-            out.value[i] = (*value)[static_cast<size_t>(i)].get<float>();
+        bool good = true;
+        for (size_t index = 0; index < static_cast<size_t>(count); ++index) {
+            good = ReadFloatOrTell((*value)[index], PointerChild(pointer, index), {}, "expected a number",
+                                   report_, out.value[index]) &&
+                   good;
         }
-        return true;
+        return good;
     }
 
     void CheckController(const Json& json, const std::string& pointer, MotionPlan& plan) {

@@ -1,12 +1,12 @@
 #include "platform/scene_files/scene_file.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/nearest_name.h"
 
@@ -236,8 +236,10 @@ private:
         if (const Json* scale = json.Find("scale"); scale != nullptr) {
             // One number stretches both axes alike.
             if (scale->IsNumber()) {
-                const auto both = scale->As<float>();
-                object.scale = {both, both};
+                float both = 0.0f;
+                if (ReadFloat(*scale, Where(pointer, "scale"), both) == NumberRead::Good) {
+                    object.scale = {both, both};
+                }
             } else if (std::optional<PlanValue> value =
                            CheckValue(ValueShape{ValueKind::Vector2}, *scale, Where(pointer, "scale"))) {
                 object.scale = *std::get<Value>(value->data).Get<Vector2>();
@@ -499,16 +501,16 @@ private:
     // A number as a finite 32-bit float; one too large for it is reported here, one that is not a number
     // is left to the caller, who knows what was expected.
     NumberRead ReadFloat(const Json& json, const Where& pointer, float& out) {
-        if (!json.IsNumber()) {
-            return NumberRead::NotANumber;
+        switch (ReadFileFloat(json, out)) {
+            case FileFloat::NotANumber:
+                return NumberRead::NotANumber;
+            case FileFloat::DoesNotFit:
+            case FileFloat::OutOfLimits:  // no limits are given: only a number that does not fit
+                report_.Add(pointer, std::string(kFloatDoesNotFit));
+                return NumberRead::TooLarge;
+            case FileFloat::Good:
+                break;
         }
-        const double number = json.As<double>();
-        const auto single = static_cast<float>(number);
-        if (!std::isfinite(number) || !std::isfinite(single)) {
-            report_.Add(pointer, "the number does not fit a 32-bit float");
-            return NumberRead::TooLarge;
-        }
-        out = single;
         return NumberRead::Good;
     }
 
@@ -822,16 +824,6 @@ SceneFileResult ParseSceneText(std::string text, std::string fileName, const Kin
         result.problems.push_back({file, 0, 0, {}, std::string("could not read the scene: ") + error.what()});
     }
     return result;
-}
-
-SceneFileResult ReadSceneFile(const std::filesystem::path& path, std::string fileName,
-                              const KindRegistry& kinds, const AssetCatalog& assets) {
-    SceneFileResult result;
-    std::optional<std::string> text = ReadTextFile(path, fileName, result.problems);
-    if (!text) {
-        return result;
-    }
-    return ParseSceneText(std::move(*text), std::move(fileName), kinds, assets);
 }
 
 }  // namespace platform

@@ -40,7 +40,5 @@ struct SceneFileResult {
 // marked "template" are never in play; scripts copy them.
 SceneFileResult ParseSceneText(std::string text, std::string fileName, const KindRegistry& kinds,
                                const AssetCatalog& assets);
-SceneFileResult ReadSceneFile(const std::filesystem::path& path, std::string fileName,
-                              const KindRegistry& kinds, const AssetCatalog& assets);
 
 }  // namespace platform

@@ -23,25 +23,54 @@ Vector2 DesignToScreen(Vector2 designPosition, Vector2 screenSize) {
 
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
+// How far from its pivot an area's centre lies, along its own axes.
+Vector2 PivotOffset(Vector2 pivot, Vector2 size) {
+    return {(0.5f - pivot.x) * size.x, (0.5f - pivot.y) * size.y};
+}
+
+// Lays `rect` along the columns of `world`'s linear part, each made one pixel long, and gives how far the
+// map stretches each. A column flattened to nothing (a zero scale) takes the direction square to the
+// other, so the rectangle still faces some way, with no extent along it.
+Vector2 LayAlong(const Affine2D& world, UiRect& rect) {
+    const Vector2 columnX{world.a, world.b};
+    const Vector2 columnY{world.c, world.d};
+    const Vector2 stretch{Magnitude(columnX), Magnitude(columnY)};
+    const bool hasX = stretch.x > 0.0f;
+    const bool hasY = stretch.y > 0.0f;
+    if (hasX) {
+        rect.xAxis = columnX / stretch.x;
+    }
+    if (hasY) {
+        rect.yAxis = columnY / stretch.y;
+    }
+    if (hasX && !hasY) {
+        rect.yAxis = {-rect.xAxis.y, rect.xAxis.x};
+    } else if (hasY && !hasX) {
+        rect.xAxis = {rect.yAxis.y, -rect.yAxis.x};
+    }
+    return stretch;
+}
 
 // The rectangle of an element whose object maps to the world by `world`. Without scale or rotation this
 // is the very sum the layout always made, so unturned scenes land on the same pixels.
-UiRect RectFor(const UiRectangle* rectangle, const Affine2D& world, Vector2 inheritedSize) {
+UiRect RectFor(const UiRectangle* rectangle, const Affine2D& world, const UiHeldArea& inherited) {
     const Vector2 position = world.Translation();
+    const bool centred = inherited.pivot.x == 0.5f && inherited.pivot.y == 0.5f;
     if (world.linearIsIdentity) {
         if (rectangle != nullptr) {
             return {rectangle->CentreFor(position), {rectangle->Width(), rectangle->Height()}};
         }
-        return {position, inheritedSize};
+        return {centred ? position : position + PivotOffset(inherited.pivot, inherited.size), inherited.size};
     }
-    UiRect rect{position, inheritedSize, world.RotationDegrees()};
+    UiRect rect{position, inherited.size};
+    const Vector2 stretch = LayAlong(world, rect);
     if (rectangle != nullptr) {
-        const Vector2 stretch = world.AxisScale();
         rect.size = {rectangle->Width() * stretch.x, rectangle->Height() * stretch.y};
-        // The pivot's offset, measured along the rectangle's own turned axes.
+        // The pivot's offset, measured along the rectangle's own axes.
         const Vector2 pivotOffset = rectangle->CentreFor({0.0f, 0.0f});
         rect.centre = rect.FromOwnAxes({pivotOffset.x * stretch.x, pivotOffset.y * stretch.y});
+    } else if (!centred) {
+        rect.centre = rect.FromOwnAxes(PivotOffset(inherited.pivot, inherited.size));
     }
     return rect;
 }
@@ -66,27 +95,30 @@ Affine2D LocalOf(const GameObject& object, bool withPose, double now) {
 }  // namespace
 
 Vector2 UiRect::FromOwnAxes(Vector2 offset) const {
-    if (rotation == 0.0f) {
+    if (IsUpright()) {
         return centre + offset;
     }
-    const float cosine = std::cos(rotation * kDegreesToRadians);
-    const float sine = std::sin(rotation * kDegreesToRadians);
-    return {centre.x + cosine * offset.x - sine * offset.y, centre.y + sine * offset.x + cosine * offset.y};
+    return {centre.x + xAxis.x * offset.x + yAxis.x * offset.y,
+            centre.y + xAxis.y * offset.x + yAxis.y * offset.y};
 }
 
 bool UiRect::Contains(Vector2 point) const {
-    if (rotation != 0.0f) {
-        // Turned back about the centre, the point meets the unturned rectangle.
-        const float cosine = std::cos(rotation * kDegreesToRadians);
-        const float sine = std::sin(rotation * kDegreesToRadians);
-        const Vector2 away = point - centre;
-        const Vector2 own{cosine * away.x + sine * away.y, -sine * away.x + cosine * away.y};
-        return UiRect{centre, size}.Contains(centre + own);
+    if (IsUpright()) {
+        const Vector2 low = Min();
+        const Vector2 high = Max();
+        // Written so that a NaN anywhere compares false and covers nothing.
+        return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
     }
-    const Vector2 low = Min();
-    const Vector2 high = Max();
-    // Written so that a NaN anywhere compares false and covers nothing.
-    return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
+    // The point in the rectangle's own axes: the axes' map undone.
+    const float determinant = xAxis.x * yAxis.y - yAxis.x * xAxis.y;
+    if (!(std::abs(determinant) > 1e-6f)) {
+        return false;  // axes slanted into one line: the rectangle has no area
+    }
+    const Vector2 away = point - centre;
+    const Vector2 own{(yAxis.y * away.x - yAxis.x * away.y) / determinant,
+                      (xAxis.x * away.y - xAxis.y * away.x) / determinant};
+    const Vector2 half = size * 0.5f;
+    return own.x >= -half.x && own.x <= half.x && own.y >= -half.y && own.y <= half.y;
 }
 
 bool IsUiElement(const GameObject& object) {
@@ -96,17 +128,17 @@ bool IsUiElement(const GameObject& object) {
 }
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
-    Vector2 size = screenSize;
+    UiHeldArea area{screenSize};
     const UiRectangle* own = object.GetComponent<UiRectangle>();
     if (own == nullptr) {
         for (const GameObject* holder = object.Parent(); holder != nullptr; holder = holder->Parent()) {
             if (const UiRectangle* held = holder->GetComponent<UiRectangle>()) {
-                size = RectFor(held, holder->WorldTransform(), screenSize).size;
+                area = {RectFor(held, holder->WorldTransform(), area).size, held->Pivot()};
                 break;
             }
         }
     }
-    return RectFor(own, object.WorldTransform(), size);
+    return RectFor(own, object.WorldTransform(), area);
 }
 
 void UiLayout::Build(const Runtime& runtime, bool withPoses) {
@@ -114,10 +146,11 @@ void UiLayout::Build(const Runtime& runtime, bool withPoses) {
     withPoses_ = withPoses;
     now_ = runtime.GetTime().UnscaledElapsed();
     const Vector2 screenSize = runtime.ScreenSize();
-    runtime.ForEachActiveRoot([&](GameObject& root) { Visit(root, Affine2D{}, screenSize, Color::White()); });
+    runtime.ForEachActiveRoot(
+        [&](GameObject& root) { Visit(root, Affine2D{}, UiHeldArea{screenSize}, Color::White()); });
 }
 
-void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize,
+void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, const UiHeldArea& inherited,
                      Color parentTint) {
     const UiRectangle* rectangle = object.GetComponent<UiRectangle>();
     const bool element = rectangle != nullptr || IsUiElement(object);
@@ -126,23 +159,23 @@ void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, Vector2 in
     }
     // World transforms compose along the way down, as GameObject::WorldTransform does, without walking back.
     const Affine2D world = parentWorld.Then(LocalOf(object, withPoses_, now_));
-    Vector2 size = inheritedSize;
+    UiHeldArea held = inherited;
     Color tint = parentTint;
     if (withPoses_) {
         const Color own = object.Pose().tint;
         tint = {tint.r * own.r, tint.g * own.g, tint.b * own.b, tint.a * own.a};
     }
     if (element) {
-        const UiRect rect = RectFor(rectangle, world, inheritedSize);
+        const UiRect rect = RectFor(rectangle, world, inherited);
         if (rectangle != nullptr) {
-            size = rect.size;
+            held = {rect.size, rectangle->Pivot()};
         }
         const Vector2 stretch = world.AxisScale();
         elements_.push_back({&object, rect, tint, std::min(stretch.x, stretch.y)});
     }
     for (GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsTemplate()) {
-            Visit(*child, world, size, tint);
+            Visit(*child, world, held, tint);
         }
     }
 }

@@ -22,16 +22,27 @@ class Runtime;
 Vector2 ScreenToDesign(Vector2 screenPosition, Vector2 screenSize);
 Vector2 DesignToScreen(Vector2 designPosition, Vector2 screenSize);
 
-// A rectangle in design pixels, turned by `rotation` degrees (counter-clockwise) about its centre.
+// A rectangle in design pixels, laid along its own axes: the screen's for a plain element, or turned,
+// mirrored and slanted as its object's world map turns, mirrors and slants it. `size` is measured along
+// those axes, so a point `offset` from the centre in them lies at centre + xAxis * offset.x +
+// yAxis * offset.y: the element's own world map, its stretch taken into the size.
 struct UiRect {
     Vector2 centre;
     Vector2 size;  // width and height; a negative or NaN extent covers nothing
-    float rotation = 0.0f;
+    // The rectangle's left-to-right and bottom-to-top directions on the screen, each one design pixel
+    // long; a mirrored element's yAxis lies a quarter turn clockwise from its xAxis instead of
+    // counter-clockwise.
+    Vector2 xAxis{1.0f, 0.0f};
+    Vector2 yAxis{0.0f, 1.0f};
 
-    // The corners of the rectangle before it is turned.
+    // Laid along the screen's own axes: a plain sum of centre and offsets places it.
+    bool IsUpright() const {
+        return xAxis.x == 1.0f && xAxis.y == 0.0f && yAxis.x == 0.0f && yAxis.y == 1.0f;
+    }
+    // The lowest and highest corners, where they lie when the rectangle is upright.
     Vector2 Min() const { return centre - size * 0.5f; }
     Vector2 Max() const { return centre + size * 0.5f; }
-    // Edges included; a turned rectangle is hit where it is drawn.
+    // Edges included; a turned or mirrored rectangle is hit where it is drawn.
     bool Contains(Vector2 point) const;
     // A point given relative to the centre along the rectangle's own axes, in design pixels.
     Vector2 FromOwnAxes(Vector2 offset) const;
@@ -41,12 +52,20 @@ struct UiRect {
 bool IsUiElement(const GameObject& object);
 
 // A UI element's rectangle: held at its object's world position (x, y) read as design pixels by its
-// UiRectangle's pivot (the centre unless set), with that rectangle's size stretched by the object's world
-// scale and turned by its world rotation. An element without a UiRectangle
-// stretches to the nearest ancestor's size (a hint image over its pad), or to the whole screen when no
-// ancestor has one (a background, a full-screen panel). Costs a walk up the ancestors; UiLayout lays out a
-// whole scene in one pass instead.
+// UiRectangle's pivot (the centre unless set), with that rectangle's size laid along the object's world
+// map: stretched, turned and mirrored (a negative scale) as the map is. An element without a UiRectangle
+// takes the nearest ancestor's laid-out size and is held by that ancestor's pivot, so at the ancestor's
+// position it covers exactly the ancestor's rectangle (a hint image over its pad, however the pad is
+// held); with no such ancestor it takes the whole screen, by its centre (a background, a full-screen
+// panel). Costs a walk up the ancestors; UiLayout lays out a whole scene in one pass instead.
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize);
+
+// What an element without a UiRectangle covers: its nearest ancestor's laid-out size, held by that
+// ancestor's pivot; the whole screen, by its centre, when no ancestor has a rectangle.
+struct UiHeldArea {
+    Vector2 size;
+    Vector2 pivot{0.5f, 0.5f};
+};
 
 // One UI element as laid out.
 struct UiElement {
@@ -80,7 +99,8 @@ private:
         auto end() const { return elements.rend(); }
     };
 
-    void Visit(GameObject& object, const Affine2D& parentWorld, Vector2 inheritedSize, Color parentTint);
+    void Visit(GameObject& object, const Affine2D& parentWorld, const UiHeldArea& inherited,
+               Color parentTint);
 
     std::vector<UiElement> elements_;
     bool withPoses_ = false;

@@ -1,6 +1,8 @@
 #include "app/commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "app/temporary_folder.h"
+#include "tests/support/media_bytes.h"
 
 namespace pimo {
 namespace {
@@ -438,7 +441,8 @@ TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
         std::ofstream(path) << text;
     };
     write(folder.Path() / "scenes/a.json", R"({"objects": []})");
-    write(folder.Path() / "images/sun.png", "not really a png, but there");
+    write(folder.Path() / "images/sun.png",
+          platform::testing::PngBytes(2, 1, platform::testing::kPngGrey, std::string("\0\x80\xff", 3)));
     const std::string scenes = R"("scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}])";
     struct Case {
         std::string sprites;
@@ -465,6 +469,119 @@ TEST(CheckGameTest, SpritePicturesAreCheckedAndStayInsideTheGamesFolder) {
     std::ostringstream out;
     EXPECT_EQ(CheckGame(game, out), 1);
     EXPECT_NE(out.str().find("expected [width, height] in pixels"), std::string::npos) << out.str();
+}
+
+// What the game would refuse to draw, or to play, check refuses too, with the reason. The run draws or
+// plays without it, so a run only warns.
+TEST(CheckGameTest, APictureOrSoundThatWillNotDecodeIsAProblemWithItsReason) {
+    using platform::testing::kPngGrey;
+    using platform::testing::PngBytes;
+    using platform::testing::WavBytes;
+    const std::string whole = PngBytes(8, 8, kPngGrey, std::string(8 * 9, '\0'));
+    const struct {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        // 32768 x 32768 once crashed the game (its byte count overflowed); 100000 x 100000 took gigabytes.
+        {"overflowing size", "images/sun.png", PngBytes(32768, 32768, kPngGrey, std::string(4 * 32769, '\0')),
+         "the picture of sprite \"Sun\" cannot be used: it is 32768 x 32768 pixels, more than the 8192 "
+         "pixels a side a picture may have; it draws as a placeholder"},
+        {"header bomb", "images/sun.png", PngBytes(100000, 100000, kPngGrey, ""),
+         "the picture of sprite \"Sun\" cannot be used: it is 100000 x 100000 pixels"},
+        {"truncated", "images/sun.png", whole.substr(0, whole.size() - 20),
+         "the picture of sprite \"Sun\" cannot be used: its PNG data does not decode"},
+        {"not a picture", "images/sun.png", "GIF89a, or so it says",
+         "the picture of sprite \"Sun\" cannot be used: it is not a PNG picture"},
+        {"empty WAV", "sounds/tick.wav", WavBytes(""),
+         "sound clip \"Tick\": it holds no sound; it plays silent"},
+        // Half of a 16-bit sample: not one whole frame.
+        {"part of a frame", "sounds/tick.wav", WavBytes("\x10"), "sound clip \"Tick\": it holds no sound"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "scenes/a.json", R"({"objects": []})");
+        WriteFile(folder.Path() / "images/sun.png", whole);
+        WriteFile(folder.Path() / "sounds/tick.wav", WavBytes(std::string(400, '\x10')));
+        WriteFile(folder.Path() / c.file, c.bytes);
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}], "assets": {
+                  "sprites": [{"id": "Sun", "image": "images/sun.png"}],
+                  "soundClips": [{"id": "Tick", "file": "sounds/tick.wav"}]}})");
+        std::ostringstream out;
+        EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1) << c.what << "\n" << out.str();
+        EXPECT_NE(out.str().find((folder.Path() / c.file).generic_string() + ": " + c.expected),
+                  std::string::npos)
+            << c.what << "\n"
+            << out.str();
+        EXPECT_NE(out.str().find("1 problem in "), std::string::npos) << c.what << "\n" << out.str();
+    }
+}
+
+// A pipe where a picture or a sound should be is refused as what it is, without waiting for a writer.
+TEST(CheckGameTest, APipeAsAPictureOrASoundIsAProblemAndNothingWaits) {
+    TemporaryFolder folder;
+    WriteFile(folder.Path() / "scenes/a.json", R"({"objects": []})");
+    std::filesystem::create_directories(folder.Path() / "images");
+    std::filesystem::create_directories(folder.Path() / "sounds");
+    ASSERT_EQ(::mkfifo((folder.Path() / "images/sun.png").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((folder.Path() / "sounds/tick.wav").c_str(), 0644), 0);
+    WriteFile(folder.Path() / "game.json",
+              R"({"scenes": [{"name": "A", "index": 0, "file": "scenes/a.json"}], "assets": {
+              "sprites": [{"id": "Sun", "image": "images/sun.png"}],
+              "soundClips": [{"id": "Tick", "file": "sounds/tick.wav"}]}})");
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
+    std::ostringstream out;
+    EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), 1) << out.str();
+    ::alarm(0);
+    for (const std::string expected :
+         {"images/sun.png: the picture of sprite \"Sun\" cannot be used: the file is not a plain file; "
+          "it draws as a placeholder\n",
+          "sounds/tick.wav: sound clip \"Tick\": the file is not a plain file; it plays silent\n"}) {
+        EXPECT_NE(out.str().find(folder.Path().generic_string() + "/" + expected), std::string::npos)
+            << out.str();
+    }
+    EXPECT_NE(out.str().find("2 problems in "), std::string::npos) << out.str();
+}
+
+// A number that the file holds as a finite double but the game would hold as an infinite float is a problem
+// of the file at its place, whichever file gives it; a large one that fits a float checks clean.
+TEST(CheckGameTest, ANumberTooLargeForAFloatIsAProblemWhereverTheGameGivesIt) {
+    const struct {
+        const char* what;
+        std::string scene;
+        std::string game;   // the game file's keys besides its scenes
+        std::string where;  // "file:line:column: ... (at pointer)" as a piece of the report
+    } cases[] = {
+        {"a scene's one-number scale", R"({"objects": [{"name": "A", "scale": 1e300}]})", "",
+         "a.json:1:37: the number does not fit a 32-bit float (at /objects/0/scale)"},
+        {"a scene's position", R"({"objects": [{"name": "A", "position": [0, 3.5e38]}]})", "",
+         "a.json:1:44: the number does not fit a 32-bit float (at /objects/0/position/1)"},
+        {"a keyframe's value", R"({"objects": []})",
+         R"(, "animations": {"clips": [{"id": "Spin", "tracks": [{"property": "rotation",
+             "keys": [{"time": 0, "value": 1e308}]}]}]})",
+         "game.json:2:44: the number does not fit a 32-bit float (at "
+         "/animations/clips/0/tracks/0/keys/0/value)"},
+        {"a sprite's pivot", R"({"objects": []})",
+         R"(, "assets": {"sprites": [{"id": "Sun", "pivot": [1e300, 0]}]})",
+         "game.json:1:106: the number does not fit a 32-bit float (at /assets/sprites/0/pivot/0)"},
+        {"large numbers that fit", R"({"objects": [{"name": "A", "scale": 3.4e38, "rotation": -3.4e38}]})",
+         R"(, "animations": {"clips": [{"id": "Spin", "tracks": [{"property": "rotation",
+             "keys": [{"time": 0, "value": 3.4e38}]}]}]}, "assets": {"sprites": [{"id": "Sun", "pivot": [3.4e38, 0]}]})",
+         "no problems"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.what);
+        TemporaryFolder folder;
+        WriteFile(folder.Path() / "a.json", test.scene);
+        WriteFile(folder.Path() / "game.json",
+                  R"({"scenes": [{"name": "A", "index": 0, "file": "a.json"}])" + test.game + "}");
+        std::ostringstream out;
+        const bool clean = test.where == "no problems";
+        EXPECT_EQ(CheckGame(folder.Path() / "game.json", out), clean ? 0 : 1) << out.str();
+        EXPECT_NE(out.str().find(test.where), std::string::npos) << out.str();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "app/replay.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -101,6 +103,26 @@ TEST(ReplayTest, EachBrokenReplayIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+}
+
+// A replay is named on the command line: whatever stands there, only a regular file is read, and a pipe
+// is refused without waiting for a writer.
+TEST(ReplayTest, AReplayFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / ("pimo-replay-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "pipe.json").c_str(), 0644), 0);
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
+    for (const char* name : {"pipe.json", ""}) {
+        SCOPED_TRACE(name);
+        const ReplayResult result = ReadReplayFile(folder / name, 0.1f);
+        EXPECT_FALSE(result.replay);
+        ASSERT_EQ(result.problems.size(), 1u);
+        EXPECT_EQ(result.problems[0].message, "not a regular file");
+    }
+    ::alarm(0);
+    std::filesystem::remove_all(folder);
 }
 
 // At the limit the list is taken and every entry is read: here each is refused on its own, 100 listed and

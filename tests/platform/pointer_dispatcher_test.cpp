@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,55 @@ TEST_F(PointerDispatcherTest, EveryActiveScriptOnThePressedObjectGetsTheHooks) {
     harness.device().ReleasePointer();
     harness.Frames(1);
     EXPECT_EQ(journal, (Journal{"first:press", "second:press"}));
+}
+
+// A tap on the pixel that shows a collider's edge presses it, on every edge, and the pixel just beyond
+// presses nothing, whatever the screen's height and the camera's size make of a pixel. Each box's edges
+// lie on whole pixels, at world points a float holds exactly.
+TEST_F(PointerDispatcherTest, ATapOnTheEdgeOfAColliderPressesItAndOnePixelBeyondDoesNot) {
+    struct Case {
+        Vector2 screen;
+        float cameraSize;
+        Vector2 centre;  // world
+        float halfSide;  // world
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 5.0f, {0, 0}, 0.5f},       // 192 pixels a unit
+        {{1080, 1920}, 8.0f, {-2, 0}, 0.5f},      // 120
+        {{1080, 1920}, 4.0f, {0, -2}, 0.5f},      // 240
+        {{1080, 1920}, 4.5f, {1.5f, 0}, 0.375f},  // 213.3
+        {{720, 1280}, 6.0f, {0, -1.5f}, 0.375f},  // 106.7
+        {{1000, 2000}, 8.0f, {0, 2}, 1.0f},       // 125
+    };
+    harness.Frames(1);
+    Camera* camera = Camera::Main(harness.runtime());
+    ASSERT_NE(camera, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.y << " pixels high, camera size " << c.cameraSize);
+        harness.device().SetScreenSize(c.screen);
+        camera->SetOrthographicSize(c.cameraSize);
+        PointerRecorder& piece = Piece("box", {c.centre.x, c.centre.y, 0}, 0);
+        piece.Object().GetComponent<BoxCollider2D>()->SetSize({2 * c.halfSide, 2 * c.halfSide});
+        harness.Frames(1);
+        const auto onScreen = [&](float world) {
+            const double pixels = world * static_cast<double>(c.screen.y) / (2.0 * c.cameraSize);
+            EXPECT_EQ(pixels, std::round(pixels)) << "the case's edge is not on a whole pixel";
+            return static_cast<float>(pixels);
+        };
+        const Vector2 middle = c.screen * 0.5f + Vector2{onScreen(c.centre.x), onScreen(c.centre.y)};
+        const float half = onScreen(c.halfSide);
+        for (const Vector2 side : {Vector2{1, 0}, Vector2{-1, 0}, Vector2{0, 1}, Vector2{0, -1}}) {
+            for (const float beyond : {0.0f, 1.0f}) {
+                journal.clear();
+                harness.device().Tap(middle + side * (half + beyond));
+                harness.Frames(1);
+                EXPECT_EQ(journal.size(), beyond == 0.0f ? 2u : 0u)
+                    << "side " << side.x << ", " << side.y << ", " << beyond << " pixels beyond";
+            }
+        }
+        harness.runtime().Destroy(piece.Object());
+        harness.Frames(1);
+    }
 }
 
 }  // namespace

@@ -273,7 +273,9 @@ TEST_F(StoredSettingsTest, ASaveTooLargeToReadBackIsRefusedAndTheFileKept) {
 }
 
 // A link planted where the store or its temporary file lives must not turn a save into a write elsewhere.
-TEST_F(StoredSettingsTest, ASaveNeverWritesThroughASymbolicLink) {
+// The store that was a link becomes a plain file, and the log says so once, naming it: whoever made the
+// link learns why the file it points at no longer follows the game.
+TEST_F(StoredSettingsTest, ASaveNeverWritesThroughASymbolicLinkAndSaysSoOnce) {
     const fs::path elsewhere = folder_ / "elsewhere";
     WriteBytes(elsewhere, R"({"ints": {"levelAt": 4}})");
     fs::create_symlink(elsewhere, File());
@@ -289,7 +291,10 @@ TEST_F(StoredSettingsTest, ASaveNeverWritesThroughASymbolicLink) {
     EXPECT_FALSE(fs::is_symlink(File()));
     EXPECT_EQ(StoredSettings(File()).GetInt("levelAt"), 6);
     EXPECT_EQ(ReadBytes(elsewhere), R"({"ints": {"levelAt": 4}})");
-    EXPECT_TRUE(Warnings().empty());
+    const std::vector<std::string> warnings = Warnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("\"" + File().string() + "\" was a symbolic link"), std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(StoredSettingsTest, LeftoverOfAnInterruptedSaveDoesNotDisturb) {

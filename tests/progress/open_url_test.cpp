@@ -14,7 +14,7 @@ TEST(OpenUrlTest, TheLinkReachesTheSystemHandlerExactlyAsSetAsOneArgument) {
     auto& open = harness.Object("WebsiteButton").AddComponent<OpenURL>();
     harness.Frames(1);
     // Shell syntax stays inert text: nothing in between interprets the link.
-    const std::string link = "https://example.com/play?a=1&b=2;echo $(id) 'x'";
+    const std::string link = "https://example.com/play?a=1&b=2;echo${IFS}$(id)'x'";
     open.WebsiteLink = link;
     open.URL_Open();
     EXPECT_EQ(harness.device().OpenedLinks(), (std::vector<std::string>{link}));

@@ -43,6 +43,11 @@ BROKEN_SCENES = [
     ("object without a name", '{"objects": [{"tag": "x"}]}'),
     ("name with a slash", '{"objects": [{"name": "a/b"}]}'),
     ("position of four numbers", '{"objects": [{"name": "A", "position": [1, 2, 3, 4]}]}'),
+    # Finite as the file's number, but infinity as the float the game holds.
+    ("one-number scale too large for a float", '{"objects": [{"name": "A", "scale": 1e300}]}'),
+    ("position too large for a float", '{"objects": [{"name": "A", "position": [0, 3.5e38]}]}'),
+    ("rotation too large for a float", '{"objects": [{"name": "A", "rotation": -3.4028236e38}]}'),
+    ("setting too large for a float", scene('{"kind": "UiRectangle", "settings": {"size": [1e39, 1]}}')),
     ("active as a number", '{"objects": [{"name": "A", "active": 1}]}'),
     ("unknown top-level key", '{"objects": [], "object": []}'),
     ("no objects", "{}"),
@@ -59,11 +64,17 @@ BROKEN_GAMES = [
     ("mouse as touch given as text", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
      '"mouseAsTouch": "yes"}'),
     ("scene with an empty title", '{"scenes": [{"name": "S", "index": 0, "file": "s.json", "title": ""}]}'),
+    ("pivot too large for a float", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
+     '"assets": {"sprites": [{"id": "Sun", "pivot": [1e300, 0]}]}}'),
+    ("pixels per unit past its limit", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
+     '"assets": {"sprites": [{"id": "Sun", "pixelsPerUnit": 200000}]}}'),
     ("clip with a file and seconds", '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}], '
      '"assets": {"soundClips": [{"id": "Pop", "file": "pop.wav", "seconds": 1}]}}'),
 ]
 
 GOOD_SCENE = '{"objects": [{"name": "A"}]}'
+# Numbers as large as a float holds: the schema and the checker take them both.
+LARGE_SCENE = '{"objects": [{"name": "A", "scale": 3.4028235e38, "position": [-3.4e38, 1e-50]}]}'
 
 
 def check(game_text, scene_text):
@@ -89,8 +100,11 @@ def main():
                     failures.append("%s: the schema refuses a demo file: %s" % (path, error.message))
 
     one_scene = '{"scenes": [{"name": "S", "index": 0, "file": "s.json"}]}'
-    if check(one_scene, GOOD_SCENE).returncode != 0:
-        failures.append("the checker refuses the good fixture")
+    for what, text in (("the good fixture", GOOD_SCENE), ("large numbers that fit a float", LARGE_SCENE)):
+        if not scenes.is_valid(json.loads(text)):
+            failures.append("scene schema refuses " + what)
+        if check(one_scene, text).returncode != 0:
+            failures.append("the checker refuses " + what)
     for what, text in BROKEN_SCENES:
         if scenes.is_valid(json.loads(text)):
             failures.append("scene schema accepts: " + what)

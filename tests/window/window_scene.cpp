@@ -27,6 +27,15 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, 
     const std::filesystem::path png = folder_ / "white.png";
     IMG_SavePNG(surface, png.c_str());
     SDL_FreeSurface(surface);
+    std::vector<uint8_t> marked = white;
+    for (const int texel : {0, 1, 4, 5}) {  // the top-left quarter, rows top first
+        marked[texel * 4 + 1] = 0;
+        marked[texel * 4 + 2] = 0;
+    }
+    surface = SDL_CreateRGBSurfaceWithFormatFrom(marked.data(), 4, 4, 32, 16, SDL_PIXELFORMAT_RGBA32);
+    const std::filesystem::path markedPng = folder_ / "marked.png";
+    IMG_SavePNG(surface, markedPng.c_str());
+    SDL_FreeSurface(surface);
 
     Devices devices = device_.AsDevices();
     devices.window = window_.get();
@@ -41,9 +50,11 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, 
     runtimeOptions.settingsFile = folder_ / "settings.json";
     runtime_ = std::make_unique<Runtime>(devices, runtimeOptions);
     white_ = runtime_->GetAssets().AddSprite("White");
+    marked_ = runtime_->GetAssets().AddSprite("Marked");
     runtime_->GetShaders().Add("Custom/2D_Sprite_Shader");
     RendererSettings settings;
     settings.images["White"] = {png, {0.5f, 0.5f}, 4.0f};
+    settings.images["Marked"] = {markedPng, {0.5f, 0.5f}, 4.0f};
     settings.background = Color::Black();
     renderer_ = SceneRenderer::Create(runtime_->GetLog(), std::move(settings), error_);
 }

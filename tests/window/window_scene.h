@@ -15,7 +15,8 @@ namespace platform::testing {
 
 // A real window and renderer on the real core: the headless device gives fixed frame time, sound and
 // links, the SDL window the screen. `white` names a sprite whose picture is an opaque white 4 x 4 PNG, one
-// world unit across, so a sprite's colour is what it draws.
+// world unit across, so a sprite's colour is what it draws; `marked` is the same picture with its top-left
+// quarter red, so a picture turned or mirrored shows which way.
 class WindowScene {
 public:
     // Where the run's input comes from: the headless device's script, or SDL's event queue.
@@ -29,6 +30,7 @@ public:
     SdlWindow& window() { return *window_; }
     SceneRenderer& renderer() { return *renderer_; }
     const Sprite* White() { return white_; }
+    const Sprite* Marked() { return marked_; }
 
     GameObject& Object(std::string name, GameObject* parent = nullptr) {
         return runtime_->CreateObject(std::move(name), parent);
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Runtime> runtime_;
     std::unique_ptr<SceneRenderer> renderer_;
     const Sprite* white_ = nullptr;
+    const Sprite* marked_ = nullptr;
     std::string error_;
 };
 

@@ -2,14 +2,20 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform {
 
-SdlClock::SdlClock(std::optional<float> fixedSeconds, bool paced)
-    : fixedSeconds_(fixedSeconds),
-      paced_(paced),
-      frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {}
+SdlClock::SdlClock(std::optional<float> fixedSeconds, bool paced, int displayHertz)
+    : fixedSeconds_(fixedSeconds), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+    if (paced && fixedSeconds_) {
+        pacer_.emplace(static_cast<double>(*fixedSeconds_), static_cast<double>(kMaxFrameSeconds));
+    } else if (paced) {
+        pacer_.emplace(PacedFrameSeconds(displayHertz));
+    }
+}
 
 double SdlClock::Now() const {
     return static_cast<double>(SDL_GetPerformanceCounter()) / frequency_;
@@ -22,22 +28,25 @@ float SdlClock::Capped(double seconds) {
     return seconds > kMaxFrameSeconds ? kMaxFrameSeconds : static_cast<float>(seconds);
 }
 
+double SdlClock::PacedFrameSeconds(int displayHertz) {
+    const int hertz = displayHertz > 0 ? displayHertz : kUnknownDisplayHertz;
+    // SDL gives the rate in whole hertz, rounded: a display it calls 60 may run at 60.4. Half a hertz
+    // above it, the pace never holds back a frame that a working vsync is ready to show, which would
+    // drop one now and then; without vsync, it still keeps the game at the display's rate.
+    return 1.0 / (static_cast<double>(hertz) + 0.5);
+}
+
 float SdlClock::NextFrameSeconds() {
-    const double now = Now();
-    if (fixedSeconds_) {
-        if (paced_) {
-            if (!previous_ || now - deadline_ > kMaxFrameSeconds) {
-                deadline_ = now;  // first frame, or fallen far behind: start pacing afresh from here
-            }
-            deadline_ += *fixedSeconds_;
-            const double wait = deadline_ - now;
-            if (wait > 0.0) {
-                SDL_Delay(static_cast<Uint32>(wait * 1000.0));
-            }
+    if (pacer_) {
+        const double wait = pacer_->WaitBefore(Now());
+        if (wait > 0.0) {
+            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
-        previous_ = now;
+    }
+    if (fixedSeconds_) {
         return *fixedSeconds_;
     }
+    const double now = Now();
     const float seconds = previous_ ? Capped(now - *previous_) : kFirstFrameSeconds;
     previous_ = now;
     return seconds;

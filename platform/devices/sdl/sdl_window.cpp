@@ -87,7 +87,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
                 std::to_string(epoxy_gl_version() % 10) + "; 3.3 is needed";
         return nullptr;
     }
-    // Vsync where the device offers it; a run without it is paced by its clock instead.
+    // Vsync where the device offers it; the clock paces a run without it, and one where it has no effect.
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     return window;
 }
@@ -149,6 +149,15 @@ Vector2 SdlWindow::PixelSize() const {
 
 void SdlWindow::Present() {
     SDL_GL_SwapWindow(window_);
+}
+
+int SdlWindow::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) {
+        return 0;
+    }
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
 }
 
 void SdlWindow::SetTitle(const std::string& title) {

@@ -47,6 +47,8 @@ public:
     Letterbox PixelLetterbox() const { return Letterbox::Fit(PixelSize(), designSize_); }
 
     void Present();
+    // The refresh rate of the display the window is on, in hertz; 0 when the display does not tell.
+    int RefreshRate() const;
 
     void SetTitle(const std::string& title);
     std::string Title() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +17,9 @@ enum class AudioOutput {
 
 // SDL's audio and the mixer, opened in the mixer's one format and closed again. The mixer is one per
 // program, so one session at a time.
+// A clip file bigger than this is a mistake (or hostile), not a sound for a children's game.
+inline constexpr size_t kMaxClipFileBytes = size_t{32} << 20;
+
 class MixerSession {
 public:
     // Null, with the reason in `error`, when the output cannot be opened or a session is open already.
@@ -23,9 +28,9 @@ public:
     MixerSession(const MixerSession&) = delete;
     MixerSession& operator=(const MixerSession&) = delete;
 
-    // A WAV or OGG file converted to the mixer's format; null, with the reason, when it is missing, too
-    // big, or cannot be decoded.
-    std::unique_ptr<ClipSamples> Decode(const std::filesystem::path& file, std::string& error) const;
+    // A WAV or OGG file's bytes converted to the mixer's format; null, with the reason, when they are too
+    // many or cannot be decoded.
+    std::unique_ptr<ClipSamples> DecodeBytes(const uint8_t* bytes, size_t size, std::string& error) const;
 
 private:
     MixerSession() = default;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/assets.h"
+#include "platform/game_folder.h"
 #include "platform/scene_files/json_document.h"
 
 namespace platform {
@@ -48,8 +49,17 @@ std::vector<Problem> DecodeClipFiles(std::vector<GameSoundClip>& clips, const Mi
         if (clip.path.empty()) {
             continue;
         }
+        // Read once, beneath the game's folder, and decoded from the bytes read.
+        std::string bytes;
         std::string error;
-        std::unique_ptr<ClipSamples> samples = session.Decode(clip.path, error);
+        const ReadOutcome read = ReadFileOf(clip.folder.get(), clip.path, kMaxClipFileBytes, bytes, error);
+        if (read != ReadOutcome::Read) {
+            error = read == ReadOutcome::Missing ? "the file is missing" : "the file " + error;
+        }
+        std::unique_ptr<ClipSamples> samples =
+            read == ReadOutcome::Read
+                ? session.DecodeBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), error)
+                : nullptr;
         if (samples == nullptr) {
             problems.push_back(
                 {clip.file, 0, 0, {}, "sound clip " + Quoted(clip.id) + ": " + error + "; it plays silent"});

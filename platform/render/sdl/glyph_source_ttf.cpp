@@ -4,11 +4,18 @@
 #include <algorithm>
 
 #include "platform/render/glyph_source.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
+namespace {
+// Far beyond any font a game ships with, even one with every script.
+constexpr size_t kMaxFontBytes = 64u << 20;
+}  // namespace
+
 struct GlyphSource::Impl {
     bool ttfStarted = false;
+    std::string bytes;  // the font reads its glyphs from these for as long as it is open
     TTF_Font* font = nullptr;
     int32_t lineSkip = 1;
 };
@@ -32,7 +39,17 @@ bool GlyphSource::Open(const std::string& fontFile, int32_t pixels, std::string&
             std::string("[Renderer] text cannot be drawn (") + TTF_GetError() + "); labels show as boxes";
         return false;
     }
-    impl_->font = TTF_OpenFont(fontFile.c_str(), pixels);
+    // Read whole, as every file is, before the font library sees it: only a regular file, never waiting.
+    std::string problem;
+    const ReadOutcome read = ReadWholeFile(fontFile, kMaxFontBytes, impl_->bytes, problem);
+    if (read != ReadOutcome::Read) {
+        warning = "[Renderer] the font " + fontFile + " " +
+                  (read == ReadOutcome::Missing ? std::string("is not there") : problem) +
+                  "; labels show as boxes";
+        return false;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(impl_->bytes.data(), static_cast<int>(impl_->bytes.size()));
+    impl_->font = source == nullptr ? nullptr : TTF_OpenFontRW(source, 1, pixels);
     if (impl_->font == nullptr) {
         warning = "[Renderer] the font " + fontFile + " could not be opened (" + TTF_GetError() +
                   "); labels show as boxes";

@@ -39,13 +39,21 @@ bool ReadPicture(const std::string& file, DecodedPicture& picture, std::string& 
         error = "the browser did not decode it as a picture";
         return false;
     }
+    // The browser has decoded it already, but its pixels are copied here only within the game's limits.
+    error = PictureSizeRefusal({width, height});
+    if (!error.empty()) {
+        return false;
+    }
     picture.width = width;
     picture.height = height;
     picture.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    if (!picture.rgba.empty()) {
-        pimo_picture_pixels(file.c_str(), picture.rgba.data());
-    }
+    pimo_picture_pixels(file.c_str(), picture.rgba.data());
     return true;
+}
+
+bool DecodePicture(const uint8_t*, size_t, DecodedPicture&, std::string& error) {
+    error = "the browser build decodes pictures as the page loads, not from bytes";
+    return false;
 }
 
 }  // namespace platform

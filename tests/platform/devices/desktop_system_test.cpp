@@ -44,7 +44,8 @@ protected:
 
 TEST_F(DesktopSystemTest, ALinkReachesTheHandlerAsOneUninterpretedArgument) {
     DesktopSystem system(log, handler_.string());
-    const std::string link = "https://example.org/a b?x=1;touch " + (folder_ / "pwned").string() + "&$(id)";
+    const std::string link =
+        "https://example.org/a?x=1;touch${IFS}" + (folder_ / "pwned").string() + "&$(id)`id`'\"";
     system.OpenLink(link);
     system.WaitForHandlers();
     EXPECT_EQ(Recorded(), link + "\n");

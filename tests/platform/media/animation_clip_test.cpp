@@ -94,7 +94,7 @@ TEST_F(AnimationPlayTest, AStatePlayedByNameStartsItsClipAndMovesOnAtItsEnd) {
     harness.Frames(1);
     EXPECT_GT(object.Pose().scale.x, 1.0f);
     EXPECT_EQ(object.LocalScale(), (Vector2{1, 1}));  // what scripts read stays as set
-    harness.Frames(12);  // frames of 0.1 s: the one-second clip has run
+    harness.Frames(12);                               // frames of 0.1 s: the one-second clip has run
     EXPECT_EQ(controller.AnimatedState(), "Spin");    // grown: on to the next state
     EXPECT_EQ(controller.CurrentState(), "Grow");     // scripts still see what they played
     EXPECT_EQ(object.Pose().scale, (Vector2{1, 1}));  // the grow clip's scale went back to rest
@@ -125,6 +125,26 @@ TEST_F(AnimationPlayTest, TriggersBoolsAndStateMachineEventsMoveToTheirStates) {
     EXPECT_EQ(controller.AnimatedState(), "Grow");
 }
 
+// A trigger reset before the animation's step is gone for the animation too; set again after a reset, it
+// moves as any trigger does.
+TEST_F(AnimationPlayTest, ATriggerResetBeforeTheAnimationStepMovesNothing) {
+    GameObject& object = harness.Object("thing");
+    harness.Object("Child", &object);
+    auto& controller = object.AddComponent<AnimationController>();
+    controller.SetControllerName("Thing");
+    harness.Awaken();
+    controller.SetTrigger("Vanish");
+    controller.ResetTrigger("Vanish");
+    harness.Frames(3);
+    EXPECT_EQ(controller.AnimatedState(), "Idle");
+    EXPECT_FALSE(controller.IsTriggerSet("Vanish"));
+
+    controller.ResetTrigger("Vanish");
+    controller.SetTrigger("Vanish");
+    harness.Frames(1);
+    EXPECT_EQ(controller.AnimatedState(), "Fade");
+}
+
 TEST_F(AnimationPlayTest, AClipPlayerPlaysAndStopsItsClipOnScaledTime) {
     GameObject& object = harness.Object("thing");
     auto& player = object.AddComponent<AnimationClipPlayer>();
@@ -139,6 +159,56 @@ TEST_F(AnimationPlayTest, AClipPlayerPlaysAndStopsItsClipOnScaledTime) {
     EXPECT_EQ(object.Pose().rotation, turned);  // paused time holds a clip that is not real-time
     player.Stop();
     EXPECT_TRUE(object.Pose().IsRest());
+}
+
+// The spin turns 90 degrees a second, 9 a frame. A clip's time runs only while its player is live: what
+// is switched off rests, and picks up where it was when switched on again; a Play while switched off
+// starts the clip from its beginning once the player is on, unless it was stopped before.
+TEST(AnimationClipPlayerTest, ASwitchedOffPlayerPlaysOnWhenItIsOnAgain) {
+    struct Case {
+        const char* what;
+        bool objectOff;    // else the player alone is switched off
+        int framesBefore;  // played before it is switched off; none: Play is called while off
+        bool stopWhileOff;
+        bool playing;
+        float turned;  // one frame after it is on again
+    };
+    const Case cases[] = {
+        {"object off and on while playing", true, 3, false, true, 36},
+        {"player off and on while playing", false, 3, false, true, 36},
+        {"played while its object is off", true, 0, false, true, 9},
+        {"played while the player is off", false, 0, false, true, 9},
+        {"played while off, stopped while off", true, 0, true, false, 0},
+        {"stopped while off after playing", false, 3, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::SceneHarness scene;
+        AnimationLibrary::Of(scene.runtime())
+            .AddClip(Clip("spin", AnimatedProperty::Rotation, {Key(0, 0), Key(1, 90)}, true));
+        GameObject& object = scene.Object("thing");
+        auto& player = object.AddComponent<AnimationClipPlayer>();
+        player.SetClipName("spin");
+        scene.Awaken();
+        const auto switchOn = [&](bool on) { c.objectOff ? object.SetActive(on) : player.SetEnabled(on); };
+        if (c.framesBefore > 0) {
+            player.Play();
+            scene.Frames(c.framesBefore);
+            switchOn(false);
+        } else {
+            switchOn(false);
+            player.Play();
+        }
+        scene.Frames(2);
+        EXPECT_TRUE(object.Pose().IsRest()) << "what is off shows nothing of the clip";
+        if (c.stopWhileOff) {
+            player.Stop();
+        }
+        switchOn(true);
+        scene.Frames(1);
+        EXPECT_EQ(player.IsPlaying(), c.playing);
+        EXPECT_NEAR(object.Pose().rotation, c.turned, 1e-3f);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/scene_files/game_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -108,6 +109,8 @@ TEST_F(GameFileTest, ScenesTitlesAndTheMouseAsTouchSettingReachTheRun) {
 
 TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     std::filesystem::create_symlink(root / "outside.json", folder / "scenes/link.json");
+    ASSERT_EQ(::mkfifo((folder / "scenes/pipe.json").c_str(), 0644), 0);
+    ::alarm(20);  // a pipe opened for reading waits for a writer: a regression ends here, not in a hang
     Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\", \"components\": [{\"kind\": \"Nope\"}]}]}");
     Write("scenes/machine.json", R"({"objects": [{"name": "Flow", "components": [
         {"kind": "StateMachine", "settings": {"initialState": "Go"}},
@@ -137,6 +140,8 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
          ""},
         {"folder as scene file", R"({"name": "Menu", "index": 0, "file": "scenes"})", "not a regular file",
          ""},
+        {"pipe as scene file", R"({"name": "Menu", "index": 0, "file": "scenes/pipe.json"})",
+         "not a regular file", ""},
         {"broken scene file", R"({"name": "Menu", "index": 0, "file": "scenes/bad.json"})",
          "unknown component kind \"Nope\"", "/objects/0/components/0/kind"},
         {"no scenes", "", "expected a list of at least one scene", "/scenes"},
@@ -155,6 +160,7 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
             << result.problems[0].message;
         EXPECT_EQ(result.problems[0].where, broken.where);
     }
+    ::alarm(0);
 }
 
 // The game names the stored setting that is its master volume: in force as soon as the game is installed
@@ -214,13 +220,16 @@ TEST_F(GameFileTest, AnimationsNameOnlyTheirOwnClipsStatesPropertiesAndEasings) 
     };
     const std::string clip =
         R"({"id": "Pop", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [2, 2], "easing": "back"},
-                                                                   {"time": 0.3, "value": [1, 1]}]}]})";
+                                                                   {"time": 0.3, "value": [1, 1]}]},
+                                    {"property": "rotation", "keys": [{"time": 0, "value": -3.4e38}]}]})";
     GameFileResult good =
         ReadGame(game(R"({"clips": [)" + clip + R"(], "controllers": [{"id": "C", "entry": "Idle",
         "states": {"Idle": null, "Pop": "Pop"}, "transitions": [{"to": "Pop", "trigger": "Go"}]}]})"));
     ASSERT_TRUE(good.Ok()) << FormatProblems(good.problems);
     ASSERT_EQ(good.game->motion.clips.size(), 1u);
     EXPECT_FLOAT_EQ(good.game->motion.clips[0].clip.length, 0.3f);
+    ASSERT_EQ(good.game->motion.clips[0].tracks.size(), 2u);
+    EXPECT_EQ(good.game->motion.clips[0].tracks[1].keys[0].key.value[0], -3.4e38f) << "large, but a float";
     struct Case {
         const char* what;
         std::string animations;
@@ -240,6 +249,22 @@ TEST_F(GameFileTest, AnimationsNameOnlyTheirOwnClipsStatesPropertiesAndEasings) 
         {"unknown sprite",
          R"({"clips": [{"id": "A", "tracks": [{"property": "sprite", "keys": [{"time": 0, "sprite": "Nope"}]}]}]})",
          "the game has no sprite \"Nope\"", "/animations/clips/0/tracks/0/keys/0/sprite"},
+        {"value too large for a float",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "rotation", "keys": [{"time": 0, "value": 1e308}]}]}]})",
+         "the number does not fit a 32-bit float", "/animations/clips/0/tracks/0/keys/0/value"},
+        {"value too far below for a float",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": -1e308}]}]}]})",
+         "the number does not fit a 32-bit float", "/animations/clips/0/tracks/0/keys/0/value"},
+        {"one of a value's numbers too large for a float",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "scale", "keys": [{"time": 0, "value": [1, 1e39]}]}]}]})",
+         "the number does not fit a 32-bit float", "/animations/clips/0/tracks/0/keys/0/value/1"},
+        {"time too large for a float",
+         R"({"clips": [{"id": "A", "tracks": [{"property": "alpha", "keys": [{"time": 1e300, "value": 1}]}]}]})",
+         "the number does not fit a 32-bit float", "/animations/clips/0/tracks/0/keys/0/time"},
+        // Above 0 as the file's double, but 0 as the float a clip keeps.
+        {"length too small for a float",
+         R"({"clips": [{"id": "A", "length": 1e-50, "tracks": [{"property": "alpha", "keys": [{"time": 0, "value": 1}]}]}]})",
+         "expected seconds above 0, at most 3600", "/animations/clips/0/length"},
         {"state with an unknown clip", R"({"controllers": [{"id": "C", "states": {"Show": "Missing"}}]})",
          "plays the clip \"Missing\"", "/animations/controllers/0/states/Show"},
         {"transition to an unknown state",
@@ -259,6 +284,37 @@ TEST_F(GameFileTest, AnimationsNameOnlyTheirOwnClipsStatesPropertiesAndEasings) 
         EXPECT_EQ(result.problems[0].where, broken.where);
         EXPECT_GT(result.problems[0].line, 0);
     }
+}
+
+// A number that is finite as the file's double but infinity as the game's float is refused where it stands;
+// a large one that fits is read as it is.
+TEST_F(GameFileTest, EachNumberOfTheGameFileFitsAFloat) {
+    const std::string scenes = R"("scenes": [{"name": "Menu", "index": 0, "file": "scenes/menu.json"}])";
+    const struct {
+        std::string fragment;
+        std::string where;
+    } cases[] = {
+        {R"("assets": {"sprites": ["Logo", {"id": "Sun", "pivot": [0.5, 1e300]}]})",
+         "/assets/sprites/1/pivot/1"},
+        {R"("assets": {"sprites": ["Logo", {"id": "Sun", "pixelsPerUnit": 1e300}]})",
+         "/assets/sprites/1/pixelsPerUnit"},
+        {R"("assets": {"sprites": ["Logo"], "soundClips": [{"id": "Song", "seconds": -1e39}]})",
+         "/assets/soundClips/0/seconds"},
+        {R"("assets": {"sprites": ["Logo"]}, "designSize": [1080, 1e39])", "/designSize/1"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.fragment);
+        GameFileResult result = ReadGame("{" + scenes + ", " + test.fragment + "}");
+        EXPECT_FALSE(result.Ok());
+        ASSERT_EQ(result.problems.size(), 1u) << FormatProblems(result.problems);
+        EXPECT_EQ(result.problems[0].message, "the number does not fit a 32-bit float");
+        EXPECT_EQ(result.problems[0].where, test.where);
+        EXPECT_GT(result.problems[0].line, 0);
+    }
+
+    GameFileResult large = ReadGame("{" + scenes + R"(, "assets": {"sprites": ["Logo",
+        {"id": "Far", "pivot": [-3.4e38, 1e-50], "pixelsPerUnit": 100000}]}})");
+    EXPECT_TRUE(large.Ok()) << FormatProblems(large.problems);
 }
 
 TEST_F(GameFileTest, ASoundClipsFileStaysInTheGamesFolderIsWavOrOggAndGivesItsLength) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,18 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
          0, 0, "/objects/1/components/0/settings/target/0"},
         {"text in a vector", RocketScene(R"("target": [1, "x"])"), "expected a number; found a text", 0, 0,
          "/objects/1/components/0/settings/target/1"},
+        // A number the file holds as a finite double can still be infinity as the float the game keeps.
+        {"one-number scale too large", "{\"objects\": [{\"name\": \"A\", \"scale\": 1e300}]}",
+         "does not fit a 32-bit float", 0, 0, "/objects/0/scale"},
+        {"one-number scale just past the largest float",
+         "{\"objects\": [{\"name\": \"A\", \"scale\": -3.4028236e38}]}", "does not fit a 32-bit float", 0, 0,
+         "/objects/0/scale"},
+        {"scale pair too large", "{\"objects\": [{\"name\": \"A\", \"scale\": [1, 1e39]}]}",
+         "does not fit a 32-bit float", 0, 0, "/objects/0/scale/1"},
+        {"position too large", "{\"objects\": [{\"name\": \"A\", \"position\": [0, 3.5e38]}]}",
+         "does not fit a 32-bit float", 0, 0, "/objects/0/position/1"},
+        {"rotation too large", "{\"objects\": [{\"name\": \"A\", \"rotation\": 1e300}]}",
+         "does not fit a 32-bit float", 0, 0, "/objects/0/rotation"},
         {"unknown enum name", RocketScene(R"("mode": "Flyy")"),
          "\"Flyy\" is not one of Idle, Fly, Land (did you mean \"Fly\"?)", 0, 0,
          "/objects/1/components/0/settings/mode"},
@@ -253,6 +266,19 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
             EXPECT_GT(problem.line, 0) << FormatProblem(problem);
         }
     }
+}
+
+// Up to the largest float, and what rounds to it, a number is read as the nearest float.
+TEST_F(SceneFileTest, ALargeButFiniteNumberIsReadAsItsNearestFloat) {
+    SceneFileResult result = Parse(R"({"objects": [
+  {"name": "A", "scale": 3.4028235e38, "position": [-3.4e38, 1e-50], "rotation": 3e38}]})");
+    ASSERT_TRUE(result.Ok()) << FormatProblems(result.problems);
+    const PlanObject& object = result.plan->objects[0];
+    EXPECT_EQ(object.scale.x, std::numeric_limits<float>::max());
+    EXPECT_EQ(object.scale.y, std::numeric_limits<float>::max());
+    EXPECT_EQ(object.position.x, -3.4e38f);
+    EXPECT_EQ(object.position.y, 0.0f);
+    EXPECT_EQ(object.rotation, 3e38f);
 }
 
 TEST_F(SceneFileTest, AFieldsOwnDefaultIsAcceptedEvenOutsideItsRange) {

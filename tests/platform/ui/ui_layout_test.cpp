@@ -111,6 +111,59 @@ TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleTakesItsNearestAncestorsSize
     EXPECT_EQ(layout.DrawOrder()[2].rect.size, (Vector2{320, 200}));
 }
 
+// A hint with no rectangle of its own over a pad lies exactly on the pad, however the pad is held and
+// however its holder mirrors or turns it; the one-pass layout and the one-object rectangle agree.
+TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleCoversItsAncestorsRectangleWhateverItsPivot) {
+    struct Case {
+        const char* what;
+        Vector2 pivot;
+        Vector2 holderScale;
+        float holderRotation;
+    };
+    const Case cases[] = {
+        {"by its bottom-left corner", {0, 0}, {1, 1}, 0},
+        {"by its right edge", {1, 0.5f}, {1, 1}, 0},
+        {"by its top-left corner", {0, 1}, {1, 1}, 0},
+        {"mirrored left to right", {0, 0}, {-1, 1}, 0},
+        {"mirrored top to bottom and stretched", {0, 0}, {1, -2}, 0},
+        {"turned", {0.25f, 0}, {1, 1}, 30},
+        {"mirrored and turned", {0, 0}, {-1, 1}, 90},
+    };
+    GameObject& holder = harness.Object("Holder");
+    holder.SetLocalPosition({-50, 80, 0});
+    GameObject& pad = Element("Pad", {100, 50, 0}, &holder, {320, 200});
+    GameObject& hint = harness.Object("Hint", &pad);
+    hint.AddComponent<UiImage>();
+    harness.Frames(1);
+    const Vector2 screen = harness.runtime().ScreenSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pad.GetComponent<UiRectangle>()->SetPivot(c.pivot);
+        holder.SetLocalScale(c.holderScale);
+        holder.SetLocalRotation(c.holderRotation);
+        UiLayout layout;
+        layout.Build(harness.runtime());
+        ASSERT_EQ(layout.DrawOrder().size(), 2u);
+        const UiRect padRect = layout.DrawOrder()[0].rect;
+        const UiRect hintRect = layout.DrawOrder()[1].rect;
+        const UiRect alone = UiElementRect(hint, screen);
+        for (const UiRect& rect : {hintRect, alone}) {
+            EXPECT_NEAR(rect.centre.x, padRect.centre.x, 1e-3f);
+            EXPECT_NEAR(rect.centre.y, padRect.centre.y, 1e-3f);
+            EXPECT_NEAR(rect.size.x, padRect.size.x, 1e-3f);
+            EXPECT_NEAR(rect.size.y, padRect.size.y, 1e-3f);
+        }
+        // Just inside and just outside each of the pad's corners, as it lies on the screen.
+        for (const Vector2 corner : {Vector2{-1, -1}, Vector2{1, -1}, Vector2{1, 1}, Vector2{-1, 1}}) {
+            const Vector2 half = padRect.size * 0.5f;
+            const Vector2 inside{corner.x * (half.x - 1), corner.y * (half.y - 1)};
+            const Vector2 outside{corner.x * (half.x + 1), corner.y * (half.y + 1)};
+            EXPECT_TRUE(hintRect.Contains(padRect.FromOwnAxes(inside)));
+            EXPECT_FALSE(hintRect.Contains(padRect.FromOwnAxes(outside)));
+        }
+    }
+}
+
 TEST_F(UiLayoutSceneTest, APivotHoldsTheRectangleByThatPointWhereTheOnePassAndTheOneObjectAgree) {
     GameObject& bar = Element("Bar", {0, 0, 0}, nullptr, {800, 60});
     GameObject& start = harness.Object("Start", &bar);  // the bar's left end

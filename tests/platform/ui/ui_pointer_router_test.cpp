@@ -149,6 +149,67 @@ TEST_F(UiPointerRouterTest, WhatLiesOnAButtonPressesTheButtonAndLabelsAreNotInTh
     EXPECT_EQ(journal, (Journal{"pad:click"}));
 }
 
+// A button held by its bottom-left corner under a parent at (100, 200): a negative scale mirrors it
+// about that corner, so it is reached on the far side of the corner along the mirrored axis only.
+TEST_F(UiPointerRouterTest, AMirroredButtonIsTappedWhereItsMirrorImageLies) {
+    struct Case {
+        const char* what;
+        Vector2 parentScale;
+        float parentRotation;
+        Vector2 hit;   // the middle of the mirrored button
+        Vector2 miss;  // where it would lie if the mirror were read as a turn (a half turn, or none)
+    };
+    const Case cases[] = {
+        {"plain", {1, 1}, 0, {200, 250}, {0, 150}},
+        {"mirrored left to right", {-1, 1}, 0, {0, 250}, {0, 150}},
+        {"mirrored top to bottom", {1, -1}, 0, {200, 150}, {200, 250}},
+        {"mirrored and stretched", {-2, 1}, 0, {-100, 250}, {-100, 150}},
+        {"mirrored, then a quarter turn", {-1, 1}, 90, {50, 100}, {150, 100}},
+    };
+    GameObject& parent = harness.Object("mirror");
+    parent.SetLocalPosition({100, 200, 0});
+    UiButton& button = Button("button", {0, 0, 0}, &parent);  // 200 x 100
+    button.Object().GetComponent<UiRectangle>()->SetPivot({0, 0});
+    for (const Case& c : cases) {
+        parent.SetLocalScale(c.parentScale);
+        parent.SetLocalRotation(c.parentRotation);
+        harness.Frames(1);
+        journal.clear();
+        Tap(Screen(c.hit.x, c.hit.y));
+        EXPECT_EQ(journal, (Journal{"button:click"})) << c.what;
+        journal.clear();
+        Tap(Screen(c.miss.x, c.miss.y));
+        EXPECT_TRUE(journal.empty()) << c.what;
+    }
+}
+
+// A hint over a pad held by its corner lies exactly on the pad: a tap just outside the pad reaches
+// neither, a tap just inside its far corner reaches the pad through the hint.
+TEST_F(UiPointerRouterTest, AHintOverAPadHeldByItsCornerCoversExactlyThePad) {
+    struct Case {
+        Vector2 pivot;
+        Vector2 insideFarCorner;  // the pad covers 200 x 100 from here back to its position
+        Vector2 outside;          // where a hint centred on the pad's position would reach
+    };
+    const Case cases[] = {
+        {{0, 0}, {198, 98}, {-98, -48}},
+        {{1, 1}, {-198, -98}, {98, 48}},
+        {{0, 1}, {198, -98}, {-98, 48}},
+    };
+    UiButton& pad = Button("pad", {0, 0, 0});
+    GameObject& hint = harness.Object("hint", &pad.Object());
+    hint.AddComponent<UiImage>();
+    for (const Case& c : cases) {
+        pad.Object().GetComponent<UiRectangle>()->SetPivot(c.pivot);
+        harness.Frames(1);
+        journal.clear();
+        Tap(Screen(c.outside.x, c.outside.y));
+        EXPECT_TRUE(journal.empty()) << c.pivot.x << ", " << c.pivot.y;
+        Tap(Screen(c.insideFarCorner.x, c.insideFarCorner.y));
+        EXPECT_EQ(journal, (Journal{"pad:click"})) << c.pivot.x << ", " << c.pivot.y;
+    }
+}
+
 TEST_F(UiPointerRouterTest, OnlyAReleaseOverThePressedButtonClicksIt) {
     Button("a", {-300, 0, 0});
     Button("b", {300, 0, 0});
