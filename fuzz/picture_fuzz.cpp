@@ -68,7 +68,7 @@ void DecodeAndCheck(const uint8_t* data, size_t size) {
         sum += byte;
     }
     static volatile uint32_t kept;
-    kept = sum;
+    kept = kept + sum;
 }
 
 }  // namespace
