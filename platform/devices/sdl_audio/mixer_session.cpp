@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/devices/sdl_audio/wav_header.h"
@@ -79,17 +78,18 @@ std::unique_ptr<ClipSamples> MixerSession::Decode(const std::filesystem::path& f
         error = "the file is missing";
         return nullptr;
     }
-    if (std::filesystem::file_size(file, status) > kMaxClipFileBytes) {
-        error = TooBig();
+    const uintmax_t size = std::filesystem::file_size(file, status);
+    if (status || size > kMaxClipFileBytes) {
+        error = status ? "the file cannot be read" : TooBig();
         return nullptr;
     }
+    // In one read: the output already runs while clips load, and a slow load is heard as a late start.
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
     std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        error = "the file cannot be opened";
+    if (!stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "the file cannot be read";
         return nullptr;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                     std::istreambuf_iterator<char>());
     return DecodeBytes(bytes.data(), bytes.size(), error);
 }
 
