@@ -3,6 +3,8 @@
 // fuzzer's memory limit catches one that is not). Each input is also decoded with its chunks' checksums
 // made right, so that what a mutation changes inside a chunk reaches the decoder past the checksum test.
 
+#include <zlib.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,17 +15,6 @@
 #include "platform/text_format.h"
 
 namespace {
-
-uint32_t Crc32(const uint8_t* bytes, size_t size) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t index = 0; index < size; ++index) {
-        crc ^= bytes[index];
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
-}
 
 uint32_t BigEndian32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
@@ -38,7 +29,7 @@ std::vector<uint8_t> WithChecksumsMade(const uint8_t* data, size_t size) {
         if (length > bytes.size() - at - 12) {
             break;
         }
-        const uint32_t crc = Crc32(&bytes[at + 4], length + 4);
+        const auto crc = static_cast<uint32_t>(crc32(0, &bytes[at + 4], length + 4));
         for (int index = 0; index < 4; ++index) {
             bytes[at + 8 + length + static_cast<size_t>(index)] =
                 static_cast<uint8_t>(crc >> (24 - 8 * index));
