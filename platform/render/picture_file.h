@@ -33,9 +33,9 @@ bool ReadPngSize(const uint8_t* bytes, size_t size, PictureSize& picture, std::s
 // Empty when a picture of this size may be decoded, else why not.
 std::string PictureSizeRefusal(PictureSize size);
 
-// Decodes a PNG held in memory to RGBA within the limits above; false with the reason. The desktop build
-// decodes through SDL2_image. The browser build decodes pictures as the page loads (ReadPicture reads them
-// back), so there this refuses.
+// Decodes a PNG held in memory to RGBA within the limits above, through SDL2_image; false with the reason.
+// Desktop only: the browser build has the browser decode each picture as the page loads, and ReadPicture
+// reads that back.
 bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, std::string& error);
 
 // Reads a picture file and decodes it as DecodePicture does (on the desktop), or reads back the browser's
