@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/runtime_host.h"
+
 namespace platform::testing {
 
 WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, InputFrom input)
@@ -46,9 +48,16 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, 
     settings.images["White"] = {png, {0.5f, 0.5f}, 4.0f};
     settings.background = Color::Black();
     renderer_ = SceneRenderer::Create(runtime_->GetLog(), std::move(settings), error_);
+    if (renderer_) {
+        RuntimeHost(*runtime_).BeforeSceneLoad(
+            [this] { renderer_->KeepForFade(*runtime_, window_->PixelSize(), window_->PixelLetterbox()); });
+    }
 }
 
 WindowScene::~WindowScene() {
+    if (runtime_) {
+        RuntimeHost(*runtime_).BeforeSceneLoad({});
+    }
     renderer_.reset();
     runtime_.reset();
     input_.reset();
@@ -64,6 +73,15 @@ FramePixels WindowScene::Frame() {
     FramePixels pixels = ReadFramePixels(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
     window_->Present();
     return pixels;
+}
+
+bool WindowScene::PlayFrame() {
+    runtime_->Frame();
+    const bool drew = renderer_->Draw(*runtime_, window_->PixelSize(), window_->PixelLetterbox());
+    if (drew) {
+        window_->Present();
+    }
+    return drew;
 }
 
 }  // namespace platform::testing

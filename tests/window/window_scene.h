@@ -35,6 +35,8 @@ public:
     }
     // Runs a frame, draws it and reads it back.
     FramePixels Frame();
+    // Runs a frame and draws it as `pimo play` does: presented only when the renderer drew. True if it drew.
+    bool PlayFrame();
 
 private:
     std::filesystem::path folder_;
