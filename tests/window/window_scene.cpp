@@ -69,6 +69,7 @@ WindowScene::~WindowScene() {
 FramePixels WindowScene::Frame() {
     runtime_->Frame();
     const Vector2 size = window_->PixelSize();
+    renderer_->Redraw();  // the pixels read must be this frame's
     renderer_->Draw(*runtime_, size, window_->PixelLetterbox());
     FramePixels pixels = ReadFramePixels(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
     window_->Present();
