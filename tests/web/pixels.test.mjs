@@ -111,6 +111,31 @@ test("the drawing buffer keeps to two pixels per CSS pixel, and a finger lands o
   assert.ok(!log.some((line) => /FishingMinigame/.test(line)), log.join("\n"));
 });
 
+test("the drawing buffer's size on other screens: the design's own pixels at most, two per CSS pixel at most", async () => {
+  const cases = [
+    // CSS width, height, device pixel ratio: the drawing buffer expected
+    { name: "a phone turned", width: 844, height: 390, ratio: 3, buffer: [1688, 780] },
+    { name: "a tablet: the design at its own size, under two", width: 800, height: 1422, ratio: 3,
+      buffer: [1080, 1920] },
+    { name: "a desktop screen at ratio 1", width: 360, height: 640, ratio: 1, buffer: [360, 640] },
+    { name: "a large window at ratio 1 stays at one", width: 1280, height: 2400, ratio: 1,
+      buffer: [1280, 2400] },
+    { name: "a page zoomed out below one", width: 400, height: 700, ratio: 0.5, buffer: [200, 350] },
+  ];
+  try {
+    for (const { name, width, height, ratio, buffer } of cases) {
+      await browser.client.Emulation.setDeviceMetricsOverride({ width, height, deviceScaleFactor: ratio,
+                                                                mobile: true });
+      await startMenu();
+      const size = await evaluate(browser.client, "[canvas.width, canvas.height]");
+      assert.deepEqual(size, buffer, name);
+    }
+  } finally {
+    await browser.client.Emulation.setDeviceMetricsOverride(
+      { width: phone.width, height: phone.height, deviceScaleFactor: phone.ratio, mobile: true });
+  }
+});
+
 test("a still menu gives the GPU nothing to do while its frames run on, and a touch draws it again", async () => {
   await startMenu();
   const settled = await settle();
