@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/camera.h"
+#include "platform/media/particle_effect.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"
@@ -99,6 +101,31 @@ TEST_F(DrawingOnlyChangesTest, AFingerOnTheButtonDrawsItPressedAndLiftedDrawsItA
     EXPECT_TRUE(scene.PlayFrame());
     EXPECT_EQ(Settle(), 1);
     EXPECT_NEAR(GreenAtCentre(), 128, 2) << "lifted: the button's own grey";
+}
+
+TEST_F(DrawingOnlyChangesTest, AFadingParticleBurstIsDrawnEveryFrameItLivesAndNothingOnceItHasDied) {
+    scene.Object("Camera").AddComponent<Camera>().SetOrthographicSize(3.0f);
+    auto& effect = scene.Object("Sparkles").AddComponent<ParticleEffect>();
+    ParticleSettings settings;
+    settings.burst = 4;
+    settings.lifetime = 0.25f;  // 15 frames
+    settings.speed = 0.0f;
+    settings.startSize = settings.endSize = 1.0f;
+    settings.startColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    settings.endColor = {1.0f, 1.0f, 1.0f, 0.0f};
+    effect.SetSettings(settings);
+    effect.SetSprite(scene.White());
+    Settle();
+    effect.Play();
+    int drawn = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        drawn += scene.PlayFrame() ? 1 : 0;
+    }
+    EXPECT_GE(drawn, 14) << "every frame of the fade out";
+    EXPECT_LE(drawn, 17) << "and the one without them, then nothing";
+    GlCallCount gl;
+    EXPECT_FALSE(scene.PlayFrame());
+    EXPECT_EQ(gl.All(), 0);
 }
 
 }  // namespace
