@@ -91,7 +91,7 @@ void Runtime::Frame() {
     lifecycle_.RunLateFrame();
     lifecycle_.RunOverlay();
 
-    scenes_.RunLoad(*this);
+    RunSceneLoad();
     graph_.RunDestruction();
     graph_.SetJoining(Joining::AtNextJoin);
     inFrame_ = false;
@@ -104,9 +104,16 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     // Inside a frame, or while a scene is being loaded (a script's OnCreate asking), the scene may not
     // change under the hooks still to run: the frame's own load step does it instead.
     if (!inFrame_ && !scenes_.IsLoading()) {
-        scenes_.RunLoad(*this);
+        RunSceneLoad();
     }
     return true;
+}
+
+void Runtime::RunSceneLoad() {
+    if (beforeSceneLoad_ && scenes_.HasRequest()) {
+        beforeSceneLoad_();
+    }
+    scenes_.RunLoad(*this);
 }
 
 void Runtime::Quit() {

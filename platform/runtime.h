@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -175,6 +176,9 @@ private:
     friend class RuntimeHost;
 
     bool LoadSceneNow(std::string_view name);
+    void SetBeforeSceneLoad(std::function<void()> look) { beforeSceneLoad_ = std::move(look); }
+    // The load step, with the host's last look at the scene it replaces.
+    void RunSceneLoad();
     void ApplyMasterVolumeSetting();
 
     Devices devices_;
@@ -198,6 +202,7 @@ private:
     SceneGraph graph_{*this, lifecycle_, scheduler_, eventSystem_};
     SceneLoader scenes_{log_, graph_, soundManager_};
     ObjectMessages messages_{log_};
+    std::function<void()> beforeSceneLoad_;
     std::string masterVolumeSetting_;
     bool quitRequested_ = false;
     bool inFrame_ = false;

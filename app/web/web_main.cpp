@@ -61,9 +61,16 @@ class WebGame {
 public:
     bool Start(std::string& problem);
     void Frame();
+    // The page was hidden (another tab, the phone locked, the page left) or is back: hidden, the loop
+    // stops, so the game's time and its sound stand still, and the stored settings go to the browser's
+    // storage, the page being one the browser may end at any moment.
+    void SetHidden(bool hidden);
+    uint64_t FrameCount() const { return frame_; }
+    double GameSeconds() const { return runtime_ ? runtime_->GetTime().Elapsed() : 0.0; }
 
 private:
-    void SaveSettingsWhenChanged();
+    // `always`: handed to the storage even with no change seen since the last time.
+    void SaveSettingsWhenChanged(bool always = false);
 
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
@@ -78,6 +85,8 @@ private:
     std::unique_ptr<platform::SceneRenderer> renderer_;
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
+    bool paused_ = false;     // while the page is hidden
+    bool stopped_ = false;    // the loop has ended for good
     std::filesystem::file_time_type settingsWritten_{};
     // A value set through the store since the last hand-over. The file's time alone misses a second write
     // within the second of the first, since the browser's file system keeps whole seconds.
@@ -153,6 +162,14 @@ bool WebGame::Start(std::string& problem) {
     if (!renderer_) {
         return false;
     }
+    // A frame like the last is not drawn again: the canvas keeps showing it, and a still menu costs the
+    // phone's GPU nothing.
+    renderer_->DrawOnlyChanges(true);
+    platform::RuntimeHost(*runtime_).BeforeSceneLoad([this] {
+        if (!canvas_.Hidden()) {
+            renderer_->KeepForFade(*runtime_, canvas_.PixelSize(), canvas_.PixelLetterbox());
+        }
+    });
     platform::InstallGame(*game_, *runtime_, [this](const platform::GameScene& scene) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
@@ -174,6 +191,7 @@ void WebGame::Frame() {
     SaveSettingsWhenChanged();
     if (runtime_->QuitRequested()) {
         transcript_.Line("the game quits");
+        stopped_ = true;
         emscripten_cancel_main_loop();
         return;
     }
@@ -186,15 +204,33 @@ void WebGame::Frame() {
     }
     if (frame_ == lastFrame_) {
         transcript_.Line(platform::FormatText("stopped after frame {0}", frame_));
+        stopped_ = true;
         emscripten_cancel_main_loop();
     }
 }
 
+void WebGame::SetHidden(bool hidden) {
+    if (hidden) {
+        SaveSettingsWhenChanged(true);
+    }
+    if (hidden == paused_ || stopped_) {
+        return;
+    }
+    paused_ = hidden;
+    if (hidden) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    clock_.Resume();
+    renderer_->Redraw();
+    emscripten_resume_main_loop();
+}
+
 // Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
-void WebGame::SaveSettingsWhenChanged() {
+void WebGame::SaveSettingsWhenChanged(bool always) {
     std::error_code error;
     const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
-    if (!settingsChanged_ && (error || written == settingsWritten_)) {
+    if (!always && !settingsChanged_ && (error || written == settingsWritten_)) {
         return;
     }
     settingsChanged_ = false;
@@ -226,6 +262,21 @@ void RunFrame() {
 
 }  // namespace
 
+// The page's visibility, from its events (see PimoStart): 1 hidden, 0 shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoPageHidden(int hidden) {
+    if (game != nullptr) {
+        game->SetHidden(hidden != 0);
+    }
+}
+
+// For the page's console and its tests: frames run so far, and the game's own clock in seconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double PimoFrameCount() {
+    return game != nullptr ? static_cast<double>(game->FrameCount()) : 0.0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double PimoGameSeconds() {
+    return game != nullptr ? game->GameSeconds() : 0.0;
+}
+
 // Called by the page once the stored settings have been read back from the browser's storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
     std::string problem;
@@ -241,6 +292,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
         return;
     }
     emscripten_set_main_loop(RunFrame, 0, false);
+    EM_ASM({
+        var tell = function(hidden) {
+            Module.ccall("PimoPageHidden", null, ["number"], [hidden ? 1 : 0]);
+        };
+        document.addEventListener(
+            "visibilitychange", function() { tell(document.hidden); });
+        window.addEventListener(
+            "pagehide", function() { tell(true); });
+        window.addEventListener(
+            "pageshow", function() { tell(document.hidden); });
+        if (document.hidden) {
+            tell(true);  // opened in a tab behind others
+        }
+    });
 }
 
 int main() {
