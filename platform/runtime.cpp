@@ -1,5 +1,7 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
+
 #include "platform/pointer_dispatcher.h"
 #include "platform/ui/ui_cancel_button.h"
 
@@ -25,6 +27,24 @@ void Runtime::FollowMasterVolume(std::string settingKey) {
         }
     });
     ApplyMasterVolumeSetting();
+}
+
+void Runtime::FollowProgress(std::vector<std::string> settings, std::vector<std::string> scenes) {
+    for (const std::string& key : settings) {
+        settings_->KeepHighest(key);
+    }
+    progressSettings_ = std::move(settings);
+    progressScenes_ = std::move(scenes);
+    settings_->ChangedElsewhere().Unsubscribe({this, 1});
+    settings_->ChangedElsewhere().Subscribe({this, 1}, [this](std::string_view key) {
+        const auto listed = [](const std::vector<std::string>& names, std::string_view name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (listed(progressSettings_, key) && listed(progressScenes_, ActiveSceneName()) &&
+            !scenes_.HasRequest()) {
+            LoadScene(std::string(ActiveSceneName()));
+        }
+    });
 }
 
 void Runtime::ApplyMasterVolumeSetting() {
