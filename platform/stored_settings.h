@@ -33,7 +33,7 @@ class Log;
 // writes a copy's whole memory over what another saved meanwhile: it merges key by key with what the
 // store holds now (see MergeStoredValues). A key this copy changed since it last met the store takes
 // its value, the latest write; any other key takes the store's, which this copy then holds too; and a
-// progress key (KeepHighest) changed by both takes the higher level.
+// progress key (KeepHighest) takes the higher level.
 class StoredSettings {
 public:
     enum class Sharing {
@@ -79,8 +79,8 @@ public:
     void SetFloat(std::string_view key, float value);
     void DeleteKey(std::string_view key);
 
-    // Makes `key` an int that holds progress: when this copy and another both changed it, the higher
-    // value is kept, and a copy without it takes nothing away (see MergeStoredValues).
+    // Makes `key` an int that holds progress: a merge keeps the higher of this copy's value and the
+    // store's, so that progress never goes back, and only a deletion resets it (see MergeStoredValues).
     void KeepHighest(std::string_view key);
 
     // For Sharing::Host: merges what the host's storage holds now (the text of a store file; nullopt

@@ -20,7 +20,7 @@ bool Same(const StoredValue* one, const StoredValue* other) {
     return SameStoredValue(*one, *other);
 }
 
-// Both sides changed a progress key: the further one wins, and a side without it takes nothing away.
+// A progress key: the further level wins, and a side without it, when both changed it, takes nothing away.
 const StoredValue* Highest(const StoredValue* ours, const StoredValue* theirs) {
     if (ours == nullptr || theirs == nullptr) {
         return ours != nullptr ? ours : theirs;
@@ -57,12 +57,15 @@ StoredValues MergeStoredValues(const StoredValues& base, const StoredValues& our
         const StoredValue* mine = Find(ours, key);
         const StoredValue* other = Find(theirs, key);
         const StoredValue* chosen = nullptr;
-        if (Same(mine, before)) {
+        const bool progress = highest.contains(key);
+        if (progress && mine != nullptr && other != nullptr) {
+            chosen = Highest(mine, other);
+        } else if (Same(mine, before)) {
             chosen = other;
         } else if (Same(other, before)) {
             chosen = mine;
         } else {
-            chosen = highest.contains(key) ? Highest(mine, other) : mine;
+            chosen = progress ? Highest(mine, other) : mine;
         }
         if (chosen != nullptr) {
             merged.emplace(std::string(key), *chosen);

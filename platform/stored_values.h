@@ -18,8 +18,10 @@ bool SameStoredValue(const StoredValue& one, const StoredValue& other);
 
 // Combines two copies of a store that were both changed since they last agreed on `base`, key by key:
 // a key only one side changed takes that side's value (a deletion included), and a key both changed
-// takes `ours`, the latest write, except that a key in `highest` (progress) takes the higher of two ints,
-// or the int one side holds when the other has none, so that no copy ever takes progress away.
+// takes `ours`, the latest write. A key in `highest` (progress) that both sides hold as ints takes the
+// higher, whoever changed it, so that progress never goes back; it goes only by a deletion on one side
+// (a reset) while the other side left it as it was. When both changed it and one side has none, the
+// other side's value stays.
 StoredValues MergeStoredValues(const StoredValues& base, const StoredValues& ours, const StoredValues& theirs,
                                const std::set<std::string, std::less<>>& highest);
 
