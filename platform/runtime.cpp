@@ -11,7 +11,7 @@ Runtime::Runtime(Devices devices, RuntimeOptions options) : devices_(devices), o
     random_.Seed(options_.randomSeed);
     std::filesystem::path file =
         options_.settingsFile.empty() ? StoredSettings::DefaultFile() : options_.settingsFile;
-    settings_ = std::make_unique<StoredSettings>(std::move(file), &log_);
+    settings_ = std::make_unique<StoredSettings>(std::move(file), &log_, options_.settingsSharing);
 }
 
 void Runtime::FollowMasterVolume(std::string settingKey) {

@@ -39,6 +39,8 @@ struct RuntimeOptions {
     uint64_t randomSeed = 0x5EED;
     // Where stored settings live; empty means the user's data folder (StoredSettings::DefaultFile).
     std::filesystem::path settingsFile;
+    // How copies of the game running at once meet (see StoredSettings::Sharing).
+    StoredSettings::Sharing settingsSharing = StoredSettings::Sharing::File;
 };
 
 // One run of the game: the frame loop over the scene graph, the scripts' lifecycle, the scheduler of

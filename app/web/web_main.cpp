@@ -21,6 +21,7 @@
 #include "platform/devices/web/web_canvas.h"
 #include "platform/devices/web/web_clock.h"
 #include "platform/devices/web/web_input.h"
+#include "platform/devices/web/web_settings.h"
 #include "platform/devices/web/web_system.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
@@ -34,7 +35,8 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
-constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
+constexpr const char* kFontFile = "game.ttf";        // beside the page, which loads it as a web font
+constexpr const char* kSettingsFolder = "/persist";  // also the name of its IndexedDB database
 constexpr const char* kSettingsFile = "/persist/settings.json";
 constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
@@ -63,8 +65,6 @@ public:
     void Frame();
 
 private:
-    void SaveSettingsWhenChanged();
-
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
     platform::WebCanvas canvas_;
@@ -76,12 +76,9 @@ private:
     pimo::Transcript transcript_{std::cout};
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
+    std::unique_ptr<platform::WebSettingsSharing> sharing_;
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
-    std::filesystem::file_time_type settingsWritten_{};
-    // A value set through the store since the last hand-over. The file's time alone misses a second write
-    // within the second of the first, since the browser's file system keeps whole seconds.
-    bool settingsChanged_ = false;
 };
 
 bool WebGame::Start(std::string& problem) {
@@ -132,6 +129,8 @@ bool WebGame::Start(std::string& problem) {
     }
     lastFrame_ = std::strtoull(PageParameter("frames").c_str(), nullptr, 10);
     options.settingsFile = kSettingsFile;
+    // The tabs of the game meet in the browser's storage, not in the file, which is this tab's own.
+    options.settingsSharing = platform::StoredSettings::Sharing::Host;
     runtime_ = std::make_unique<platform::Runtime>(devices, options);
     runtime_->GetLog().AddSink(&transcript_);
     if (!sound) {
@@ -158,10 +157,11 @@ bool WebGame::Start(std::string& problem) {
         EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
-    std::error_code ignored;
-    settingsWritten_ = std::filesystem::last_write_time(kSettingsFile, ignored);
-    runtime_->GetSettings().Changed().Subscribe({this, 0},
-                                                [this](std::string_view) { settingsChanged_ = true; });
+    // Without storage nothing is written over what it may hold: the progress lasts until the page closes.
+    if (EM_ASM_INT({ return Module.pimoStorageOff ? 0 : 1; }) != 0) {
+        sharing_ = std::make_unique<platform::WebSettingsSharing>(runtime_->GetSettings(), kSettingsFolder,
+                                                                  kSettingsFile);
+    }
     return true;
 }
 
@@ -170,7 +170,6 @@ void WebGame::Frame() {
     ++frame_;
     transcript_.SetStamp(frame_, runtime_->GetTime().UnscaledElapsed());
     runtime_->Frame();
-    SaveSettingsWhenChanged();
     if (runtime_->QuitRequested()) {
         transcript_.Line("the game quits");
         emscripten_cancel_main_loop();
@@ -187,34 +186,6 @@ void WebGame::Frame() {
         transcript_.Line(platform::FormatText("stopped after frame {0}", frame_));
         emscripten_cancel_main_loop();
     }
-}
-
-// Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
-void WebGame::SaveSettingsWhenChanged() {
-    std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
-    if (!settingsChanged_ && (error || written == settingsWritten_)) {
-        return;
-    }
-    settingsChanged_ = false;
-    settingsWritten_ = written;
-    EM_ASM({
-        if (Module.pimoStorageOff) {
-            return;  // what the storage holds may be newer than what the game could read
-        }
-        FS.syncfs(
-            false, function(error) {
-                if (!error) {
-                    Module.pimoSaves = (Module.pimoSaves || 0) + 1;  // tests wait for this
-                } else if (!Module.pimoStorageTold) {
-                    Module.pimoStorageTold = true;
-                    console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
-                                 error + "); it lasts until the page is closed");
-                    Module.pimoNotice(
-                        "This browser did not keep the game's progress: it lasts until the page is closed.");
-                }
-            });
-    });
 }
 
 WebGame* game = nullptr;
