@@ -298,7 +298,7 @@ std::optional<std::string> StoredSettings::MergeShared(std::optional<std::string
             result = std::move(text);
         }
     } catch (const std::exception& exception) {
-        Warn(FormatText("Stored settings could not be merged with the browser's storage ({0}).",
+        Warn(FormatText("Stored settings could not be merged with the shared storage ({0}).",
                         exception.what()));
     }
     TellMerged(merged);
@@ -376,20 +376,34 @@ void StoredSettings::SetAside(const std::string& problem, std::string_view conse
 }
 
 void StoredSettings::KeepAside(const std::string& text, const std::string& problem) {
+    // The same damaged text comes at every merge until a put replaces it, and at the start the file
+    // read from it was set aside already: one copy, told once, is enough.
+    for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
+        const std::filesystem::path kept = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
+        std::string keptText;
+        std::string unread;
+        const ReadOutcome outcome = ReadWholeFile(kept, kMostFileBytes, keptText, unread);
+        if (outcome == ReadOutcome::Missing) {
+            break;
+        }
+        if (outcome == ReadOutcome::Read && keptText == text) {
+            return;
+        }
+    }
     const std::filesystem::path aside = FreeAsideName();
     const std::string failed = aside.empty() ? "too many damaged copies already" : ReplaceFile(aside, text);
     if (!failed.empty()) {
         damagedFileInPlace_ = true;
         Warn(FormatText(
-            "The browser's stored settings {0}; they could not be kept aside ({1}), so they are left in "
+            "The shared stored settings {0}; they could not be kept aside ({1}), so they are left in "
             "place and changes will not be saved.",
             problem, failed));
         return;
     }
-    Warn(FormatText(
-        "The browser's stored settings {0}; this copy's settings replace them, and a copy was kept "
-        "as \"{1}\".",
-        problem, aside.string()));
+    Warn(
+        FormatText("The shared stored settings {0}; this copy's settings replace them, and a copy was kept "
+                   "as \"{1}\".",
+                   problem, aside.string()));
 }
 
 std::set<std::string> StoredSettings::MergeIn(const StoredValues& stored) {

@@ -33,7 +33,8 @@ class Log;
 // writes a copy's whole memory over what another saved meanwhile: it merges key by key with what the
 // store holds now (see MergeStoredValues). A key this copy changed since it last met the store takes
 // its value, the latest write; any other key takes the store's, which this copy then holds too; and a
-// progress key (KeepHighest) takes the higher level.
+// progress key (KeepHighest) takes the higher level. A store found missing or damaged at a save takes
+// nothing from memory, which is then the best copy left.
 class StoredSettings {
 public:
     enum class Sharing {

@@ -271,6 +271,9 @@ TEST_F(StoredSettingsMergeTest, DamagedOrEmptySharedStorageTakesNothingFromTheTa
     ASSERT_TRUE(overDamaged);
     EXPECT_EQ(*overDamaged, *none);
     EXPECT_EQ(ReadBytes(folder_ / "tab.json.corrupt-1"), "{\"ints\": ");
+    // Met again, as it is at every merge until a put replaces it, the same text is kept and told once.
+    ASSERT_TRUE(tab.MergeShared(std::string_view("{\"ints\": ")));
+    EXPECT_FALSE(fs::exists(folder_ / "tab.json.corrupt-2"));
     EXPECT_EQ(log.Texts(LogLevel::Warning).size(), 1u);
 }
 
