@@ -5,12 +5,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/kinds.h"
 #include "app/transcript.h"
@@ -21,6 +19,7 @@
 #include "platform/devices/web/web_canvas.h"
 #include "platform/devices/web/web_clock.h"
 #include "platform/devices/web/web_input.h"
+#include "platform/devices/web/web_settings.h"
 #include "platform/devices/web/web_system.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
@@ -34,7 +33,8 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
-constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
+constexpr const char* kFontFile = "game.ttf";        // beside the page, which loads it as a web font
+constexpr const char* kSettingsFolder = "/persist";  // also the name of its IndexedDB database
 constexpr const char* kSettingsFile = "/persist/settings.json";
 constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
@@ -69,9 +69,6 @@ public:
     double GameSeconds() const { return runtime_ ? runtime_->GetTime().Elapsed() : 0.0; }
 
 private:
-    // `always`: handed to the storage even with no change seen since the last time.
-    void SaveSettingsWhenChanged(bool always = false);
-
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
     platform::WebCanvas canvas_;
@@ -83,14 +80,11 @@ private:
     pimo::Transcript transcript_{std::cout};
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
+    std::unique_ptr<platform::WebSettingsSharing> sharing_;
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
     bool paused_ = false;     // while the page is hidden
     bool stopped_ = false;    // the loop has ended for good
-    std::filesystem::file_time_type settingsWritten_{};
-    // A value set through the store since the last hand-over. The file's time alone misses a second write
-    // within the second of the first, since the browser's file system keeps whole seconds.
-    bool settingsChanged_ = false;
 };
 
 bool WebGame::Start(std::string& problem) {
@@ -141,6 +135,8 @@ bool WebGame::Start(std::string& problem) {
     }
     lastFrame_ = std::strtoull(PageParameter("frames").c_str(), nullptr, 10);
     options.settingsFile = kSettingsFile;
+    // The tabs of the game meet in the browser's storage, not in the file, which is this tab's own.
+    options.settingsSharing = platform::StoredSettings::Sharing::Host;
     runtime_ = std::make_unique<platform::Runtime>(devices, options);
     runtime_->GetLog().AddSink(&transcript_);
     if (!sound) {
@@ -176,10 +172,11 @@ bool WebGame::Start(std::string& problem) {
         EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
-    std::error_code ignored;
-    settingsWritten_ = std::filesystem::last_write_time(kSettingsFile, ignored);
-    runtime_->GetSettings().Changed().Subscribe({this, 0},
-                                                [this](std::string_view) { settingsChanged_ = true; });
+    // Without storage nothing is written over what it may hold: the progress lasts until the page closes.
+    if (EM_ASM_INT({ return Module.pimoStorageOff ? 0 : 1; }) != 0) {
+        sharing_ = std::make_unique<platform::WebSettingsSharing>(runtime_->GetSettings(), kSettingsFolder,
+                                                                  kSettingsFile);
+    }
     return true;
 }
 
@@ -188,7 +185,6 @@ void WebGame::Frame() {
     ++frame_;
     transcript_.SetStamp(frame_, runtime_->GetTime().UnscaledElapsed());
     runtime_->Frame();
-    SaveSettingsWhenChanged();
     if (runtime_->QuitRequested()) {
         transcript_.Line("the game quits");
         stopped_ = true;
@@ -211,7 +207,13 @@ void WebGame::Frame() {
 
 void WebGame::SetHidden(bool hidden) {
     if (hidden) {
-        SaveSettingsWhenChanged(true);
+        // Every change is handed over as it is made; this one takes in what another tab saved meanwhile and
+        // makes sure no hand-over is left waiting when the browser ends the page.
+        EM_ASM({
+            if (Module.pimoSettingsHandOver) {
+                Module.pimoSettingsHandOver();
+            }
+        });
     }
     if (hidden == paused_ || stopped_) {
         return;
@@ -224,34 +226,6 @@ void WebGame::SetHidden(bool hidden) {
     clock_.Resume();
     renderer_->Redraw();
     emscripten_resume_main_loop();
-}
-
-// Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
-void WebGame::SaveSettingsWhenChanged(bool always) {
-    std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
-    if (!always && !settingsChanged_ && (error || written == settingsWritten_)) {
-        return;
-    }
-    settingsChanged_ = false;
-    settingsWritten_ = written;
-    EM_ASM({
-        if (Module.pimoStorageOff) {
-            return;  // what the storage holds may be newer than what the game could read
-        }
-        FS.syncfs(
-            false, function(error) {
-                if (!error) {
-                    Module.pimoSaves = (Module.pimoSaves || 0) + 1;  // tests wait for this
-                } else if (!Module.pimoStorageTold) {
-                    Module.pimoStorageTold = true;
-                    console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
-                                 error + "); it lasts until the page is closed");
-                    Module.pimoNotice(
-                        "This browser did not keep the game's progress: it lasts until the page is closed.");
-                }
-            });
-    });
 }
 
 WebGame* game = nullptr;
