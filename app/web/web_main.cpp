@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
-constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
+constexpr const char* kFontFile = "game.woff2";  // beside the page, which loads it as a web font
 constexpr const char* kSettingsFile = "/persist/settings.json";
 constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
