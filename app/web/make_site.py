@@ -70,6 +70,9 @@ def make_icons(site, game):
         subprocess.run(["convert", str(game / ICON_ART), "-resize", f"{art}x{art}", "-background", BACKGROUND,
                         "-gravity", "center", "-extent", f"{size}x{size}", "-strip",
                         str(site / f"icon-{size}.png")], check=True)
+        # With a palette, as the game's pictures are packed; left as it is if that would show.
+        subprocess.run(["pngquant", "--quality=85-100", "--speed=1", "--force", "--ext", ".png", "--",
+                        str(site / f"icon-{size}.png")])
 
 
 def stamp(site, version):

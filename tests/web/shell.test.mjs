@@ -8,6 +8,7 @@ import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, unlinkSync, r
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { serve, launch, open, waitForLine, waitFor, evaluate } from "./browser.mjs";
+import { serveCompressed, firstFrameOnSlowLine } from "./slow_line.mjs";
 
 const site = resolve(process.env.PIMO_WEB_SITE || "../../build/web/site");
 
@@ -78,6 +79,40 @@ test("the try-again button loads the game once its files are there", async () =>
     await evaluate(browser.client, `document.querySelector("#message button").click()`);
     await new Promise((done) => setTimeout(done, 500));
     await waitForLine(browser.client, /first frame drawn/);
+  } finally {
+    server.close();
+  }
+});
+
+test("on a slow line the loading bar counts the bytes as they come; the download's size and the first frame are reported", async (t) => {
+  const files = readdirSync(site).filter((name) => !/\.(br|gz)$/.test(name));
+  const brotli = files.reduce((sum, name) => sum + readFileSync(join(site, name + ".br")).length, 0);
+  t.diagnostic(`download ${Math.round(brotli / 1024)} KiB brotli in all (the goal is at most 800 KiB)`);
+  assert.ok(brotli <= 800 * 1024, `the download is ${Math.round(brotli / 1024)} KiB brotli`);
+  const server = await serveCompressed(site);
+  try {
+    const seen = [];
+    const shots = [];
+    const ms = await firstFrameOnSlowLine(browser.client, server.url, async () => {
+      for (let look = 0; look < 6; ++look) {
+        await new Promise((done) => setTimeout(done, 400));
+        seen.push(await evaluate(browser.client, `(() => {
+          const bytes = document.getElementById("bytes");
+          return bytes && !document.getElementById("message").hidden ? bytes.textContent : "";
+        })()`));
+        if (look === 4) {
+          shots.push((await browser.client.Page.captureScreenshot({ format: "png" })).data);
+        }
+      }
+    });
+    t.diagnostic(`first frame on the slow line (1.6 Mbit/s, 300 ms round trip) after ${ms} ms (the goal is within 4000 ms)`);
+    writeFileSync(resolve(site, "../loading.png"), Buffer.from(shots[0], "base64"));
+    // "123 of 635 KB" rising towards the whole, never past it.
+    const counts = seen.filter((text) => text).map((text) => /^([\d,]+) of ([\d,]+) KB$/.exec(text));
+    assert.ok(counts.length >= 3 && counts.every(Boolean), seen.join(" | "));
+    const numbers = counts.map((found) => [Number(found[1].replace(/,/g, "")), Number(found[2].replace(/,/g, ""))]);
+    assert.ok(numbers.every(([come, total], i) => come <= total && (i === 0 || come >= numbers[i - 1][0])), seen.join(" | "));
+    assert.ok(numbers.at(-1)[0] > numbers[0][0], seen.join(" | "));
   } finally {
     server.close();
   }
