@@ -61,6 +61,12 @@ class WebGame {
 public:
     bool Start(std::string& problem);
     void Frame();
+    // The browser's back gesture inside a level: the start menu, asked for as the game's home button does.
+    void BackToStart() {
+        if (runtime_ && game_) {
+            runtime_->LoadScene(game_->scenes.front().name);
+        }
+    }
 
 private:
     void SaveSettingsWhenChanged();
@@ -156,6 +162,7 @@ bool WebGame::Start(std::string& problem) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
         EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
+        EM_ASM({ Module.pimoSceneLoaded($0 != 0); }, scene.name == game_->scenes.front().name ? 1 : 0);
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
     std::error_code ignored;
@@ -240,6 +247,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
         return;
     }
     emscripten_set_main_loop(RunFrame, 0, false);
+}
+
+// Called by the page when the browser goes back from a level's history entry.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoBackToStart() {
+    if (game != nullptr) {
+        game->BackToStart();
+    }
 }
 
 int main() {

@@ -7,10 +7,12 @@ import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, unlinkSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { serve, launch, open, waitForLine, waitFor, evaluate } from "./browser.mjs";
+import { serve, launch, open, waitForLine, waitFor, evaluate, tap, tapUntil } from "./browser.mjs";
 import { serveCompressed, firstFrameOnSlowLine } from "./slow_line.mjs";
 
 const site = resolve(process.env.PIMO_WEB_SITE || "../../build/web/site");
+// The first level's button on the start menu in a 360 x 640 page (the design at a third of its size).
+const level1 = { x: 80, y: 203 };
 
 let browser;
 const folders = [];
@@ -114,6 +116,152 @@ test("on a slow line the loading bar counts the bytes as they come; the download
     assert.ok(numbers.every(([come, total], i) => come <= total && (i === 0 || come >= numbers[i - 1][0])), seen.join(" | "));
     assert.ok(numbers.at(-1)[0] > numbers[0][0], seen.join(" | "));
   } finally {
+    server.close();
+  }
+});
+
+const workerReady = `navigator.serviceWorker.getRegistration().then((r) => !!(r && r.active && r.active.state === "activated"))`;
+
+test("after one visit the game starts with no network", async () => {
+  const server = await serve(copyOfSite());
+  const { Network } = browser.client;
+  await Network.enable();
+  try {
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await waitFor(browser.client, workerReady);
+    await Network.emulateNetworkConditions({ offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await open(browser.client, server.url + "?scene=HiddenItems");
+    await waitForLine(browser.client, /scene "HiddenItems" loaded/);
+    await waitForLine(browser.client, /first frame drawn/);
+    assert.equal(await evaluate(browser.client, "navigator.onLine"), false);
+  } finally {
+    await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    server.close();
+  }
+});
+
+// What a newly built site differs in for the browser: its version, in the page and in its worker.
+function rebuild(folder, version) {
+  const old = /const version = "([^"]+)"/.exec(readFileSync(join(folder, "service_worker.js"), "utf8"))[1];
+  for (const name of ["index.html", "service_worker.js"]) {
+    writeFileSync(join(folder, name), readFileSync(join(folder, name), "utf8").replaceAll(old, version));
+  }
+  return old;
+}
+
+test("a new build served is taken at the next start, never in the middle of a game", async () => {
+  const folder = copyOfSite();
+  const server = await serve(folder);
+  try {
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await waitFor(browser.client, workerReady);
+    const first = rebuild(folder, "0123456789abcdef");
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await evaluate(browser.client, "window.stillThisGame = true");
+    // The new build's worker installs in the background and waits, while the old build plays on.
+    await waitFor(browser.client, `navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)`);
+    await new Promise((done) => setTimeout(done, 500));
+    assert.equal(await evaluate(browser.client, "window.stillThisGame && window.pimoVersion"), first);
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/, 30);
+    assert.equal(await evaluate(browser.client, "window.pimoVersion"), "0123456789abcdef");
+    assert.equal(await evaluate(browser.client, `caches.keys().then((names) => names.join())`), "pimo-0123456789abcdef");
+  } finally {
+    server.close();
+  }
+});
+
+test("held sideways the game pauses behind the picture of a phone turning, and goes on where it was when turned back", async () => {
+  const server = await serve(site);
+  const { Emulation } = browser.client;
+  const upright = { width: 360, height: 640, deviceScaleFactor: 1, mobile: true, screenOrientation: { type: "portraitPrimary", angle: 0 } };
+  try {
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await new Promise((done) => setTimeout(done, 1000));  // the menu fades in before it takes taps
+    await tapUntil(browser.client, level1, /scene "MiningMinigame" loaded \(index 1\)/);
+    const frames = "Browser.mainLoop.currentFrameNumber";
+    await Emulation.setDeviceMetricsOverride({ ...upright, width: 640, height: 360, screenOrientation: { type: "landscapePrimary", angle: 90 } });
+    await waitForLine(browser.client, /the game pauses while the phone is sideways/);
+    assert.equal(await evaluate(browser.client, `document.getElementById("turn").hidden`), false);
+    const pausedAt = await evaluate(browser.client, frames);
+    await new Promise((done) => setTimeout(done, 1000));
+    assert.equal(await evaluate(browser.client, frames), pausedAt, "frames ran behind the picture");
+    const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
+    writeFileSync(resolve(site, "../sideways.png"), Buffer.from(data, "base64"));
+    await Emulation.setDeviceMetricsOverride(upright);
+    await waitForLine(browser.client, /the game goes on, the phone upright again/);
+    assert.equal(await evaluate(browser.client, `document.getElementById("turn").hidden`), true);
+    await waitFor(browser.client, `${frames} > ${pausedAt} + 10`);
+    const log = await evaluate(browser.client, "window.pimoLog");
+    assert.equal(log.filter((line) => /scene .* loaded/.test(line)).length, 2, log.join("\n"));
+    assert.equal(await evaluate(browser.client, "document.title"), "Pimo - Mining");
+  } finally {
+    await Emulation.setDeviceMetricsOverride(upright);
+    server.close();
+  }
+});
+
+// How many times the page's log says the scene loaded.
+const loads = (scene) => `window.pimoLog.filter((line) => /scene "${scene}" loaded/.test(line)).length`;
+
+// Taps until the expression is true in the page: the menu takes taps only once it has faded in.
+async function tapUntilTrue(point, expression) {
+  const deadline = Date.now() + 20000;
+  while (!(await evaluate(browser.client, expression))) {
+    assert.ok(Date.now() < deadline, `taps at (${point.x}, ${point.y}) never made ${expression} true`);
+    await tap(browser.client, point.x, point.y);
+    await new Promise((done) => setTimeout(done, 400));
+  }
+}
+
+test("the back gesture in a level goes to the start menu, and from the start menu it leaves the page", async () => {
+  const server = await serve(site);
+  try {
+    await open(browser.client, "about:blank");
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await tapUntilTrue(level1, `${loads("MiningMinigame")} === 1`);
+    await evaluate(browser.client, "setTimeout(() => history.back(), 0), true");
+    await waitFor(browser.client, `${loads("PimoStartMenu")} === 2`);
+    await new Promise((done) => setTimeout(done, 500));
+    assert.match(await evaluate(browser.client, "location.href"), /^http:/, "the back gesture left the page from a level");
+    assert.equal(await evaluate(browser.client, "document.title"), "Pimo");
+    // When the game goes back to the menu itself (as its home button does), the level's entry goes too:
+    // the next back leaves.
+    await tapUntilTrue(level1, `${loads("MiningMinigame")} === 2`);
+    await evaluate(browser.client, "Module.ccall('PimoBackToStart', null, [], [])");
+    await waitFor(browser.client, `${loads("PimoStartMenu")} === 3`);
+    await new Promise((done) => setTimeout(done, 500));
+    await evaluate(browser.client, "setTimeout(() => history.back(), 0), true");
+    await waitFor(browser.client, `location.href === "about:blank"`);
+  } finally {
+    server.close();
+  }
+});
+
+test("with a notch and a rounded bottom the game, its buttons included, lies inside the safe area", async () => {
+  const server = await serve(site);
+  const { Emulation } = browser.client;
+  try {
+    await Emulation.setSafeAreaInsetsOverride({ insets: { top: 60, bottom: 40, left: 0, right: 0 } });
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    const box = await evaluate(browser.client, `(() => {
+      const r = document.getElementById("canvas").getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height];
+    })()`);
+    assert.deepEqual(box, [0, 60, 360, 540]);
+    // The 1080 x 1920 design fits 540 pixels high: a scale of 0.28125, centred across the width.
+    const scale = 540 / 1920;
+    const button = { x: (360 - 1080 * scale) / 2 + 240 * scale, y: 60 + (1920 - 1311) * scale };
+    await new Promise((done) => setTimeout(done, 1000));
+    await tapUntil(browser.client, button, /scene "MiningMinigame" loaded \(index 1\)/);
+  } finally {
+    await Emulation.setSafeAreaInsetsOverride({ insets: {} });
     server.close();
   }
 });
