@@ -174,7 +174,7 @@ test("a new build served is taken at the next start, never in the middle of a ga
   }
 });
 
-test("held sideways the game pauses behind the picture of a phone turning, and goes on where it was when turned back", async () => {
+test("the first touch asks for the whole screen; held sideways the game pauses behind the picture of a phone turning, and goes on where it was when turned back", async () => {
   const server = await serve(site);
   const { Emulation } = browser.client;
   const upright = { width: 360, height: 640, deviceScaleFactor: 1, mobile: true, screenOrientation: { type: "portraitPrimary", angle: 0 } };
@@ -183,6 +183,10 @@ test("held sideways the game pauses behind the picture of a phone turning, and g
     await waitForLine(browser.client, /first frame drawn/);
     await new Promise((done) => setTimeout(done, 1000));  // the menu fades in before it takes taps
     await tapUntil(browser.client, level1, /scene "MiningMinigame" loaded \(index 1\)/);
+    // The first touch asked for the whole screen, which headless Chromium gives, and for an upright
+    // lock, which it refuses: so turning still turns the page.
+    assert.equal(await evaluate(browser.client, "!!document.fullscreenElement"), true);
+    await waitForLine(browser.client, /the browser keeps the page as it is \(NotSupportedError/);
     const frames = "Browser.mainLoop.currentFrameNumber";
     await Emulation.setDeviceMetricsOverride({ ...upright, width: 640, height: 360, screenOrientation: { type: "landscapePrimary", angle: 90 } });
     await waitForLine(browser.client, /the game pauses while the phone is sideways/);
