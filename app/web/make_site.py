@@ -23,7 +23,7 @@ BASIC_LETTERS = [*range(0x20, 0x7F), *range(0xA0, 0x100), 0x2013, 0x2014, 0x2018
 ICON_ART = "images/win_star.png"
 ICON_SIZES = (192, 512)
 BACKGROUND = "#1d1a24"  # the page's own background, also the manifest's theme colour
-# The files the page loads and the service worker keeps, in the order the page asks for them.
+# The files the page loads (their sizes feed its loading bar), and those the service worker also keeps.
 GAME_FILES = ["pimo.js", "pimo.wasm", "pimo.data", "game.woff2"]
 SHELL_FILES = ["index.html", "manifest.webmanifest"] + [f"icon-{size}.png" for size in ICON_SIZES]
 
@@ -89,7 +89,7 @@ def stamp(site, version):
     worker = site / "service_worker.js"
     text = worker.read_text(encoding="utf-8")
     worker.write_text(text.replace('"BUILD_VERSION"', json.dumps(version))
-                      .replace('"BUILD_FILES"', json.dumps(["./"] + GAME_FILES + SHELL_FILES[1:])),
+                      .replace('"BUILD_FILES"', json.dumps(["./"] + GAME_FILES + SHELL_FILES)),
                       encoding="utf-8")
 
 

@@ -137,6 +137,7 @@ test("after one visit the game starts with no network", async () => {
     assert.equal(await evaluate(browser.client, "navigator.onLine"), false);
   } finally {
     await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await Network.disable();  // the next test starts with the network as a browser has it
     server.close();
   }
 });
@@ -161,14 +162,14 @@ test("a new build served is taken at the next start, never in the middle of a ga
     await open(browser.client, server.url);
     await waitForLine(browser.client, /first frame drawn/);
     await evaluate(browser.client, "window.stillThisGame = true");
-    // The new build's worker installs in the background and waits, while the old build plays on.
-    await waitFor(browser.client, `navigator.serviceWorker.getRegistration().then((r) => !!r.waiting)`);
-    await new Promise((done) => setTimeout(done, 500));
+    // The new build's worker fills its cache in the background and takes over, while the old build plays on.
+    await waitFor(browser.client, `caches.keys().then((names) => names.join() === "pimo-0123456789abcdef")`);
+    const frame = await evaluate(browser.client, "Browser.mainLoop.currentFrameNumber");
+    await waitFor(browser.client, `Browser.mainLoop.currentFrameNumber > ${frame} + 10`);
     assert.equal(await evaluate(browser.client, "window.stillThisGame && window.pimoVersion"), first);
     await open(browser.client, server.url);
-    await waitForLine(browser.client, /first frame drawn/, 30);
+    await waitForLine(browser.client, /first frame drawn/);
     assert.equal(await evaluate(browser.client, "window.pimoVersion"), "0123456789abcdef");
-    assert.equal(await evaluate(browser.client, `caches.keys().then((names) => names.join())`), "pimo-0123456789abcdef");
   } finally {
     server.close();
   }

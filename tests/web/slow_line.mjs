@@ -42,5 +42,6 @@ export async function firstFrameOnSlowLine(client, url, during = async () => {})
     await client.Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     await client.Network.setBypassServiceWorker({ bypass: false });
     await client.Network.setCacheDisabled({ cacheDisabled: false });
+    await client.Network.disable();
   }
 }
