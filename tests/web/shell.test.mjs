@@ -6,6 +6,8 @@ import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync, unlinkSync, readdirSync } from "node:fs";
 import { tmpdir } from "node:os";
+import { get } from "node:http";
+import { spawnSync } from "node:child_process";
 import { join, resolve } from "node:path";
 import { serve, launch, open, waitForLine, waitFor, evaluate, tap, tapUntil } from "./browser.mjs";
 import { serveCompressed, firstFrameOnSlowLine } from "./slow_line.mjs";
@@ -83,6 +85,97 @@ test("the try-again button loads the game once its files are there", async () =>
     await waitForLine(browser.client, /first frame drawn/);
   } finally {
     server.close();
+  }
+});
+
+// One request to the server with the given headers: its status, headers and body.
+function request(url, headers) {
+  const { hostname, port } = new URL(url);
+  const path = url.replace(/^http:\/\/[^/]+/, "");  // as written: no ".." taken out on the way
+  return new Promise((resolve, reject) => {
+    get({ hostname, port, path, headers }, (response) => {
+      const parts = [];
+      response.on("data", (part) => parts.push(part));
+      response.on("end", () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(parts) }));
+    }).on("error", reject);
+  });
+}
+
+test("scripts/serve_web sends the compressed copy a browser accepts, with the file's own type, and tells a file it has sent", async () => {
+  const server = await serveCompressed(site);
+  try {
+    const cases = [
+      ["pimo.wasm", "gzip, deflate, br", "br", "application/wasm", "pimo.wasm.br"],
+      ["pimo.wasm", "gzip", "gzip", "application/wasm", "pimo.wasm.gz"],
+      ["pimo.wasm", "", undefined, "application/wasm", "pimo.wasm"],
+      ["?scene=HiddenItems", "br;q=1.0", "br", "text/html; charset=utf-8", "index.html.br"],
+      ["game.woff2", "br", "br", "font/woff2", "game.woff2.br"],
+      ["manifest.webmanifest", "identity", undefined, "application/manifest+json", "manifest.webmanifest"],
+    ];
+    for (const [name, accepts, encoding, type, sent] of cases) {
+      const answer = await request(server.url + name, { "accept-encoding": accepts });
+      const what = `${name} accepting "${accepts}"`;
+      assert.equal(answer.status, 200, what);
+      assert.equal(answer.headers["content-encoding"], encoding, what);
+      assert.equal(answer.headers["content-type"], type, what);
+      assert.ok(answer.body.equals(readFileSync(join(site, sent))), `${what}: not the bytes of ${sent}`);
+      const again = await request(server.url + name, { "accept-encoding": accepts, "if-none-match": answer.headers.etag });
+      assert.equal(again.status, 304, what);
+    }
+    assert.equal((await request(server.url + "pimo.js", { "accept-encoding": "br;q=0, gzip" })).headers["content-encoding"], "gzip");
+    for (const name of ["missing.js", "pimo.wasm.br", "../README.md", "../../../README.md", "%2e%2e/README.md"]) {
+      assert.equal((await request(server.url + name, { "accept-encoding": "br" })).status, 404, name);
+    }
+  } finally {
+    server.close();
+  }
+});
+
+// The letters a font file holds, read by fontTools (which scripts/setup installs for the build).
+function lettersOf(font) {
+  const listed = spawnSync("/usr/bin/python3", ["-c",
+    "import sys; from fontTools.ttLib import TTFont; print(' '.join(map(str, TTFont(sys.argv[1]).getBestCmap())))",
+    font], { encoding: "utf8" });
+  assert.equal(listed.status, 0, listed.stderr);
+  return new Set(listed.stdout.trim().split(" ").map(Number));
+}
+
+test("the cut font holds every letter of the game's texts and the basic set, and no other", () => {
+  // Every string in the game's JSON files, as the game may show any of them.
+  const letters = new Set();
+  const walk = (value) => {
+    if (typeof value === "string") {
+      for (const letter of value) letters.add(letter.codePointAt(0));
+    } else if (value && typeof value === "object") {
+      for (const [key, item] of Object.entries(value)) {
+        walk(key);
+        walk(item);
+      }
+    }
+  };
+  const game = resolve(site, "../../../games/pimo");
+  for (const file of readdirSync(game, { recursive: true }).filter((name) => name.endsWith(".json"))) {
+    walk(JSON.parse(readFileSync(join(game, file), "utf8")));
+  }
+  const built = lettersOf(join(site, "game.woff2"));
+  const missing = [...letters].filter((letter) => letter >= 0x20 && !built.has(letter));
+  assert.deepEqual(missing.map((letter) => String.fromCodePoint(letter)), []);
+  // A new scene's text brings its letters along, written plainly or as a JSON escape.
+  const fixture = mkdtempSync(join(tmpdir(), "pimo-font-"));
+  folders.push(fixture);
+  cpSync(join(game, "game.json"), join(fixture, "game.json"));
+  writeFileSync(join(fixture, "New.json"), '{"objects": [{"text": "Ω → \\u2605"}]}');
+  const cut = spawnSync("/usr/bin/python3", ["-c",
+    "import sys, pathlib; sys.path.insert(0, sys.argv[1]); import make_site; " +
+    "make_site.cut_font(pathlib.Path(sys.argv[2]), pathlib.Path(sys.argv[2]))",
+    resolve(site, "../../../app/web"), fixture], { encoding: "utf8" });
+  assert.equal(cut.status, 0, cut.stderr);
+  const held = lettersOf(join(fixture, "game.woff2"));
+  for (const letter of ["Ω", "→", "★", "é", "ß", "…", "“", "□", "A", "~"]) {
+    assert.ok(held.has(letter.codePointAt(0)), `${letter} is not in the cut font`);
+  }
+  for (const letter of ["Ж", "→"]) {
+    assert.equal(built.has(letter.codePointAt(0)), false, `${letter}, in no text of the game, is in the built font`);
   }
 });
 
