@@ -49,6 +49,12 @@ test("a file that does not come or comes broken gives plain words and a button, 
       const data = readFileSync(join(folder, "pimo.data"));
       writeFileSync(join(folder, "pimo.data"), data.subarray(0, data.length >> 1));
     },
+    "the game file inside pimo.data broken": (folder) => {
+      // The package holds game.json first: its opening bytes, at the same size, are no JSON.
+      const data = readFileSync(join(folder, "pimo.data"));
+      data.fill("}", 0, 64);
+      writeFileSync(join(folder, "pimo.data"), data);
+    },
     "pimo.js missing": (folder) => unlinkSync(join(folder, "pimo.js")),
     "pimo.js broken": (folder) => writeFileSync(join(folder, "pimo.js"), "var Module = {; this is not a script"),
     "pimo.wasm broken": (folder) => writeFileSync(join(folder, "pimo.wasm"), Buffer.alloc(4096, 7)),
@@ -286,6 +292,7 @@ test("the first touch asks for the whole screen; held sideways the game pauses b
     await waitForLine(browser.client, /the game pauses while the phone is sideways/);
     assert.equal(await evaluate(browser.client, `document.getElementById("turn").hidden`), false);
     const pausedAt = await evaluate(browser.client, frames);
+    assert.equal(await evaluate(browser.client, "Module.pimoAudio.context.state"), "suspended");
     await new Promise((done) => setTimeout(done, 1000));
     assert.equal(await evaluate(browser.client, frames), pausedAt, "frames ran behind the picture");
     const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
@@ -294,6 +301,7 @@ test("the first touch asks for the whole screen; held sideways the game pauses b
     await waitForLine(browser.client, /the game goes on, the phone upright again/);
     assert.equal(await evaluate(browser.client, `document.getElementById("turn").hidden`), true);
     await waitFor(browser.client, `${frames} > ${pausedAt} + 10`);
+    assert.equal(await evaluate(browser.client, "Module.pimoAudio.context.state"), "running");
     const log = await evaluate(browser.client, "window.pimoLog");
     assert.equal(log.filter((line) => /scene .* loaded/.test(line)).length, 2, log.join("\n"));
     assert.equal(await evaluate(browser.client, "document.title"), "Pimo - Mining");
