@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Copies a game folder as the browser build packs it: smaller files that look and sound the same.
+"""Copies a game folder as the browser build packs it: smaller files that look and sound alike.
 
-Pictures are re-coded with a palette by pngquant, kept as they are wherever that would cost visible
-quality; sounds stored as WAV are re-coded as Ogg Vorbis (which the page's Web Audio decodes, and the game
-already ships), and the game's JSON files name the new sound files. Tools and recordings stay out.
+Pictures are re-coded with a palette by pngquant, and kept as they are where pngquant cannot stay above
+its quality floor; sounds stored as WAV are re-coded as Ogg Vorbis (which the page's Web Audio decodes,
+and the game already ships), and the game's JSON files name the new sound files. Tools and recordings
+stay out.
 The desktop build plays the folder itself, unchanged.
 
 Usage: pack_game.py GAME_FOLDER OUT_FOLDER
