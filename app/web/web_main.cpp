@@ -33,7 +33,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
-constexpr const char* kFontFile = "game.ttf";        // beside the page, which loads it as a web font
+constexpr const char* kFontFile = "game.woff2";      // beside the page, which loads it as a web font
 constexpr const char* kSettingsFolder = "/persist";  // also the name of its IndexedDB database
 constexpr const char* kSettingsFile = "/persist/settings.json";
 constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
@@ -65,10 +65,20 @@ public:
     // stops, so the game's time and its sound stand still, and the stored settings go to the browser's
     // storage, the page being one the browser may end at any moment.
     void SetHidden(bool hidden);
+    // A phone held sideways: the loop pauses behind the page's picture of a phone turning.
+    void SetSideways(bool sideways) { PauseFor(kSideways, sideways); }
     uint64_t FrameCount() const { return frame_; }
     double GameSeconds() const { return runtime_ ? runtime_->GetTime().Elapsed() : 0.0; }
+    // The browser's back gesture inside a level: the start menu, asked for as the game's home button does.
+    void BackToStart() {
+        if (runtime_ && game_) {
+            runtime_->LoadScene(game_->scenes.front().name);
+        }
+    }
 
 private:
+    void PauseFor(uint8_t reason, bool paused);
+
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
     platform::WebCanvas canvas_;
@@ -82,9 +92,11 @@ private:
     std::unique_ptr<platform::SceneRenderer> renderer_;
     std::unique_ptr<platform::WebSettingsSharing> sharing_;
     uint64_t frame_ = 0;
-    uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
-    bool paused_ = false;     // while the page is hidden
-    bool stopped_ = false;    // the loop has ended for good
+    uint64_t lastFrame_ = 0;                 // ?frames=N: the loop stops after frame N is drawn; 0 runs on
+    static constexpr uint8_t kHidden = 1;    // the page is hidden
+    static constexpr uint8_t kSideways = 2;  // a phone is held sideways
+    uint8_t pausedFor_ = 0;                  // the reasons the loop is paused for
+    bool stopped_ = false;                   // the loop has ended for good
 };
 
 bool WebGame::Start(std::string& problem) {
@@ -170,6 +182,7 @@ bool WebGame::Start(std::string& problem) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
         EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
+        EM_ASM({ Module.pimoSceneLoaded($0 != 0); }, scene.name == game_->scenes.front().name ? 1 : 0);
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
     // Without storage nothing is written over what it may hold: the progress lasts until the page closes.
@@ -215,11 +228,23 @@ void WebGame::SetHidden(bool hidden) {
             }
         });
     }
-    if (hidden == paused_ || stopped_) {
+    PauseFor(kHidden, hidden);
+}
+
+// One loop, paused while any reason holds: a page shown again while the phone is still sideways stays
+// paused behind its picture, and the clock restarts only when the last reason ends, so no game time
+// passes for either.
+void WebGame::PauseFor(uint8_t reason, bool paused) {
+    if (stopped_) {
         return;
     }
-    paused_ = hidden;
-    if (hidden) {
+    const bool wasPaused = pausedFor_ != 0;
+    pausedFor_ = paused ? (pausedFor_ | reason) : (pausedFor_ & ~reason);
+    const bool isPaused = pausedFor_ != 0;
+    if (isPaused == wasPaused) {
+        return;
+    }
+    if (isPaused) {
         emscripten_pause_main_loop();
         return;
     }
@@ -240,6 +265,12 @@ void RunFrame() {
 extern "C" EMSCRIPTEN_KEEPALIVE void PimoPageHidden(int hidden) {
     if (game != nullptr) {
         game->SetHidden(hidden != 0);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoSideways(int sideways) {
+    if (game != nullptr) {
+        game->SetSideways(sideways != 0);
     }
 }
 
@@ -280,6 +311,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
             tell(true);  // opened in a tab behind others
         }
     });
+}
+
+// Called by the page when the browser goes back from a level's history entry.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoBackToStart() {
+    if (game != nullptr) {
+        game->BackToStart();
+    }
 }
 
 int main() {
