@@ -164,6 +164,10 @@ std::string SceneDocument::SetAt(std::string_view pointer, const nlohmann::json&
     return Recorded([&] { return text_.SetValue(pointer, value); });
 }
 
+std::string SceneDocument::RemoveListItem(std::string_view list, size_t index) {
+    return Recorded([&] { return text_.RemoveItem(list, index); });
+}
+
 std::string SceneDocument::PathOf(const ObjectAddress& object) const {
     std::string path;
     ObjectAddress step;

@@ -66,6 +66,8 @@ public:
 
     // Any value at a JSON pointer whose object exists (see SceneText::SetValue).
     std::string SetAt(std::string_view pointer, const nlohmann::json& value);
+    // The item at `index` of the list at the pointer.
+    std::string RemoveListItem(std::string_view list, size_t index);
 
     // Changes of the tree, each one step of the history, each written with the file's own separators and
     // indentation (see SceneText::InsertItem). `parent` is empty for the roots; `before` is the place in

@@ -1,5 +1,7 @@
 #include "app/edit/tree_edits.h"
 
+#include <cmath>
+
 #include "app/edit/editor.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/scene_file.h"
@@ -102,21 +104,30 @@ void TreeEdits::FollowReferences(const std::string& oldPath, const std::string& 
     SceneDocument& document = editor_.Document();
     const SceneRebuilder& rebuilder = editor_.Rebuilder();
     // The reader names every path that no longer leads anywhere; those that led to the object, or into
-    // it, are written anew.
+    // it, are written anew. From the last to the first, so that an item taken out of a list leaves the
+    // places of those before it as they were.
     const platform::SceneFileResult read =
         platform::ParseSceneText(document.Text().Text(), "scene", rebuilder.Kinds(), rebuilder.Catalog());
-    for (const platform::Problem& problem : read.problems) {
-        const std::optional<std::string> path = document.Text().TextAt(problem.where);
-        if (problem.where.empty() || !path) {
+    for (auto problem = read.problems.rbegin(); problem != read.problems.rend(); ++problem) {
+        const std::optional<std::string> path = document.Text().TextAt(problem->where);
+        if (problem->where.empty() || !path || (*path != oldPath && path->rfind(oldPath + "/", 0) != 0)) {
             continue;
         }
-        const bool same = *path == oldPath;
-        if (!same && path->rfind(oldPath + "/", 0) != 0) {
+        if (!newPath.empty()) {
+            document.SetAt(problem->where, newPath + path->substr(oldPath.size()));
             continue;
         }
-        document.SetAt(problem.where, newPath.empty()
-                                          ? nlohmann::json(nullptr)
-                                          : nlohmann::json(newPath + path->substr(oldPath.size())));
+        // A removed object leaves a list of objects without it, and a single reference set to none.
+        const size_t slash = problem->where.rfind('/');
+        const std::string list = problem->where.substr(0, slash);
+        const std::string token = problem->where.substr(slash + 1);
+        const bool item = !token.empty() && token.find_first_not_of("0123456789") == std::string::npos &&
+                          document.Text().ListSize(list) > 0;
+        if (item) {
+            document.RemoveListItem(list, std::stoul(token));
+        } else {
+            document.SetAt(problem->where, nullptr);
+        }
     }
 }
 
