@@ -403,17 +403,18 @@ SaveOutcome Editor::Save(bool overwrite) {
 }
 
 void Editor::RunPending() {
+    // What the last drawing asked for comes first: it was made from the objects that drawing showed.
+    if (later_) {
+        const std::function<void()> action = std::move(later_);
+        later_ = nullptr;
+        action();
+    }
     const Pending pending = pending_;
     pending_ = Pending::None;
     if (pending == Pending::Undo && !Undo()) {
         ShowStatus("nothing to undo", false);
     } else if (pending == Pending::Redo && !Redo()) {
         ShowStatus("nothing to redo", false);
-    }
-    if (later_) {
-        const std::function<void()> action = std::move(later_);
-        later_ = nullptr;
-        action();
     }
 }
 

@@ -58,8 +58,9 @@ public:
     bool Undo();
     bool Redo();
     // Builds the running scene again from the document's text (after a change of the tree), then selects
-    // the object at `select`, or keeps the selection's place in the file when none is given. False, with
-    // the problems in the status line and the scene as it was, when the text does not build.
+    // the object at `select` (nothing for the empty address), or keeps the selection's place in the file
+    // when none is given. False, with the problems in the status line and the scene as it was, when the
+    // text does not build.
     bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
     // The object of the running scene the file's object at `address` became; null when none.
     platform::GameObject* ObjectAt(const ObjectAddress& address);
@@ -83,6 +84,7 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
