@@ -72,7 +72,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             const platform::Vector2 point{static_cast<float>(event.button.x),
                                           static_cast<float>(event.button.y)};
-            if (OverPanel(point)) {
+            // A click that closes an open menu is the menu's, not the scene's.
+            if (OverPanel(point) || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
                 break;
             }
             if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -259,6 +260,13 @@ void Editor::DrawPanels() {
     ImGui::SetNextWindowSize({treeWidth, treeHeight});
     if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
         hierarchy_.Draw(runtime_, selection_);
+        if (hierarchy_.TakeMenuRequest()) {
+            ImGui::OpenPopup("object menu");
+        }
+        if (ImGui::BeginPopup("object menu")) {
+            DrawObjectMenuItems(*this);
+            ImGui::EndPopup();
+        }
     }
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
@@ -404,9 +412,9 @@ SaveOutcome Editor::Save(bool overwrite) {
 
 void Editor::RunPending() {
     // What the last drawing asked for comes first: it was made from the objects that drawing showed.
-    if (later_) {
-        const std::function<void()> action = std::move(later_);
-        later_ = nullptr;
+    std::vector<std::function<void()>> actions;
+    actions.swap(later_);
+    for (const std::function<void()>& action : actions) {
         action();
     }
     const Pending pending = pending_;
@@ -422,7 +430,9 @@ bool Editor::Undo() {
     if (!document_.Undo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Redo();  // the file and the running scene stay as one; the status line says why
+    }
     return true;
 }
 
@@ -430,7 +440,9 @@ bool Editor::Redo() {
     if (!document_.Redo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Undo();
+    }
     return true;
 }
 
