@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/edit/tree_actions.h"
+#include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/editor_guides.h"
@@ -43,13 +45,15 @@ std::string ObjectPath(const platform::GameObject& object) {
 }  // namespace
 
 Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName)
+               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+               SceneRebuilder rebuilder)
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
       panels_(std::move(panels)),
       document_(std::move(document)),
-      sceneName_(std::move(sceneName)) {
+      sceneName_(std::move(sceneName)),
+      rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
     UpdateTitle();
@@ -68,7 +72,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             const platform::Vector2 point{static_cast<float>(event.button.x),
                                           static_cast<float>(event.button.y)};
-            if (OverPanel(point)) {
+            // A click that closes an open menu is the menu's, not the scene's.
+            if (OverPanel(point) || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
                 break;
             }
             if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -108,8 +113,17 @@ void Editor::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
                 Save();
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_z) {
+                pending_ = shift ? Pending::Redo : Pending::Undo;
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_y) {
+                pending_ = Pending::Redo;
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_d) {
+                DuplicateSelected(*this);
+            } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_DELETE) {
+                RemoveSelected(*this);
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
                 selection_.Cycle();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -197,6 +211,7 @@ void Editor::FitView() {
 }
 
 void Editor::DrawFrame() {
+    RunPending();
     settleFrames_ = std::max(0, settleFrames_ - 1);
     if (edits_.Count() != seenEdits_) {
         seenEdits_ = edits_.Count();
@@ -240,10 +255,29 @@ void Editor::DrawPanels() {
     const float height = std::max(1.0f, window.y - top - bottom);
 
     const float treeWidth = std::min(kTreeWidth, window.x * 0.3f);
+    const float treeHeight = std::floor(height * 0.62f);
     ImGui::SetNextWindowPos({0.0f, top});
-    ImGui::SetNextWindowSize({treeWidth, height});
+    ImGui::SetNextWindowSize({treeWidth, treeHeight});
     if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
         hierarchy_.Draw(runtime_, selection_);
+        if (hierarchy_.TakeMenuRequest()) {
+            ImGui::OpenPopup("object menu");
+        }
+        if (ImGui::BeginPopup("object menu")) {
+            DrawObjectMenuItems(*this);
+            ImGui::EndPopup();
+        }
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+    if (std::optional<HierarchyPanel::Drop> drop = hierarchy_.TakeDrop()) {
+        CarryOutDrop(*this, *drop);
+    }
+    ImGui::SetNextWindowPos({0.0f, top + treeHeight});
+    ImGui::SetNextWindowSize({treeWidth, height - treeHeight});
+    if (ImGui::Begin("Assets", nullptr, kFixedPanel)) {
+        assets_.Draw(rebuilder_.Catalog());
     }
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
@@ -259,6 +293,25 @@ void Editor::DrawPanels() {
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
     ImGui::End();
     DrawStatusBar();
+    AcceptSpriteInView();
+}
+
+void Editor::AcceptSpriteInView() {
+    const ImGuiPayload* payload = ImGui::GetDragDropPayload();
+    if (payload == nullptr || !payload->IsDataType(HierarchyPanel::kSpritePayload) ||
+        !ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+        return;
+    }
+    const platform::Vector2 point = FromIm(ImGui::GetMousePos());
+    const platform::Camera* camera = platform::Camera::Main(runtime_);
+    if (OverPanel(point) || camera == nullptr) {
+        return;
+    }
+    const platform::Vector2 screen = view_.WindowToScreen(point);
+    const platform::Vector3 world = camera->ScreenToWorld({screen.x, screen.y, 0.0f});
+    DropSpriteInView(
+        *this, std::string(static_cast<const char*>(payload->Data), static_cast<size_t>(payload->DataSize)),
+        {world.x, world.y});
 }
 
 void Editor::DrawMenuBar() {
@@ -272,6 +325,16 @@ void Editor::DrawMenuBar() {
             }
             ImGui::EndMenu();
         }
+        if (ImGui::BeginMenu("Edit")) {
+            if (ImGui::MenuItem("Undo", "Ctrl+Z", false, document_.CanUndo())) {
+                pending_ = Pending::Undo;
+            }
+            if (ImGui::MenuItem("Redo", "Ctrl+Shift+Z", false, document_.CanRedo())) {
+                pending_ = Pending::Redo;
+            }
+            ImGui::EndMenu();
+        }
+        DrawObjectMenu(*this);
         if (ImGui::BeginMenu("View")) {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
@@ -345,6 +408,75 @@ SaveOutcome Editor::Save(bool overwrite) {
     saveRefused_ = !outcome.saved;
     ShowStatus(outcome.message, !outcome.saved);
     return outcome;
+}
+
+void Editor::RunPending() {
+    // What the last drawing asked for comes first: it was made from the objects that drawing showed.
+    std::vector<std::function<void()>> actions;
+    actions.swap(later_);
+    for (const std::function<void()>& action : actions) {
+        action();
+    }
+    const Pending pending = pending_;
+    pending_ = Pending::None;
+    if (pending == Pending::Undo && !Undo()) {
+        ShowStatus("nothing to undo", false);
+    } else if (pending == Pending::Redo && !Redo()) {
+        ShowStatus("nothing to redo", false);
+    }
+}
+
+bool Editor::Undo() {
+    if (!document_.Undo()) {
+        return false;
+    }
+    if (!RebuildScene()) {
+        document_.Redo();  // the file and the running scene stay as one; the status line says why
+    }
+    return true;
+}
+
+bool Editor::Redo() {
+    if (!document_.Redo()) {
+        return false;
+    }
+    if (!RebuildScene()) {
+        document_.Undo();
+    }
+    return true;
+}
+
+bool Editor::RebuildScene(std::optional<ObjectAddress> select) {
+    if (!select && selection_.Selected() != nullptr) {
+        select = addresses_.Of(*selection_.Selected());
+    }
+    if (std::string problem = rebuilder_.Rebuild(runtime_, document_.Text().Text()); !problem.empty()) {
+        ShowStatus("the scene was not built again: " + problem, true);
+        return false;
+    }
+    addresses_.Map(runtime_, document_);
+    selection_.Select(select ? ObjectAt(*select) : nullptr);
+    ++rebuilds_;
+    RequestRedraw();
+    return true;
+}
+
+platform::GameObject* Editor::ObjectAt(const ObjectAddress& address) {
+    platform::GameObject* found = nullptr;
+    const auto visit = [&](auto& self, platform::GameObject& object) -> void {
+        if (found != nullptr) {
+            return;
+        }
+        if (addresses_.Of(object) == address) {
+            found = &object;
+            return;
+        }
+        for (size_t index = 0; index < object.ChildCount(); ++index) {
+            self(self, *object.Child(index));
+        }
+    };
+    runtime_.ForEachRootInPlay([&](platform::GameObject& root) { visit(visit, root); });
+    return found;
 }
 
 void Editor::ShowStatus(std::string message, bool problem) {

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/edit/assets_panel.h"
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
 #include "app/edit/hierarchy_panel.h"
@@ -15,6 +17,7 @@
 #include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
+#include "app/edit/scene_rebuilder.h"
 
 union SDL_Event;
 
@@ -34,7 +37,8 @@ class Editor {
 public:
     // The runtime has the scene loaded; the window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName);
+           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+           SceneRebuilder rebuilder);
 
     void HandleEvent(const SDL_Event& event);
     // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
@@ -47,6 +51,30 @@ public:
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
     SaveOutcome Save(bool overwrite = false);
 
+    // Undoes or redoes the document's last step (see SceneDocument::Undo) and builds the running scene
+    // again from the text, keeping the selection when its place in the file still holds an object. False
+    // when there was nothing to undo or redo. Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and the Edit menu, ask for
+    // them between frames.
+    bool Undo();
+    bool Redo();
+    // Builds the running scene again from the document's text (after a change of the tree), then selects
+    // the object at `select` (nothing for the empty address), or keeps the selection's place in the file
+    // when none is given. False, with the problems in the status line and the scene as it was, when the
+    // text does not build.
+    bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
+    // The object of the running scene the file's object at `address` became; null when none.
+    platform::GameObject* ObjectAt(const ObjectAddress& address);
+    const SceneRebuilder& Rebuilder() const { return rebuilder_; }
+    // Runs an action at the start of the next frame, before anything of the scene is drawn: a change of
+    // the tree asked for while a panel is drawn (the build it makes frees the objects the panels show).
+    void Later(std::function<void()> action) {
+        later_.push_back(std::move(action));
+        RequestRedraw();
+    }
+    // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
+    // looks for it again (by its address) when this changed, since a build replaces every object.
+    uint64_t Rebuilds() const { return rebuilds_; }
+
     platform::Runtime& GetRuntime() { return runtime_; }
     platform::SdlWindow& Window() { return window_; }
     EditSelection& Selection() { return selection_; }
@@ -56,6 +84,7 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
@@ -77,12 +106,17 @@ private:
     void DrawSelectionPanel();
     void DrawStatusBar();
     void DrawMarks();
+    void AcceptSpriteInView();
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
     void HandleTouch(const SDL_Event& event);
     Finger* FindFinger(int64_t id);
     void UpdateTitle();
+    // Undo and redo asked for while panels are drawn wait for the next frame's start, so that no panel
+    // draws objects the rebuild freed.
+    enum class Pending { None, Undo, Redo };
+    void RunPending();
 
     platform::Runtime& runtime_;
     platform::SdlWindow& window_;
@@ -92,12 +126,17 @@ private:
     std::string sceneName_;
     SceneAddresses addresses_;
     SceneEdits edits_{runtime_, document_, addresses_};
+    SceneRebuilder rebuilder_;
+    Pending pending_ = Pending::None;
+    uint64_t rebuilds_ = 0;
+    std::vector<std::function<void()>> later_;  // in the order asked
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
     ScenePicker picker_;
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
+    AssetsPanel assets_;
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;

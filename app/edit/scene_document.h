@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/edit/scene_text.h"
+#include "app/edit/text_history.h"
 
 namespace pimo {
 
@@ -24,7 +26,9 @@ struct SaveOutcome {
 };
 
 // One scene file open for editing: its text, the edits made to it, and what the disk held when it was
-// opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen.
+// opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen. Every
+// change of the text is a step of its history, undone and redone here; whoever keeps a running scene in
+// step with the text builds it again after an undo or a redo (Editor::Undo does).
 class SceneDocument {
 public:
     // Null, with the reason in `problem`, when the file cannot be read or is not JSON.
@@ -35,6 +39,8 @@ public:
     // Whether the text differs from the file as last read or saved.
     bool Edited() const { return text_.Text() != onDisk_; }
 
+    // The object's path of names ("Canvas/Title").
+    std::string PathOf(const ObjectAddress& object) const;
     // The object at a path of names ("Canvas/Red"; the first of equal names at each step); nothing when
     // there is none.
     std::optional<ObjectAddress> Find(std::string_view path) const;
@@ -58,9 +64,53 @@ public:
     std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
                                 const nlohmann::json& value);
 
-    // Puts back a text this document held before (an undo, a redo). False, changing nothing, when the
-    // text is not JSON.
+    // Any value at a JSON pointer whose object exists (see SceneText::SetValue).
+    std::string SetAt(std::string_view pointer, const nlohmann::json& value);
+    // The item at `index` of the list at the pointer.
+    std::string RemoveListItem(std::string_view list, size_t index);
+
+    // Changes of the tree, each one step of the history, each written with the file's own separators and
+    // indentation (see SceneText::InsertItem). `parent` is empty for the roots; `before` is the place in
+    // the parent's list, as it is now, that the object goes in front of (the list's size: last). Where
+    // the object now is goes to `placed` when given.
+    //
+    // Moves the object with all it holds; refused when the new parent is the object or lies inside it.
+    std::string MoveObject(const ObjectAddress& object, const ObjectAddress& parent, size_t before,
+                           ObjectAddress* placed = nullptr);
+    // A new object written as given, on one line.
+    std::string AddObject(const ObjectAddress& parent, size_t before, const nlohmann::json& object,
+                          ObjectAddress* placed = nullptr);
+    std::string RemoveObject(const ObjectAddress& object);
+    // A copy of the object's text, with all it holds, right after it; named apart from its siblings.
+    std::string DuplicateObject(const ObjectAddress& object, ObjectAddress* placed = nullptr);
+    // A component (its "kind", and any settings) added as the object's last, on one line.
+    std::string AddComponent(const ObjectAddress& object, const nlohmann::json& component);
+    // The object's component at that place of its "components" list.
+    std::string RemoveComponent(const ObjectAddress& object, size_t index);
+    // A name for a new child of `parent` that none of its children has: `wanted`, else "wanted 2"...
+    std::string FreeName(const ObjectAddress& parent, const std::string& wanted) const;
+    // Whether `object` is `ancestor` or lies inside it.
+    static bool Within(const ObjectAddress& object, const ObjectAddress& ancestor);
+
+    // Puts back a text this document held before, as one step of the history. False, changing nothing,
+    // when the text is not JSON.
     bool RestoreText(std::string text);
+
+    // The history of the edits above, one step each. Undo puts back the text before the last step, redo
+    // the text after the last undone one; false when there is none. A new edit after an undo drops what
+    // could have been redone. Undoing back to the text last saved leaves the document not edited.
+    bool Undo();
+    bool Redo();
+    // Undoes the last step for good, so that it cannot be redone: an edit the editor took back because
+    // the scene it made does not build.
+    bool Revert();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    const TextHistory& History() const { return history_; }
+    // Everything edited between the two (nested) calls is one step: a drag, a change in several parts.
+    // EditGroup does both for a scope.
+    void BeginGroup() { history_.BeginGroup(text_.Text()); }
+    void EndGroup() { history_.EndGroup(text_.Text()); }
 
     // Replaces the file with the text, atomically, unless the file on disk is no longer the one that was
     // opened or last saved: then nothing is written and the message says so. `overwrite` writes anyway,
@@ -71,9 +121,26 @@ private:
     SceneDocument(std::filesystem::path file, SceneText text, std::string onDisk)
         : file_(std::move(file)), text_(std::move(text)), onDisk_(std::move(onDisk)) {}
 
+    // Runs an edit of the text and records it when it changed the text; passes on its problem.
+    std::string Recorded(const std::function<std::string()>& edit);
+    bool Replace(std::string text);
+
     std::filesystem::path file_;
     SceneText text_;
     std::string onDisk_;
+    TextHistory history_;
+};
+
+// Makes every edit of the document during its life one step of the history.
+class EditGroup {
+public:
+    explicit EditGroup(SceneDocument& document) : document_(document) { document_.BeginGroup(); }
+    ~EditGroup() { document_.EndGroup(); }
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+
+private:
+    SceneDocument& document_;
 };
 
 }  // namespace pimo
