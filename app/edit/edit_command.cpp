@@ -100,6 +100,17 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     platform::InstallGame(*game.game, runtime);
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start);
+    {
+        std::vector<std::string> clips;
+        std::vector<std::string> scenes;
+        for (const platform::GameSoundClip& clip : game.game->soundClips) {
+            clips.push_back(clip.id);
+        }
+        for (const platform::GameScene& each : game.game->scenes) {
+            scenes.push_back(each.name);
+        }
+        editor.Inspector().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
+    }
 
     uint64_t frame = 0;
     int result = 0;

@@ -18,7 +18,7 @@ namespace pimo {
 namespace {
 
 constexpr float kTreeWidth = 260.0f;
-constexpr float kSelectionWidth = 280.0f;
+constexpr float kSelectionWidth = 340.0f;
 // One notch of the wheel zooms by this much.
 constexpr float kZoomStep = 1.15f;
 constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
@@ -75,16 +75,22 @@ void Editor::HandleEvent(const SDL_Event& event) {
                 panning_ = true;
                 panFrom_ = point;
             } else if (event.button.button == SDL_BUTTON_LEFT) {
-                ClickScene(point);
+                PressScene(point);
             }
             break;
         }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_MIDDLE) {
                 panning_ = false;
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                handles_.Release();
             }
             break;
         case SDL_MOUSEMOTION:
+            if (handles_.Dragging()) {
+                handles_.Move(view_,
+                              {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
             if (panning_) {
                 const platform::Vector2 point{static_cast<float>(event.motion.x),
                                               static_cast<float>(event.motion.y)};
@@ -174,6 +180,20 @@ void Editor::HandleTouch(const SDL_Event& event) {
     }
 }
 
+void Editor::PressScene(platform::Vector2 windowPoint) {
+    platform::GameObject* selected = selection_.Selected();
+    if (selected != nullptr && handles_.Press(view_, *selected, windowPoint, false)) {
+        return;
+    }
+    // A press on the selected object, wherever it lies in what is stacked there, drags it.
+    picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
+    if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
+        handles_.Press(view_, *selected, windowPoint, true)) {
+        return;
+    }
+    selection_.Click(stack_);
+}
+
 void Editor::ClickScene(platform::Vector2 windowPoint) {
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     selection_.Click(stack_);
@@ -229,6 +249,7 @@ void Editor::DrawMarks() {
     runtime_.DrawSelectedGuides(*selected);
     outlines_.DrawSelection(list, runtime_, view_, *selected);
     outlines_.DrawGuides(list, runtime_, view_, guides);
+    handles_.Draw(list, view_, *selected);
 }
 
 void Editor::DrawPanels() {
@@ -276,6 +297,12 @@ void Editor::DrawMenuBar() {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
             }
+            SnapSettings& snap = handles_.Snap();
+            ImGui::MenuItem("Snap drags", nullptr, &snap.on);
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, world units", &snap.grid, 0.01f, 0.01f, 100.0f, "%g");
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, UI pixels", &snap.uiGrid, 0.5f, 1.0f, 1000.0f, "%g");
             ImGui::EndMenu();
         }
         ImGui::TextDisabled("%s%s", sceneName_.c_str(), document_.Edited() ? "  (edited)" : "");
@@ -291,31 +318,15 @@ void Editor::DrawSelectionPanel() {
         ImGui::TextWrapped(
             "Click an object in the scene or the tree. Tab goes through what lies under the last "
             "click; middle drag pans, the wheel zooms, Home fits the screen.");
+        inspector_.Draw(nullptr);
         return;
     }
     if (selection_.Changes() != pathOfSelection_) {
         pathOfSelection_ = selection_.Changes();
         selectedPath_ = ObjectPath(*selected);
     }
-    ImGui::TextUnformatted(selected->Name().c_str());
-    ImGui::TextDisabled("%s", selectedPath_.c_str());
-    if (!selected->ActiveInHierarchy()) {
-        ImGui::TextDisabled("inactive");
-    }
-    const platform::Vector3 position = selected->LocalPosition();
-    ImGui::Text("position  %.3g, %.3g, %.3g", position.x, position.y, position.z);
-    const platform::Vector2 scale = selected->LocalScale();
-    ImGui::Text("scale     %.3g, %.3g", scale.x, scale.y);
-    ImGui::Text("rotation  %.3g", selected->LocalRotation());
-    ImGui::Separator();
-    for (size_t index = 0; index < selected->ComponentCount(); ++index) {
-        const std::string_view kind = selected->GetComponentAt(index).Type().TypeName();
-        ImGui::BulletText("%.*s", static_cast<int>(kind.size()), kind.data());
-    }
-    if (!addresses_.Of(*selected)) {
-        ImGui::Separator();
-        ImGui::TextWrapped("Made while the scene runs: not in the scene file.");
-    }
+    ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
+    inspector_.Draw(selected);
 }
 
 void Editor::DrawStatusBar() {

@@ -10,11 +10,13 @@
 #include "app/edit/edit_view.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
+#include "app/edit/inspector_panel.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
+#include "app/edit/transform_handles.h"
 
 union SDL_Event;
 
@@ -56,6 +58,8 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    InspectorPanel& Inspector() { return inspector_; }
+    TransformHandles& Handles() { return handles_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
@@ -80,6 +84,8 @@ private:
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
+    // A left press on the scene view: a handle or the selected object to drag, else a click.
+    void PressScene(platform::Vector2 windowPoint);
     void HandleTouch(const SDL_Event& event);
     Finger* FindFinger(int64_t id);
     void UpdateTitle();
@@ -98,6 +104,8 @@ private:
     ScenePicker picker_;
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
+    InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
+    TransformHandles handles_{runtime_, document_, addresses_, edits_};
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;
