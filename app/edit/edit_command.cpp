@@ -97,9 +97,10 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         problems << "pimo: " << error << "\n";
         return 4;
     }
-    platform::InstallGame(*game.game, runtime);
+    std::shared_ptr<platform::InstalledScenes> installed = platform::InstallGame(*game.game, runtime);
     platform::RuntimeHost(runtime).LoadSceneNow(start);
-    Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start);
+    Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start,
+                  SceneRebuilder(kinds, game.game->catalog, installed, start));
     {
         std::vector<std::string> clips;
         std::vector<std::string> scenes;

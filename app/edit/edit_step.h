@@ -17,12 +17,13 @@ public:
     void Begin() {
         if (!open_) {
             open_ = true;
-            (void)document_;
+            document_.BeginGroup();
         }
     }
     void End() {
         if (open_) {
             open_ = false;
+            document_.EndGroup();
         }
     }
     bool Open() const { return open_; }

@@ -43,13 +43,15 @@ std::string ObjectPath(const platform::GameObject& object) {
 }  // namespace
 
 Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName)
+               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+               SceneRebuilder rebuilder)
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
       panels_(std::move(panels)),
       document_(std::move(document)),
-      sceneName_(std::move(sceneName)) {
+      sceneName_(std::move(sceneName)),
+      rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
     UpdateTitle();
@@ -114,8 +116,13 @@ void Editor::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
                 Save();
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_z) {
+                pending_ = shift ? Pending::Redo : Pending::Undo;
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_y) {
+                pending_ = Pending::Redo;
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
                 selection_.Cycle();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -217,6 +224,7 @@ void Editor::FitView() {
 }
 
 void Editor::DrawFrame() {
+    RunPending();
     settleFrames_ = std::max(0, settleFrames_ - 1);
     if (edits_.Count() != seenEdits_) {
         seenEdits_ = edits_.Count();
@@ -293,6 +301,15 @@ void Editor::DrawMenuBar() {
             }
             ImGui::EndMenu();
         }
+        if (ImGui::BeginMenu("Edit")) {
+            if (ImGui::MenuItem("Undo", "Ctrl+Z", false, document_.CanUndo())) {
+                pending_ = Pending::Undo;
+            }
+            if (ImGui::MenuItem("Redo", "Ctrl+Shift+Z", false, document_.CanRedo())) {
+                pending_ = Pending::Redo;
+            }
+            ImGui::EndMenu();
+        }
         if (ImGui::BeginMenu("View")) {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
@@ -356,6 +373,65 @@ SaveOutcome Editor::Save(bool overwrite) {
     saveRefused_ = !outcome.saved;
     ShowStatus(outcome.message, !outcome.saved);
     return outcome;
+}
+
+void Editor::RunPending() {
+    const Pending pending = pending_;
+    pending_ = Pending::None;
+    if (pending == Pending::Undo && !Undo()) {
+        ShowStatus("nothing to undo", false);
+    } else if (pending == Pending::Redo && !Redo()) {
+        ShowStatus("nothing to redo", false);
+    }
+}
+
+bool Editor::Undo() {
+    if (!document_.Undo()) {
+        return false;
+    }
+    RebuildScene();
+    return true;
+}
+
+bool Editor::Redo() {
+    if (!document_.Redo()) {
+        return false;
+    }
+    RebuildScene();
+    return true;
+}
+
+bool Editor::RebuildScene(std::optional<ObjectAddress> select) {
+    if (!select && selection_.Selected() != nullptr) {
+        select = addresses_.Of(*selection_.Selected());
+    }
+    if (std::string problem = rebuilder_.Rebuild(runtime_, document_.Text().Text()); !problem.empty()) {
+        ShowStatus("the scene was not built again: " + problem, true);
+        return false;
+    }
+    addresses_.Map(runtime_, document_);
+    selection_.Select(select ? ObjectAt(*select) : nullptr);
+    ++rebuilds_;
+    RequestRedraw();
+    return true;
+}
+
+platform::GameObject* Editor::ObjectAt(const ObjectAddress& address) {
+    platform::GameObject* found = nullptr;
+    const auto visit = [&](auto& self, platform::GameObject& object) -> void {
+        if (found != nullptr) {
+            return;
+        }
+        if (addresses_.Of(object) == address) {
+            found = &object;
+            return;
+        }
+        for (size_t index = 0; index < object.ChildCount(); ++index) {
+            self(self, *object.Child(index));
+        }
+    };
+    runtime_.ForEachRootInPlay([&](platform::GameObject& root) { visit(visit, root); });
+    return found;
 }
 
 void Editor::ShowStatus(std::string message, bool problem) {

@@ -16,6 +16,7 @@
 #include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
+#include "app/edit/scene_rebuilder.h"
 #include "app/edit/transform_handles.h"
 
 union SDL_Event;
@@ -36,7 +37,8 @@ class Editor {
 public:
     // The runtime has the scene loaded; the window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName);
+           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+           SceneRebuilder rebuilder);
 
     void HandleEvent(const SDL_Event& event);
     // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
@@ -48,6 +50,22 @@ public:
 
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
     SaveOutcome Save(bool overwrite = false);
+
+    // Undoes or redoes the document's last step (see SceneDocument::Undo) and builds the running scene
+    // again from the text, keeping the selection when its place in the file still holds an object. False
+    // when there was nothing to undo or redo. Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and the Edit menu, ask for
+    // them between frames.
+    bool Undo();
+    bool Redo();
+    // Builds the running scene again from the document's text (after a change of the tree), then selects
+    // the object at `select`, or keeps the selection's place in the file when none is given. False, with
+    // the problems in the status line and the scene as it was, when the text does not build.
+    bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
+    // The object of the running scene the file's object at `address` became; null when none.
+    platform::GameObject* ObjectAt(const ObjectAddress& address);
+    // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
+    // looks for it again (by its address) when this changed, since a build replaces every object.
+    uint64_t Rebuilds() const { return rebuilds_; }
 
     platform::Runtime& GetRuntime() { return runtime_; }
     platform::SdlWindow& Window() { return window_; }
@@ -89,6 +107,10 @@ private:
     void HandleTouch(const SDL_Event& event);
     Finger* FindFinger(int64_t id);
     void UpdateTitle();
+    // Undo and redo asked for while panels are drawn wait for the next frame's start, so that no panel
+    // draws objects the rebuild freed.
+    enum class Pending { None, Undo, Redo };
+    void RunPending();
 
     platform::Runtime& runtime_;
     platform::SdlWindow& window_;
@@ -98,6 +120,9 @@ private:
     std::string sceneName_;
     SceneAddresses addresses_;
     SceneEdits edits_{runtime_, document_, addresses_};
+    SceneRebuilder rebuilder_;
+    Pending pending_ = Pending::None;
+    uint64_t rebuilds_ = 0;
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
