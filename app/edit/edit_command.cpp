@@ -97,6 +97,9 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         problems << "pimo: " << error << "\n";
         return 4;
     }
+    if (counted) {
+        panels->SetFixedFrameTime(kFrameSeconds);
+    }
     std::shared_ptr<platform::InstalledScenes> installed = platform::InstallGame(*game.game, runtime);
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start,

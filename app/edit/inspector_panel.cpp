@@ -72,7 +72,7 @@ void Tooltip(const platform::FieldInfo& field, const nlohmann::json& defaultValu
         ImGui::TextDisabled("%s to %s", platform::ToText(field.range->first).c_str(),
                             platform::ToText(field.range->second).c_str());
     }
-    ImGui::TextDisabled("default %s", defaultValue.dump().c_str());
+    ImGui::TextDisabled("default %s", Normalised(defaultValue).dump().c_str());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
 }
@@ -277,7 +277,7 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     } else if (ImGui::SmallButton("reset")) {
         Apply(selected, row.component, field, defaultValue);
     } else if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("back to the default, %s", defaultValue.dump().c_str());
+        ImGui::SetTooltip("back to the default, %s", Normalised(defaultValue).dump().c_str());
     }
 
     const ImVec2 at = ImGui::GetCursorScreenPos();

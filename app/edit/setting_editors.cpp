@@ -43,11 +43,22 @@ void ReadNumbers(const nlohmann::json& value, float* numbers, size_t count) {
 }
 
 // A change made by dragging or clicking is written at once, so what it shows follows the pointer; one
-// typed in waits until the field is left.
+// typed in waits until the field is left (Enter, or a click elsewhere), and is written then.
 EditOutcome AfterWidget(bool changed) {
-    const bool typing = ImGui::IsItemActive() && ImGui::GetIO().WantTextInput;
+    ImGuiStorage& pending = *ImGui::GetStateStorage();
+    const ImGuiID item = ImGui::GetItemID();
+    const bool typing =
+        ImGui::TempInputIsActive(item) || (ImGui::IsItemActive() && ImGui::GetIO().WantTextInput);
+    if (changed && typing) {
+        pending.SetBool(item, true);
+        return EditOutcome::Typing;
+    }
     if (changed) {
-        return typing ? EditOutcome::Typing : EditOutcome::Write;
+        return EditOutcome::Write;
+    }
+    if (ImGui::IsItemDeactivated() && pending.GetBool(item)) {
+        pending.SetBool(item, false);
+        return EditOutcome::Write;
     }
     return EditOutcome::None;
 }
