@@ -72,7 +72,7 @@ void Tooltip(const platform::FieldInfo& field, const nlohmann::json& defaultValu
         ImGui::TextDisabled("%s to %s", platform::ToText(field.range->first).c_str(),
                             platform::ToText(field.range->second).c_str());
     }
-    ImGui::TextDisabled("default %s", Normalised(defaultValue).dump().c_str());
+    ImGui::TextDisabled("default %s", defaultValue.dump().c_str());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
 }
@@ -126,7 +126,7 @@ void InspectorPanel::Refresh(platform::GameObject& selected) {
             if (field.access != platform::FieldAccess::Setting) {
                 continue;
             }
-            Row row{index, &field, {}, false, false, {}};
+            Row row{index, &field, {}, Normalised(DefaultJson(field)), false, false, {}};
             // The file's own words where it has the setting, so a name that reaches nothing still shows.
             std::optional<std::string_view> written;
             if (pointer) {
@@ -136,7 +136,7 @@ void InspectorPanel::Refresh(platform::GameObject& selected) {
             if (!written || row.value.is_discarded()) {
                 row.value = NamedJson(field.get(component), field.enumNames);
             }
-            row.isDefault = Normalised(row.value) == Normalised(DefaultJson(field));
+            row.isDefault = Normalised(row.value) == row.defaultValue;
             if (field.kind == platform::ValueKind::List && row.value.is_array()) {
                 for (const nlohmann::json& item : row.value) {
                     row.missing = row.missing || NamesNothing(choices_, field.itemKind, item);
@@ -254,7 +254,7 @@ void InspectorPanel::DrawTransform(platform::GameObject& selected) {
 void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     const platform::FieldInfo& field = *row.field;
     ImGui::PushID(field.name.c_str());
-    const nlohmann::json defaultValue = DefaultJson(field);
+    const nlohmann::json& defaultValue = row.defaultValue;
     ImGui::AlignTextToFramePadding();
     if (row.missing) {
         ImGui::TextColored(kRefused, "%s", field.name.c_str());
@@ -277,13 +277,13 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     } else if (ImGui::SmallButton("reset")) {
         Apply(selected, row.component, field, defaultValue);
     } else if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("back to the default, %s", Normalised(defaultValue).dump().c_str());
+        ImGui::SetTooltip("back to the default, %s", defaultValue.dump().c_str());
     }
 
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    nlohmann::json edited = row.value;
-    const EditOutcome outcome = EditValue("##value", field, field.kind, edited, choices_, row.text);
+    // The editor changes the row's value in place; a refused one is read again from the scene.
+    const EditOutcome outcome = EditValue("##value", field, field.kind, row.value, choices_, row.text);
     Tooltip(field, defaultValue);
     shown_.push_back({row.component,
                       &field,
@@ -291,11 +291,8 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
                       {at.x + ImGui::GetContentRegionAvail().x, at.y + ImGui::GetFrameHeight()},
                       row.isDefault,
                       row.missing});
-    if (outcome == EditOutcome::Typing) {
-        row.value = std::move(edited);
-    } else if (outcome == EditOutcome::Write) {
-        row.value = edited;
-        Apply(selected, row.component, field, edited);
+    if (outcome == EditOutcome::Write) {
+        Apply(selected, row.component, field, row.value);
     }
     if (!refusal_.empty() && refusedField_ == &field && refusedComponent_ == row.component) {
         ImGui::PushStyleColor(ImGuiCol_Text, kRefused);

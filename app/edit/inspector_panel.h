@@ -60,6 +60,7 @@ private:
         size_t component = 0;
         const platform::FieldInfo* field = nullptr;
         nlohmann::json value;
+        nlohmann::json defaultValue;  // as the file would write it
         bool isDefault = false;
         bool missing = false;
         std::string text;  // a text field's characters while typed in

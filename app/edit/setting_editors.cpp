@@ -97,18 +97,26 @@ bool NameCombo(const char* id, const char* preview, bool missing, int count,
     return picked;
 }
 
+// The text a combo shows for a chosen name: the name, marked when it reaches nothing.
+const char* Preview(char (&buffer)[256], std::string_view name, bool missing) {
+    std::snprintf(buffer, sizeof buffer, "%.*s%s", static_cast<int>(name.size()), name.data(),
+                  missing ? "  (missing)" : "");
+    return buffer;
+}
+
 EditOutcome EditNameOf(const char* id, const std::vector<std::string>& names, nlohmann::json& value,
                        bool missing) {
+    char buffer[256];
+    const std::string* name = value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
     int chosen = -1;
-    std::string preview = kNone;
-    if (value.is_string()) {
-        const auto found = std::find(names.begin(), names.end(), value.get<std::string>());
+    if (name != nullptr) {
+        const auto found = std::find(names.begin(), names.end(), *name);
         chosen = found == names.end() ? -1 : static_cast<int>(found - names.begin());
-        preview = value.get<std::string>() + (missing ? "  (missing)" : "");
     }
     const bool picked = NameCombo(
-        id, preview.c_str(), missing, static_cast<int>(names.size()),
-        [&](int index) { return names[static_cast<size_t>(index)].c_str(); }, chosen);
+        id, name != nullptr ? Preview(buffer, *name, missing) : kNone, missing,
+        static_cast<int>(names.size()), [&](int index) { return names[static_cast<size_t>(index)].c_str(); },
+        chosen);
     if (!picked) {
         return EditOutcome::None;
     }
@@ -118,39 +126,49 @@ EditOutcome EditNameOf(const char* id, const std::vector<std::string>& names, nl
 
 EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& field,
                                    const EditChoices& choices, nlohmann::json& value, bool missing) {
-    // Only the components this setting accepts are offered.
-    std::vector<const EditChoices::ComponentChoice*> fitting;
-    for (const EditChoices::ComponentChoice& choice : choices.components) {
-        if (field.acceptsComponent == nullptr || field.acceptsComponent(*choice.component)) {
-            fitting.push_back(&choice);
-        }
+    const bool named = value.is_object() && value.contains("object") && value["object"].is_string();
+    const std::string* object = named ? &value["object"].get_ref<const std::string&>() : nullptr;
+    const std::string* kind = named && value.contains("kind") && value["kind"].is_string()
+                                  ? &value["kind"].get_ref<const std::string&>()
+                                  : nullptr;
+    char buffer[256];
+    const char* preview = kNone;
+    if (object != nullptr) {
+        std::snprintf(buffer, sizeof buffer, "%s on %s%s", kind != nullptr ? kind->c_str() : "a component",
+                      object->c_str(), missing ? "  (missing)" : "");
+        preview = buffer;
     }
-    int chosen = -1;
-    std::string preview = kNone;
-    if (value.is_object() && value.contains("object") && value["object"].is_string()) {
-        const std::string object = value["object"].get<std::string>();
-        const std::string kind = value.value("kind", "");
-        for (size_t index = 0; index < fitting.size() && chosen < 0; ++index) {
-            if (fitting[index]->object == object && (kind.empty() || fitting[index]->kind == kind)) {
-                chosen = static_cast<int>(index);
-            }
-        }
-        preview = (kind.empty() ? std::string("a component") : kind) + " on " + object +
-                  (missing ? "  (missing)" : "");
+    if (missing) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kMissing);
     }
-    const bool picked = NameCombo(
-        id, preview.c_str(), missing, static_cast<int>(fitting.size()),
-        [&](int index) { return fitting[static_cast<size_t>(index)]->shown.c_str(); }, chosen);
-    if (!picked) {
+    const bool open = ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge);
+    if (missing) {
+        ImGui::PopStyleColor();
+    }
+    if (!open) {
         return EditOutcome::None;
     }
-    if (chosen < 0) {
+    // Only the components this setting accepts are offered.
+    EditOutcome outcome = EditOutcome::None;
+    if (ImGui::Selectable(kNone, object == nullptr)) {
         value = nullptr;
-    } else {
-        value = {{"object", fitting[static_cast<size_t>(chosen)]->object},
-                 {"kind", fitting[static_cast<size_t>(chosen)]->kind}};
+        outcome = EditOutcome::Write;
     }
-    return EditOutcome::Write;
+    for (const EditChoices::ComponentChoice& choice : choices.components) {
+        if (field.acceptsComponent != nullptr && !field.acceptsComponent(*choice.component)) {
+            continue;
+        }
+        const bool chosen =
+            object != nullptr && choice.object == *object && (kind == nullptr || choice.kind == *kind);
+        ImGui::PushID(&choice);
+        if (ImGui::Selectable(choice.shown.c_str(), chosen) && outcome == EditOutcome::None) {
+            value = {{"object", choice.object}, {"kind", choice.kind}};
+            outcome = EditOutcome::Write;
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+    return outcome;
 }
 
 // What a new item of a list starts as.
@@ -251,16 +269,17 @@ bool NamesNothing(const EditChoices& choices, ValueKind kind, const nlohmann::js
     }
     switch (kind) {
         case ValueKind::Object:
-            return value.is_string() && FindInScene(*choices.runtime, value.get<std::string>()) == nullptr;
+            return value.is_string() &&
+                   FindInScene(*choices.runtime, value.get_ref<const std::string&>()) == nullptr;
         case ValueKind::Component:
             return value.is_object() && value.contains("object") && value["object"].is_string() &&
-                   FindInScene(*choices.runtime, value["object"].get<std::string>()) == nullptr;
+                   FindInScene(*choices.runtime, value["object"].get_ref<const std::string&>()) == nullptr;
         case ValueKind::Sprite:
             return value.is_string() &&
-                   choices.runtime->GetAssets().FindSprite(value.get<std::string>()) == nullptr;
+                   choices.runtime->GetAssets().FindSprite(value.get_ref<const std::string&>()) == nullptr;
         case ValueKind::SoundClip:
             return value.is_string() &&
-                   choices.runtime->GetAssets().FindSoundClip(value.get<std::string>()) == nullptr;
+                   choices.runtime->GetAssets().FindSoundClip(value.get_ref<const std::string&>()) == nullptr;
         default:
             return false;
     }
@@ -302,13 +321,14 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
         case ValueKind::Text: {
             if (field.namesScene) {
                 return EditNameOf(id, choices.scenes, value,
-                                  value.is_string() && !value.get<std::string>().empty() &&
+                                  value.is_string() && !value.get_ref<const std::string&>().empty() &&
                                       std::find(choices.scenes.begin(), choices.scenes.end(),
-                                                value.get<std::string>()) == choices.scenes.end());
+                                                value.get_ref<const std::string&>()) == choices.scenes.end());
             }
             // The characters being typed live in `text` while the field is active; elsewhere it shows
             // the value.
-            const std::string shown = value.is_string() ? value.get<std::string>() : std::string();
+            static const std::string kEmpty;
+            const std::string& shown = value.is_string() ? value.get_ref<const std::string&>() : kEmpty;
             const ImGuiID widget = ImGui::GetID(id);
             if (ImGui::GetActiveID() != widget) {
                 text = shown;
@@ -357,18 +377,22 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
                 }
                 return AfterWidget(changed);
             }
-            const std::string current =
-                value.is_string() ? value.get<std::string>() : field.enumNames.front();
+            const std::string& current =
+                value.is_string() ? value.get_ref<const std::string&>() : field.enumNames.front();
             if (!ImGui::BeginCombo(id, current.c_str())) {
                 return EditOutcome::None;
             }
             EditOutcome outcome = EditOutcome::None;
-            for (const std::string& member : field.enumNames) {
-                const bool chosen = member == current;
-                if (ImGui::Selectable(member.c_str(), chosen) && !chosen) {
-                    value = member;
-                    outcome = EditOutcome::Write;
+            size_t picked = field.enumNames.size();
+            for (size_t index = 0; index < field.enumNames.size(); ++index) {
+                const bool chosen = field.enumNames[index] == current;
+                if (ImGui::Selectable(field.enumNames[index].c_str(), chosen) && !chosen) {
+                    picked = index;
                 }
+            }
+            if (picked < field.enumNames.size()) {
+                value = field.enumNames[picked];  // after the loop: `current` may be the value itself
+                outcome = EditOutcome::Write;
             }
             ImGui::EndCombo();
             return outcome;
