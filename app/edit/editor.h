@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/edit/assets_panel.h"
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
 #include "app/edit/hierarchy_panel.h"
@@ -63,6 +65,13 @@ public:
     bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
     // The object of the running scene the file's object at `address` became; null when none.
     platform::GameObject* ObjectAt(const ObjectAddress& address);
+    const SceneRebuilder& Rebuilder() const { return rebuilder_; }
+    // Runs an action at the start of the next frame, before anything of the scene is drawn: a change of
+    // the tree asked for while a panel is drawn (the build it makes frees the objects the panels show).
+    void Later(std::function<void()> action) {
+        later_ = std::move(action);
+        RequestRedraw();
+    }
     // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
     // looks for it again (by its address) when this changed, since a build replaces every object.
     uint64_t Rebuilds() const { return rebuilds_; }
@@ -99,6 +108,7 @@ private:
     void DrawSelectionPanel();
     void DrawStatusBar();
     void DrawMarks();
+    void AcceptSpriteInView();
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
@@ -123,6 +133,7 @@ private:
     SceneRebuilder rebuilder_;
     Pending pending_ = Pending::None;
     uint64_t rebuilds_ = 0;
+    std::function<void()> later_;
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
@@ -131,6 +142,7 @@ private:
     HierarchyPanel hierarchy_;
     InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
     TransformHandles handles_{runtime_, document_, addresses_, edits_};
+    AssetsPanel assets_;
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;

@@ -1,10 +1,14 @@
 #include "tests/edit/editor_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
 #include "app/edit/edit_command.h"
+#include "app/edit/editor.h"
+#include "platform/devices/sdl/sdl_window.h"
 
 namespace pimo::testing {
 
@@ -33,6 +37,19 @@ void PushMouseMotion(platform::Vector2 window) {
     event.motion.x = static_cast<int>(std::lround(window.x));
     event.motion.y = static_cast<int>(std::lround(window.y));
     SDL_PushEvent(&event);
+}
+
+void MovePointer(Editor& editor, platform::Vector2 window) {
+    SDL_WarpMouseInWindow(editor.Window().Handle(), static_cast<int>(std::lround(window.x)),
+                          static_cast<int>(std::lround(window.y)));
+}
+
+void PressPointer(bool down) {
+    // Through the display's test extension, as a real button is.
+    const int result = std::system(down ? "xdotool mousedown 1" : "xdotool mouseup 1");
+    if (result != 0) {
+        ADD_FAILURE() << "xdotool did not press the pointer";
+    }
 }
 
 int DriveEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,

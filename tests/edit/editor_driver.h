@@ -20,6 +20,10 @@ namespace pimo::testing {
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
 void PushMouseButton(Uint32 type, platform::Vector2 window);
 void PushMouseMotion(platform::Vector2 window);
+// The display's own pointer, moved and pressed as a person's hand does (the panels read the pointer and
+// its buttons from the display, so a drag across frames is made there, not by pushed events).
+void MovePointer(Editor& editor, platform::Vector2 window);
+void PressPointer(bool down);
 
 // Runs the real editor for `frames` frames: `act` before a frame pushes its events, `look` after it is
 // drawn. What the editor told goes to `problems` when given.
