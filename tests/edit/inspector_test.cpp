@@ -343,5 +343,54 @@ TEST(InspectorTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNoth
     EXPECT_NE(changed[1].find(R"("volume": 0.25)"), std::string::npos) << changed[1];
 }
 
+// Dragging a number writes it as the pointer goes, so what it drives follows, and stops at the end of
+// its range however far the pointer goes; the whole drag undoes as one step.
+TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
+    const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+    {"name": "Speaker", "components": [{"kind": "SoundSource", "settings": {"volume": 0.5}}]}
+  ]}
+)";
+    OneSceneGame game("inspect-drag", scene);
+    std::optional<platform::Vector2> volume;
+    std::map<uint64_t, float> volumes;
+    uint64_t edits = 0;
+    size_t steps = 0;
+    const int result = DriveEditor(
+        game.Game(), "Scene", 14,
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 2) {
+                editor.Selection().Select(Find(editor, "Speaker"));
+            } else if (volume && frame == 4) {
+                // A real pointer: the panels see a held button only through the display.
+                testing::MovePointer(editor, *volume);
+            } else if (volume && frame == 5) {
+                testing::PressPointer(true);
+            } else if (volume && frame >= 6 && frame <= 11) {
+                testing::MovePointer(
+                    editor, *volume + platform::Vector2{40.0f * static_cast<float>(frame - 5), 0.0f});
+            } else if (volume && frame == 12) {
+                testing::PressPointer(false);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 3) {
+                const InspectorPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
+                ASSERT_NE(shown, nullptr);
+                volume = Middle(*shown);
+            }
+            const platform::Component& source =
+                *Find(editor, "Speaker")->GetComponent<platform::SoundSource>();
+            volumes[frame] = *source.Type().FindField(platform::Name("volume"))->get(source).Get<float>();
+            edits = editor.Edits().Count();
+            steps = editor.Document().History().UndoCount();
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_GT(volumes[7], 0.5f);  // already moving while the button is held
+    EXPECT_LT(volumes[7], 1.0f);
+    EXPECT_FLOAT_EQ(volumes[14], 1.0f);
+    EXPECT_GT(edits, 2u);
+    EXPECT_EQ(steps, 1u);
+}
+
 }  // namespace
 }  // namespace pimo
