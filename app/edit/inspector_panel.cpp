@@ -19,10 +19,6 @@ namespace {
 
 const ImVec4 kRefused{1.0f, 0.45f, 0.35f, 1.0f};
 
-std::string PathOf(const platform::GameObject& object) {
-    return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
-}
-
 // Numbers as a float holds them, so a file's 0.1 and a component's 0.1f compare equal.
 nlohmann::json Normalised(const nlohmann::json& value) {
     if (value.is_number_float()) {
@@ -89,20 +85,27 @@ void InspectorPanel::SetGameNames(std::vector<std::string> sprites, std::vector<
 
 void InspectorPanel::GatherChoices() {
     choices_.runtime = &runtime_;
-    choices_.objects.clear();
-    choices_.components.clear();
-    const auto gather = [&](const auto& self, platform::GameObject& object, const std::string& path) -> void {
-        choices_.objects.push_back(path);
-        for (size_t index = 0; index < object.ComponentCount(); ++index) {
-            const platform::Component& component = object.GetComponentAt(index);
-            const std::string kind(component.Type().TypeName());
-            choices_.components.push_back({path, kind, &component, kind + " on " + path});
-        }
-        for (platform::GameObject* child : object.Children()) {
-            self(self, *child, path + "/" + child->Name());
-        }
+    choices_.sceneStale = true;
+    if (choices_.gatherScene) {
+        return;
+    }
+    choices_.gatherScene = [this](EditChoices& choices) {
+        choices.objects.clear();
+        choices.components.clear();
+        const auto gather = [&](const auto& self, platform::GameObject& object,
+                                const std::string& path) -> void {
+            choices.objects.push_back(path);
+            for (size_t index = 0; index < object.ComponentCount(); ++index) {
+                const platform::Component& component = object.GetComponentAt(index);
+                const std::string kind(component.Type().TypeName());
+                choices.components.push_back({path, kind, &component, kind + " on " + path});
+            }
+            for (platform::GameObject* child : object.Children()) {
+                self(self, *child, path + "/" + child->Name());
+            }
+        };
+        runtime_.ForEachRootInPlay([&](platform::GameObject& root) { gather(gather, root, root.Name()); });
     };
-    runtime_.ForEachRootInPlay([&](platform::GameObject& root) { gather(gather, root, root.Name()); });
 }
 
 void InspectorPanel::Refresh(platform::GameObject& selected) {

@@ -4,9 +4,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 
 #include "app/edit/live_value.h"
@@ -63,40 +63,6 @@ EditOutcome AfterWidget(bool changed) {
     return EditOutcome::None;
 }
 
-// A combo of names with "none" first; `chosen` is -1 for none. Long lists are drawn only where seen.
-bool NameCombo(const char* id, const char* preview, bool missing, int count,
-               const std::function<const char*(int)>& nameAt, int& chosen) {
-    if (missing) {
-        ImGui::PushStyleColor(ImGuiCol_Text, kMissing);
-    }
-    const bool open = ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge);
-    if (missing) {
-        ImGui::PopStyleColor();
-    }
-    if (!open) {
-        return false;
-    }
-    bool picked = false;
-    if (ImGui::Selectable(kNone, chosen < 0)) {
-        chosen = -1;
-        picked = true;
-    }
-    ImGuiListClipper clipper;
-    clipper.Begin(count);
-    while (clipper.Step()) {
-        for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index) {
-            ImGui::PushID(index);
-            if (ImGui::Selectable(nameAt(index), index == chosen)) {
-                chosen = index;
-                picked = true;
-            }
-            ImGui::PopID();
-        }
-    }
-    ImGui::EndCombo();
-    return picked;
-}
-
 // The text a combo shows for a chosen name: the name, marked when it reaches nothing.
 const char* Preview(char (&buffer)[256], std::string_view name, bool missing) {
     std::snprintf(buffer, sizeof buffer, "%.*s%s", static_cast<int>(name.size()), name.data(),
@@ -104,28 +70,53 @@ const char* Preview(char (&buffer)[256], std::string_view name, bool missing) {
     return buffer;
 }
 
-EditOutcome EditNameOf(const char* id, const std::vector<std::string>& names, nlohmann::json& value,
-                       bool missing) {
+bool OpenCombo(const char* id, const char* preview, bool missing) {
+    if (missing) {
+        ImGui::PushStyleColor(ImGuiCol_Text, kMissing);
+    }
+    const bool open = ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge);
+    if (missing) {
+        ImGui::PopStyleColor();
+    }
+    return open;
+}
+
+// A combo of names with "none" first. Long lists are drawn only where seen; `scene` lists are gathered
+// when first opened after the scene changed.
+EditOutcome EditNameOf(const char* id, EditChoices& choices, const std::vector<std::string>& names,
+                       nlohmann::json& value, bool missing) {
     char buffer[256];
     const std::string* name = value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
-    int chosen = -1;
-    if (name != nullptr) {
-        const auto found = std::find(names.begin(), names.end(), *name);
-        chosen = found == names.end() ? -1 : static_cast<int>(found - names.begin());
-    }
-    const bool picked = NameCombo(
-        id, name != nullptr ? Preview(buffer, *name, missing) : kNone, missing,
-        static_cast<int>(names.size()), [&](int index) { return names[static_cast<size_t>(index)].c_str(); },
-        chosen);
-    if (!picked) {
+    if (!OpenCombo(id, name != nullptr ? Preview(buffer, *name, missing) : kNone, missing)) {
         return EditOutcome::None;
     }
-    value = chosen < 0 ? nlohmann::json() : nlohmann::json(names[static_cast<size_t>(chosen)]);
+    choices.GatherScene();
+    size_t picked = SIZE_MAX;
+    if (ImGui::Selectable(kNone, name == nullptr)) {
+        picked = names.size();
+    }
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(names.size()));
+    while (clipper.Step()) {
+        for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index) {
+            const std::string& each = names[static_cast<size_t>(index)];
+            ImGui::PushID(index);
+            if (ImGui::Selectable(each.c_str(), name != nullptr && each == *name)) {
+                picked = static_cast<size_t>(index);
+            }
+            ImGui::PopID();
+        }
+    }
+    ImGui::EndCombo();
+    if (picked == SIZE_MAX) {
+        return EditOutcome::None;
+    }
+    value = picked == names.size() ? nlohmann::json() : nlohmann::json(names[picked]);
     return EditOutcome::Write;
 }
 
-EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& field,
-                                   const EditChoices& choices, nlohmann::json& value, bool missing) {
+EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& field, EditChoices& choices,
+                                   nlohmann::json& value, bool missing) {
     const bool named = value.is_object() && value.contains("object") && value["object"].is_string();
     const std::string* object = named ? &value["object"].get_ref<const std::string&>() : nullptr;
     const std::string* kind = named && value.contains("kind") && value["kind"].is_string()
@@ -138,16 +129,10 @@ EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& fi
                       object->c_str(), missing ? "  (missing)" : "");
         preview = buffer;
     }
-    if (missing) {
-        ImGui::PushStyleColor(ImGuiCol_Text, kMissing);
-    }
-    const bool open = ImGui::BeginCombo(id, preview, ImGuiComboFlags_HeightLarge);
-    if (missing) {
-        ImGui::PopStyleColor();
-    }
-    if (!open) {
+    if (!OpenCombo(id, preview, missing)) {
         return EditOutcome::None;
     }
+    choices.GatherScene();
     // Only the components this setting accepts are offered.
     EditOutcome outcome = EditOutcome::None;
     if (ImGui::Selectable(kNone, object == nullptr)) {
@@ -196,7 +181,7 @@ nlohmann::json NewItem(const platform::FieldInfo& field, ValueKind kind) {
 }
 
 EditOutcome EditList(const char* id, const platform::FieldInfo& field, nlohmann::json& value,
-                     const EditChoices& choices, std::string& text) {
+                     EditChoices& choices, std::string& text) {
     if (!value.is_array()) {
         value = nlohmann::json::array();
     }
@@ -286,7 +271,7 @@ bool NamesNothing(const EditChoices& choices, ValueKind kind, const nlohmann::js
 }
 
 EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKind kind, nlohmann::json& value,
-                      const EditChoices& choices, std::string& text) {
+                      EditChoices& choices, std::string& text) {
     const bool ranged = field.range.has_value();
     const float low = ranged ? field.range->first : 0.0f;
     const float high = ranged ? field.range->second : 0.0f;
@@ -320,7 +305,7 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
         }
         case ValueKind::Text: {
             if (field.namesScene) {
-                return EditNameOf(id, choices.scenes, value,
+                return EditNameOf(id, choices, choices.scenes, value,
                                   value.is_string() && !value.get_ref<const std::string&>().empty() &&
                                       std::find(choices.scenes.begin(), choices.scenes.end(),
                                                 value.get_ref<const std::string&>()) == choices.scenes.end());
@@ -398,13 +383,13 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
             return outcome;
         }
         case ValueKind::Object:
-            return EditNameOf(id, choices.objects, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.objects, value, NamesNothing(choices, kind, value));
         case ValueKind::Component:
             return EditComponentReference(id, field, choices, value, NamesNothing(choices, kind, value));
         case ValueKind::Sprite:
-            return EditNameOf(id, choices.sprites, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.sprites, value, NamesNothing(choices, kind, value));
         case ValueKind::SoundClip:
-            return EditNameOf(id, choices.soundClips, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.soundClips, value, NamesNothing(choices, kind, value));
         case ValueKind::List:
             return EditList(id, field, value, choices, text);
         case ValueKind::None:
