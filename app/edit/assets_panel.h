@@ -1,6 +1,12 @@
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/scene_files/asset_catalog.h"
+#include "platform/vector.h"
 
 namespace pimo {
 
@@ -10,6 +16,19 @@ namespace pimo {
 class AssetsPanel {
 public:
     void Draw(const platform::AssetCatalog& catalog);
+
+    // Where the last drawing put the row of a sprite or sound id, in window points; nothing when it
+    // showed none.
+    struct Row {
+        const std::string* id = nullptr;
+        platform::Vector2 min, max;
+    };
+    std::optional<Row> RowOf(std::string_view id) const;
+
+private:
+    void DrawIds(const std::set<std::string, std::less<>>& ids, const char* payload, const char* label);
+
+    std::vector<Row> rows_;
 };
 
 }  // namespace pimo

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/edit/tree_actions.h"
+#include "app/edit/tree_edits.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
@@ -56,6 +57,15 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
+    inspector_.SetRename([this](platform::GameObject& object, const std::string& name) {
+        if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
+            Later([this, address = *address, name] {
+                if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
+                    ShowStatus(problem, true);
+                }
+            });
+        }
+    });
     UpdateTitle();
 }
 
@@ -72,7 +82,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             const platform::Vector2 point{static_cast<float>(event.button.x),
                                           static_cast<float>(event.button.y)};
-            if (OverPanel(point)) {
+            // A click that closes an open menu is the menu's, not the scene's.
+            if (OverPanel(point) || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
                 break;
             }
             if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -280,6 +291,13 @@ void Editor::DrawPanels() {
     ImGui::SetNextWindowSize({treeWidth, treeHeight});
     if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
         hierarchy_.Draw(runtime_, selection_);
+        if (hierarchy_.TakeMenuRequest()) {
+            ImGui::OpenPopup("object menu");
+        }
+        if (ImGui::BeginPopup("object menu")) {
+            DrawObjectMenuItems(*this);
+            ImGui::EndPopup();
+        }
     }
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
@@ -414,6 +432,12 @@ SaveOutcome Editor::Save(bool overwrite) {
 }
 
 void Editor::RunPending() {
+    // What the last drawing asked for comes first: it was made from the objects that drawing showed.
+    std::vector<std::function<void()>> actions;
+    actions.swap(later_);
+    for (const std::function<void()>& action : actions) {
+        action();
+    }
     const Pending pending = pending_;
     pending_ = Pending::None;
     if (pending == Pending::Undo && !Undo()) {
@@ -421,18 +445,15 @@ void Editor::RunPending() {
     } else if (pending == Pending::Redo && !Redo()) {
         ShowStatus("nothing to redo", false);
     }
-    if (later_) {
-        const std::function<void()> action = std::move(later_);
-        later_ = nullptr;
-        action();
-    }
 }
 
 bool Editor::Undo() {
     if (!document_.Undo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Redo();  // the file and the running scene stay as one; the status line says why
+    }
     return true;
 }
 
@@ -440,7 +461,9 @@ bool Editor::Redo() {
     if (!document_.Redo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Undo();
+    }
     return true;
 }
 

@@ -60,8 +60,9 @@ public:
     bool Undo();
     bool Redo();
     // Builds the running scene again from the document's text (after a change of the tree), then selects
-    // the object at `select`, or keeps the selection's place in the file when none is given. False, with
-    // the problems in the status line and the scene as it was, when the text does not build.
+    // the object at `select` (nothing for the empty address), or keeps the selection's place in the file
+    // when none is given. False, with the problems in the status line and the scene as it was, when the
+    // text does not build.
     bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
     // The object of the running scene the file's object at `address` became; null when none.
     platform::GameObject* ObjectAt(const ObjectAddress& address);
@@ -69,7 +70,7 @@ public:
     // Runs an action at the start of the next frame, before anything of the scene is drawn: a change of
     // the tree asked for while a panel is drawn (the build it makes frees the objects the panels show).
     void Later(std::function<void()> action) {
-        later_ = std::move(action);
+        later_.push_back(std::move(action));
         RequestRedraw();
     }
     // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
@@ -87,6 +88,7 @@ public:
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
     InspectorPanel& Inspector() { return inspector_; }
     TransformHandles& Handles() { return handles_; }
+    const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
@@ -133,7 +135,7 @@ private:
     SceneRebuilder rebuilder_;
     Pending pending_ = Pending::None;
     uint64_t rebuilds_ = 0;
-    std::function<void()> later_;
+    std::vector<std::function<void()>> later_;  // in the order asked
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;

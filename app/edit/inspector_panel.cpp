@@ -183,7 +183,10 @@ void InspectorPanel::DrawObject(platform::GameObject& selected, bool inFile) {
     nameText_.resize(std::char_traits<char>::length(nameText_.c_str()));
     if (ImGui::IsItemDeactivatedAfterEdit() && nameText_ != selected.Name()) {
         refusedField_ = nullptr;
-        refusal_ = edits_.SetName(selected, nameText_);
+        refusal_ = nameText_.empty() ? "an object needs a name" : std::string();
+        if (!nameText_.empty() && rename_) {
+            rename_(selected, nameText_);
+        }
         nameText_ = selected.Name();
     }
     bool active = selected.ActiveSelf();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -35,6 +36,12 @@ public:
     // The game's sprites, sound clips and scenes, which settings that name one choose from.
     void SetGameNames(std::vector<std::string> sprites, std::vector<std::string> soundClips,
                       std::vector<std::string> scenes);
+
+    // How a name typed into the name field is given to the object: a rename is a change of the tree (the
+    // references to the object follow it), which the editor carries out.
+    void SetRename(std::function<void(platform::GameObject&, const std::string&)> rename) {
+        rename_ = std::move(rename);
+    }
 
     // Draws into the current window; null draws nothing but ends any gesture.
     void Draw(platform::GameObject* selected);
@@ -83,6 +90,7 @@ private:
     SceneEdits& edits_;
     EditStep step_;
     EditChoices choices_;
+    std::function<void(platform::GameObject&, const std::string&)> rename_;
 
     // What the rows show, read again only when the selection, the scene file or the scene's edits change.
     const platform::GameObject* shownObject_ = nullptr;

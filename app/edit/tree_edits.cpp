@@ -43,9 +43,26 @@ std::string TreeEdits::AddSprite(const ObjectAddress& parent, std::string_view s
 
 std::string TreeEdits::Remove(const ObjectAddress& object) {
     SceneDocument& document = editor_.Document();
-    ObjectAddress parent(object.begin(), object.end() - (object.empty() ? 0 : 1));
+    // Its parent is selected after it, or nothing for a root (no object has the empty address).
+    const ObjectAddress parent(object.begin(), object.end() - (object.empty() ? 0 : 1));
     return Apply([&](ObjectAddress&) { return document.RemoveObject(object); }, document.PathOf(object),
-                 false, parent.empty() ? std::nullopt : std::optional<ObjectAddress>(parent));
+                 false, parent);
+}
+
+std::string TreeEdits::Rename(const ObjectAddress& object, const std::string& name) {
+    SceneDocument& document = editor_.Document();
+    if (object.empty() || document.Name(object) == name) {
+        return object.empty() ? "the scene file has no such object" : "";
+    }
+    if (document.FreeName({object.begin(), object.end() - 1}, name) != name) {
+        return "another object beside it is called " + platform::Quoted(name);
+    }
+    return Apply(
+        [&](ObjectAddress& placed) {
+            placed = object;
+            return document.SetObjectMember(object, "name", name);
+        },
+        document.PathOf(object), true);
 }
 
 std::string TreeEdits::Duplicate(const ObjectAddress& object) {

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/edit/assets_panel.h"
 #include "app/edit/editor.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/live_value.h"
 #include "app/edit/tree_edits.h"
+#include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/physics/box_collider_2d.h"
@@ -183,6 +185,18 @@ TEST(EditorTreeTest, EveryChangeOfTheTreeReachesTheSceneAndItsUndoGivesTheOpened
              EXPECT_NE(editor.Document().Text().Text().find(R"({"object": "Girl/HomeButton", "kind")"),
                        std::string::npos);
          }},
+        {"the canvas renamed, the paths through it following",
+         [&](TreeEdits& edits, SceneDocument& d) {
+             EXPECT_NE(edits.Rename(at(d, "Canvas"), "Girl"), "");  // a sibling's name
+             return edits.Rename(at(d, "Canvas"), "Panel");
+         },
+         [](Editor& editor) {
+             EXPECT_EQ(ParentOf(editor, "Panel/HomeButton"), "Panel");
+             EXPECT_NE(editor.Document().Text().Text().find(R"({"object": "Panel/HomeButton", "kind")"),
+                       std::string::npos);
+             EXPECT_NE(editor.Document().Text().Text().find(R"("deactivate": ["Cake", "Panel/HintHand"],)"),
+                       std::string::npos);
+         }},
         {"a hint removed, and from the list that named it",
          [&](TreeEdits& edits, SceneDocument& d) { return edits.Remove(at(d, "Canvas/HintHand")); },
          [](Editor& editor) {
@@ -263,6 +277,110 @@ TEST(EditorTreeTest, EveryChangeOfTheTreeReachesTheSceneAndItsUndoGivesTheOpened
             });
         ASSERT_EQ(result, 0);
     }
+}
+
+// Ctrl+D duplicates the selection and selects the copy; Delete removes the selection; each is a step.
+TEST(EditorTreeTest, KeysDuplicateAndRemoveTheSelection) {
+    testing::OneSceneGame game("edit-tree-keys", kThree);
+    const std::string opened = ReadBytes(game.Scene());
+    std::map<uint64_t, std::string> trees;
+    std::map<uint64_t, std::string> selected;
+    const int result = testing::DriveEditor(
+        game.Game(), "Scene", 6,
+        [&](uint64_t frame, Editor&) {
+            if (frame == 2) {
+                testing::PushKey(SDLK_d, KMOD_LCTRL);
+            } else if (frame == 3) {
+                testing::PushKey(SDLK_DELETE);
+            } else if (frame == 4 || frame == 5) {
+                testing::PushKey(SDLK_z, KMOD_LCTRL);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 1) {
+                editor.Selection().Select(FindInScene(editor.GetRuntime(), "High"));
+            }
+            trees[frame] = FileTree(editor.Document()) + " / " + SceneTree(editor);
+            selected[frame] =
+                editor.Selection().Selected() != nullptr ? editor.Selection().Selected()->Name() : "";
+            if (frame == 6) {
+                EXPECT_EQ(editor.Document().Text().Text(), opened);
+            }
+        });
+    ASSERT_EQ(result, 0);
+    // Each key is carried out before the frame it came in is drawn.
+    const std::string both = "Main Camera, High(Inner), High 2(Inner), Low";
+    const std::string none = "Main Camera, High(Inner), Low";
+    EXPECT_EQ(trees[2], both + " / " + both);
+    EXPECT_EQ(selected[2], "High 2");
+    EXPECT_EQ(trees[3], none + " / " + none);
+    EXPECT_EQ(selected[3], "");
+    EXPECT_EQ(trees[4], trees[2]);
+    EXPECT_EQ(trees[5], trees[3]);
+}
+
+// Sprites dragged from the assets panel: onto the scene view, a new root object where it was let go; onto
+// a row, a new child of it. Each is one step.
+TEST(EditorTreeTest, ASpriteDraggedFromTheAssetsAddsAnObjectWhereItIsDropped) {
+    const platform::Vector2 world{1.0f, -1.5f};
+    std::string opened;
+    std::map<std::string, std::optional<platform::Vector3>> placed;
+    std::string afterUndo;
+    const auto press = [](Editor& editor, uint64_t frame, uint64_t start, platform::Vector2 from,
+                          platform::Vector2 to) {
+        if (frame == start) {
+            testing::MovePointer(editor, from);
+        } else if (frame == start + 1) {
+            testing::PressPointer(true);
+        } else if (frame == start + 2) {
+            testing::MovePointer(editor, from + platform::Vector2{12.0f, 0.0f});
+        } else if (frame == start + 3 || frame == start + 4) {
+            testing::MovePointer(editor, to);
+        } else if (frame == start + 5) {
+            testing::PressPointer(false);
+        }
+    };
+    const auto middle = [](platform::Vector2 min, platform::Vector2 max) { return (min + max) * 0.5f; };
+    const int result = testing::DriveEditor(
+        testing::SourceDir() / "games/pimo", "Feeding", 20,
+        [&](uint64_t frame, Editor& editor) {
+            const std::optional<AssetsPanel::Row> core = editor.Assets().RowOf("AppleCore");
+            const std::optional<AssetsPanel::Row> bitten = editor.Assets().RowOf("AppleBitten");
+            const platform::GameObject* girl = FindInScene(editor.GetRuntime(), "Girl");
+            const std::optional<HierarchyPanel::Row> girlRow =
+                girl != nullptr ? editor.Hierarchy().RowOf(*girl) : std::nullopt;
+            ASSERT_TRUE(core && bitten && girlRow);
+            const platform::Camera* camera = platform::Camera::Main(editor.GetRuntime());
+            const platform::Vector3 screen = camera->WorldToScreen({world.x, world.y, 0.0f});
+            if (frame >= 2 && frame <= 7) {
+                press(editor, frame, 2, middle(core->min, core->max),
+                      editor.View().ScreenToWindow({screen.x, screen.y}));
+            } else if (frame >= 9 && frame <= 14) {
+                press(editor, frame, 9, middle(bitten->min, bitten->max), middle(girlRow->min, girlRow->max));
+            } else if (frame == 16 || frame == 17) {
+                testing::PushKey(SDLK_z, KMOD_LCTRL);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 1) {
+                opened = editor.Document().Text().Text();
+            } else if (frame == 15) {
+                for (const char* path : {"AppleCore", "Girl/AppleBitten"}) {
+                    const platform::GameObject* object = FindInScene(editor.GetRuntime(), path);
+                    placed[path] = object != nullptr ? std::optional(object->LocalPosition()) : std::nullopt;
+                }
+                EXPECT_EQ(editor.Document().History().UndoCount(), 2u);
+            } else if (frame == 20) {
+                afterUndo = editor.Document().Text().Text();
+            }
+        });
+    ASSERT_EQ(result, 0);
+    ASSERT_TRUE(placed["AppleCore"]);
+    EXPECT_NEAR(placed["AppleCore"]->x, world.x, 0.02f);
+    EXPECT_NEAR(placed["AppleCore"]->y, world.y, 0.02f);
+    ASSERT_TRUE(placed["Girl/AppleBitten"]);
+    EXPECT_EQ(*placed["Girl/AppleBitten"], (platform::Vector3{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(afterUndo, opened);
 }
 
 }  // namespace

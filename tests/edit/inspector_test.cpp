@@ -94,7 +94,7 @@ const std::string kNamesScene = std::string(R"({"objects": [)") + kCamera + R"(,
 )";
 
 // Every setting each component's kind declares is drawn, once, and no other; what the file leaves out
-// shows as the default; a name that no longer reaches anything (its object was renamed) shows as missing.
+// shows as the default; a name that no longer reaches anything in the running scene shows as missing.
 TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissingNamesMarked) {
     OneSceneGame names("inspect-names", kNamesScene, R"({"sprites": ["Dot"]})");
     struct Case {
@@ -120,7 +120,7 @@ TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissi
             [&](uint64_t frame, Editor& editor) {
                 if (frame == 2) {
                     if (food) {
-                        ASSERT_EQ(editor.Edits().SetName(*Find(editor, "Target"), "Moved"), "");
+                        Find(editor, "Target")->SetName("Moved");  // behind the file's back
                     }
                     editor.Selection().Select(Find(editor, each.object));
                 }
@@ -390,6 +390,50 @@ TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
     EXPECT_FLOAT_EQ(volumes[14], 1.0f);
     EXPECT_GT(edits, 2u);
     EXPECT_EQ(steps, 1u);
+}
+
+// A name typed into the name field renames the object as a change of the tree: what named it by its
+// path names it by its new one.
+TEST(InspectorTest, ANameTypedInRenamesTheObjectAndWhatNamedItFollows) {
+    OneSceneGame game("inspect-rename", kNamesScene, R"({"sprites": ["Dot"]})");
+    std::optional<platform::Vector2> nameField;
+    std::string zone;
+    std::string renamed;
+    const int result = DriveEditor(
+        game.Game(), "Scene", 50,
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 2) {
+                editor.Selection().Select(Find(editor, "Target"));
+            } else if (nameField && (frame == 30 || frame == 32)) {
+                PushClick(*nameField);  // a double-click selects the one word of the name
+            } else if (frame == 34) {
+                PushText("Goal");
+            } else if (frame == 35) {
+                PushKeyEdge(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+            } else if (frame == 36) {
+                PushKeyEdge(SDL_KEYUP, SDL_SCANCODE_RETURN);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 3) {
+                // The name field is the first line under the selection's path.
+                const ImGuiWindow* panel = ImGui::FindWindowByName("Selection");
+                ASSERT_NE(panel, nullptr);
+                const float line = ImGui::GetTextLineHeightWithSpacing();
+                nameField =
+                    platform::Vector2{panel->DC.CursorStartPos.x + 20.0f,
+                                      panel->DC.CursorStartPos.y + line + ImGui::GetFrameHeight() * 0.5f};
+            }
+            platform::GameObject* selected = editor.Selection().Selected();
+            renamed = selected != nullptr ? selected->Name() : "(none)";
+            zone = std::string(editor.Document()
+                                   .Text()
+                                   .ValueAt("/objects/2/components/1/settings/girlDropZone")
+                                   .value_or("(none)"));
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(renamed, "Goal");
+    EXPECT_EQ(zone, "\"Goal\"");
 }
 
 }  // namespace

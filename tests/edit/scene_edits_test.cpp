@@ -210,24 +210,18 @@ TEST(SceneEditsTest, AnEditedBlendModeIsAppliedAtOnceByTheScriptThatHearsIt) {
     EXPECT_EQ(blend("Edited"), blend("Added"));
 }
 
-// A rename and a switch off reach the object and its one line of the file; the old name finds nothing
-// after the rename, and an empty name is refused.
-TEST(SceneEditsTest, ARenameAndASwitchOffReachTheObjectAndOneLineEach) {
+// A switch off reaches the object and its one line of the file.
+TEST(SceneEditsTest, ASwitchOffReachesTheObjectAndOneLineOfTheFile) {
     EditedScene scene(kDemo, "Feeding");
     const std::string before = scene.Document().Text().Text();
     platform::GameObject& cheer = scene.Object("Cheer");
-    EXPECT_EQ(scene.Edits().SetName(cheer, ""), "an object needs a name");
-    EXPECT_EQ(scene.Document().Text().Text(), before);
-    ASSERT_EQ(scene.Edits().SetName(cheer, "Applause"), "");
     ASSERT_EQ(scene.Edits().SetActive(cheer, false), "");
-    EXPECT_EQ(cheer.Name(), "Applause");
     EXPECT_FALSE(cheer.ActiveSelf());
     const std::vector<std::string> changed = testing::ChangedLines(before, scene.Document().Text().Text());
     ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
-    EXPECT_NE(changed[1].find(R"({"name": "Applause", "active": false, "components")"), std::string::npos)
+    EXPECT_NE(changed[1].find(R"({"name": "Cheer", "active": false, "components")"), std::string::npos)
         << changed[1];
-    EXPECT_EQ(FindInScene(scene.Runtime(), "Cheer"), nullptr);
-    EXPECT_EQ(scene.Edits().Count(), 2u);
+    EXPECT_EQ(scene.Edits().Count(), 1u);
 }
 
 }  // namespace
