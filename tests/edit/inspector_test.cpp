@@ -89,7 +89,8 @@ const std::string kNamesScene = std::string(R"({"objects": [)") + kCamera + R"(,
                                              "foodSprites": ["Dot", "Dot"]}}]},
     {"name": "Canvas", "children": [
       {"name": "Button", "components": [{"kind": "UiRectangle", "settings": {"size": [200, 100]}},
-                                        {"kind": "UiImage"}, {"kind": "UiButton"}]}]}
+                                        {"kind": "UiImage"}, {"kind": "UiButton"}]},
+      {"name": "Label", "components": [{"kind": "UiRectangle"}, {"kind": "TextLabel", "settings": {"text": "Hi"}}]}]}
   ]}
 )";
 
@@ -392,48 +393,66 @@ TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
     EXPECT_EQ(steps, 1u);
 }
 
-// A name typed into the name field renames the object as a change of the tree: what named it by its
-// path names it by its new one.
-TEST(InspectorTest, ANameTypedInRenamesTheObjectAndWhatNamedItFollows) {
-    OneSceneGame game("inspect-rename", kNamesScene, R"({"sprites": ["Dot"]})");
-    std::optional<platform::Vector2> nameField;
-    std::string zone;
-    std::string renamed;
-    const int result = DriveEditor(
-        game.Game(), "Scene", 50,
-        [&](uint64_t frame, Editor& editor) {
-            if (frame == 2) {
-                editor.Selection().Select(Find(editor, "Target"));
-            } else if (nameField && (frame == 30 || frame == 32)) {
-                PushClick(*nameField);  // a double-click selects the one word of the name
-            } else if (frame == 34) {
-                PushText("Goal");
-            } else if (frame == 35) {
-                PushKeyEdge(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
-            } else if (frame == 36) {
-                PushKeyEdge(SDL_KEYUP, SDL_SCANCODE_RETURN);
-            }
-        },
-        [&](uint64_t frame, Editor& editor) {
-            if (frame == 3) {
-                // The name field is the first line under the selection's path.
-                const ImGuiWindow* panel = ImGui::FindWindowByName("Selection");
-                ASSERT_NE(panel, nullptr);
-                const float line = ImGui::GetTextLineHeightWithSpacing();
-                nameField =
-                    platform::Vector2{panel->DC.CursorStartPos.x + 20.0f,
-                                      panel->DC.CursorStartPos.y + line + ImGui::GetFrameHeight() * 0.5f};
-            }
-            platform::GameObject* selected = editor.Selection().Selected();
-            renamed = selected != nullptr ? selected->Name() : "(none)";
-            zone = std::string(editor.Document()
-                                   .Text()
-                                   .ValueAt("/objects/2/components/1/settings/girlDropZone")
-                                   .value_or("(none)"));
-        });
-    ASSERT_EQ(result, 0);
-    EXPECT_EQ(renamed, "Goal");
-    EXPECT_EQ(zone, "\"Goal\"");
+// Text typed in is written once the field is left: into a text setting as one value, and into the name
+// field as a rename, a change of the tree after which what named the object by its path names it by its
+// new one.
+TEST(InspectorTest, TextTypedInIsWrittenAndANewNameIsFollowedByWhatNamedTheObject) {
+    struct Case {
+        const char* object;
+        const char* setting;  // null: the object's name
+        const char* typed;
+        const char* pointer;  // where the file shows it
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Target", nullptr, "Goal", "/objects/2/components/1/settings/girlDropZone", "\"Goal\""},
+        {"Canvas/Label", "text", "Hello", "/objects/3/children/1/components/1/settings/text", "\"Hello\""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        OneSceneGame game("inspect-typed", kNamesScene, R"({"sprites": ["Dot"]})");
+        std::optional<platform::Vector2> field;
+        std::string written;
+        std::string selected;
+        const int result = DriveEditor(
+            game.Game(), "Scene", 50,
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 2) {
+                    editor.Selection().Select(Find(editor, each.object));
+                } else if (field && (frame == 30 || frame == 32)) {
+                    PushClick(*field);  // a double-click selects the one word there
+                } else if (frame == 34) {
+                    PushText(each.typed);
+                } else if (frame == 35) {
+                    PushKeyEdge(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+                } else if (frame == 36) {
+                    PushKeyEdge(SDL_KEYUP, SDL_SCANCODE_RETURN);
+                }
+            },
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 3 && each.setting != nullptr) {
+                    const InspectorPanel::ShownSetting* shown = ShownOf(editor, "TextLabel", each.setting);
+                    ASSERT_NE(shown, nullptr);
+                    field = platform::Vector2{shown->min.x + 10.0f, Middle(*shown).y};
+                } else if (frame == 3) {
+                    // The name field is the first line under the selection's path.
+                    const ImGuiWindow* panel = ImGui::FindWindowByName("Selection");
+                    ASSERT_NE(panel, nullptr);
+                    const float line = ImGui::GetTextLineHeightWithSpacing();
+                    field =
+                        platform::Vector2{panel->DC.CursorStartPos.x + 10.0f,
+                                          panel->DC.CursorStartPos.y + line + ImGui::GetFrameHeight() * 0.5f};
+                }
+                platform::GameObject* object = editor.Selection().Selected();
+                selected = object != nullptr ? object->Name() : "(none)";
+                written = std::string(editor.Document().Text().ValueAt(each.pointer).value_or("(none)"));
+            });
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(written, each.written);
+        if (each.setting == nullptr) {
+            EXPECT_EQ(selected, each.typed);
+        }
+    }
 }
 
 }  // namespace
