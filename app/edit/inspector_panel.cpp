@@ -96,7 +96,7 @@ void InspectorPanel::GatherChoices() {
                                 const std::string& path) -> void {
             choices.objects.push_back(path);
             for (size_t index = 0; index < object.ComponentCount(); ++index) {
-                const platform::Component& component = object.GetComponentAt(index);
+                platform::Component& component = object.GetComponentAt(index);
                 const std::string kind(component.Type().TypeName());
                 choices.components.push_back({path, kind, &component, kind + " on " + path});
             }
@@ -109,10 +109,13 @@ void InspectorPanel::GatherChoices() {
 }
 
 void InspectorPanel::Refresh(platform::GameObject& selected) {
-    if (shownObject_ == &selected && shownEdits_ == edits_.Count() && shownText_ == document_.Text().Text()) {
+    // A scene built again from its file has new objects, wherever they lie.
+    if (shownObject_ == &selected && shownEdits_ == edits_.Count() &&
+        shownLoads_ == runtime_.SceneLoadCount() && shownText_ == document_.Text().Text()) {
         return;
     }
     shownObject_ = &selected;
+    shownLoads_ = runtime_.SceneLoadCount();
     shownEdits_ = edits_.Count();
     shownText_ = document_.Text().Text();
     nameText_ = selected.Name();

@@ -95,6 +95,7 @@ private:
     // What the rows show, read again only when the selection, the scene file or the scene's edits change.
     const platform::GameObject* shownObject_ = nullptr;
     uint64_t shownEdits_ = UINT64_MAX;
+    uint64_t shownLoads_ = 0;
     std::string shownText_;
     std::vector<Row> rows_;
     std::vector<Block> blocks_;

@@ -140,7 +140,9 @@ EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& fi
         outcome = EditOutcome::Write;
     }
     for (const EditChoices::ComponentChoice& choice : choices.components) {
-        if (field.acceptsComponent != nullptr && !field.acceptsComponent(*choice.component)) {
+        const platform::Component* component = choice.component.Get();
+        if (component == nullptr ||
+            (field.acceptsComponent != nullptr && !field.acceptsComponent(*component))) {
             continue;
         }
         const bool chosen =

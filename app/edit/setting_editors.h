@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/declaration.h"
+#include "platform/entity.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -22,8 +23,8 @@ struct EditChoices {
     struct ComponentChoice {
         std::string object;  // its object's path
         std::string kind;
-        const platform::Component* component = nullptr;
-        std::string shown;  // "Kind on path"
+        platform::Ref<platform::Component> component;  // weak: a rebuilt scene leaves it empty
+        std::string shown;                             // "Kind on path"
     };
     platform::Runtime* runtime = nullptr;
     std::vector<std::string> objects;  // paths of every object in play
