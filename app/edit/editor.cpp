@@ -98,7 +98,13 @@ void Editor::HandleEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_MIDDLE) {
                 panning_ = false;
             } else if (event.button.button == SDL_BUTTON_LEFT) {
+                // A press on the selected object that never moved was a click on what lies there.
+                const bool clicked = pressedOnSelection_ && handles_.Dragging() && !handles_.Travelled();
+                pressedOnSelection_ = false;
                 handles_.Release();
+                if (clicked) {
+                    selection_.Click(stack_);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -213,6 +219,7 @@ void Editor::PressScene(platform::Vector2 windowPoint) {
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
         handles_.Press(view_, *selected, windowPoint, true)) {
+        pressedOnSelection_ = true;
         return;
     }
     selection_.Click(stack_);

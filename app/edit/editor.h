@@ -152,6 +152,7 @@ private:
     bool saveRefused_ = false;
     bool fitted_ = false;
     bool panning_ = false;
+    bool pressedOnSelection_ = false;  // the press may yet be a click, if the pointer stays
     platform::Vector2 panFrom_;
     // Two fingers pan and pinch the view; one that lifts without a second having come down taps.
     std::array<Finger, 2> fingers_{};

@@ -42,7 +42,10 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Holder", "position": [1, 0], "scale": 2, "children": [
       {"name": "Box", "position": [0.3, 0.2],
        "components": [{"kind": "SpriteRenderer"}, {"kind": "BoxCollider2D", "settings": {"size": [1, 1]}}]}
-    ]}
+    ]},
+    {"name": "Floor", "position": [-3, -3],
+     "components": [{"kind": "SpriteRenderer", "settings": {"orderInLayer": -1}},
+                    {"kind": "BoxCollider2D", "settings": {"size": [12, 12]}}]}
   ]}
 )";
 
@@ -186,6 +189,35 @@ TEST(TransformHandlesTest, ADragMovesTurnsOrStretchesTheSelectionInOneStepAndSna
             }
         }
     }
+}
+
+// A press on the selection that does not move is a click: with a large object selected, a click where
+// a smaller one lies over it selects that one and moves nothing.
+TEST(TransformHandlesTest, APressOnTheSelectionThatStaysIsAClickOnWhatLiesThere) {
+    testing::OneSceneGame game("handles-click", kScene);
+    const std::string opened = testing::ReadBytes(game.Scene());
+    std::string selected;
+    std::string text;
+    const int result = testing::DriveEditor(
+        game.Game(), "Scene", 6,
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 2) {
+                editor.Selection().Select(editor.GetRuntime().FindObject("Floor"));
+            } else if (frame == 3) {
+                const platform::Vector2 box = WorldOnWindow(editor, {1.6f, 0.4f});
+                PushMouseButton(SDL_MOUSEBUTTONDOWN, box);
+                PushMouseMotion(box + platform::Vector2{1.0f, 1.0f});  // a hand's wobble
+                PushMouseButton(SDL_MOUSEBUTTONUP, box + platform::Vector2{1.0f, 1.0f});
+            }
+        },
+        [&](uint64_t, Editor& editor) {
+            const platform::GameObject* now = editor.Selection().Selected();
+            selected = now != nullptr ? now->Name() : "(none)";
+            text = editor.Document().Text().Text();
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_EQ(selected, "Box");
+    EXPECT_EQ(text, opened);
 }
 
 }  // namespace
