@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/edit/tree_actions.h"
+#include "app/edit/tree_edits.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
@@ -20,7 +21,7 @@ namespace pimo {
 namespace {
 
 constexpr float kTreeWidth = 260.0f;
-constexpr float kSelectionWidth = 280.0f;
+constexpr float kSelectionWidth = 340.0f;
 // One notch of the wheel zooms by this much.
 constexpr float kZoomStep = 1.15f;
 constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
@@ -56,6 +57,15 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
+    inspector_.SetRename([this](platform::GameObject& object, const std::string& name) {
+        if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
+            Later([this, address = *address, name] {
+                if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
+                    ShowStatus(problem, true);
+                }
+            });
+        }
+    });
     UpdateTitle();
 }
 
@@ -80,16 +90,28 @@ void Editor::HandleEvent(const SDL_Event& event) {
                 panning_ = true;
                 panFrom_ = point;
             } else if (event.button.button == SDL_BUTTON_LEFT) {
-                ClickScene(point);
+                PressScene(point);
             }
             break;
         }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_MIDDLE) {
                 panning_ = false;
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                // A press on the selected object that never moved was a click on what lies there.
+                const bool clicked = pressedOnSelection_ && handles_.Dragging() && !handles_.Travelled();
+                pressedOnSelection_ = false;
+                handles_.Release();
+                if (clicked) {
+                    selection_.Click(stack_);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
+            if (handles_.Dragging()) {
+                handles_.Move(view_,
+                              {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
             if (panning_) {
                 const platform::Vector2 point{static_cast<float>(event.motion.x),
                                               static_cast<float>(event.motion.y)};
@@ -188,6 +210,21 @@ void Editor::HandleTouch(const SDL_Event& event) {
     }
 }
 
+void Editor::PressScene(platform::Vector2 windowPoint) {
+    platform::GameObject* selected = selection_.Selected();
+    if (selected != nullptr && handles_.Press(view_, *selected, windowPoint, false)) {
+        return;
+    }
+    // A press on the selected object, wherever it lies in what is stacked there, drags it.
+    picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
+    if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
+        handles_.Press(view_, *selected, windowPoint, true)) {
+        pressedOnSelection_ = true;
+        return;
+    }
+    selection_.Click(stack_);
+}
+
 void Editor::ClickScene(platform::Vector2 windowPoint) {
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     selection_.Click(stack_);
@@ -244,6 +281,7 @@ void Editor::DrawMarks() {
     runtime_.DrawSelectedGuides(*selected);
     outlines_.DrawSelection(list, runtime_, view_, *selected);
     outlines_.DrawGuides(list, runtime_, view_, guides);
+    handles_.Draw(list, view_, *selected);
 }
 
 void Editor::DrawPanels() {
@@ -339,6 +377,12 @@ void Editor::DrawMenuBar() {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
             }
+            SnapSettings& snap = handles_.Snap();
+            ImGui::MenuItem("Snap drags", nullptr, &snap.on);
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, world units", &snap.grid, 0.01f, 0.01f, 100.0f, "%g");
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, UI pixels", &snap.uiGrid, 0.5f, 1.0f, 1000.0f, "%g");
             ImGui::EndMenu();
         }
         ImGui::TextDisabled("%s%s", sceneName_.c_str(), document_.Edited() ? "  (edited)" : "");
@@ -354,31 +398,15 @@ void Editor::DrawSelectionPanel() {
         ImGui::TextWrapped(
             "Click an object in the scene or the tree. Tab goes through what lies under the last "
             "click; middle drag pans, the wheel zooms, Home fits the screen.");
+        inspector_.Draw(nullptr);
         return;
     }
     if (selection_.Changes() != pathOfSelection_) {
         pathOfSelection_ = selection_.Changes();
         selectedPath_ = ObjectPath(*selected);
     }
-    ImGui::TextUnformatted(selected->Name().c_str());
-    ImGui::TextDisabled("%s", selectedPath_.c_str());
-    if (!selected->ActiveInHierarchy()) {
-        ImGui::TextDisabled("inactive");
-    }
-    const platform::Vector3 position = selected->LocalPosition();
-    ImGui::Text("position  %.3g, %.3g, %.3g", position.x, position.y, position.z);
-    const platform::Vector2 scale = selected->LocalScale();
-    ImGui::Text("scale     %.3g, %.3g", scale.x, scale.y);
-    ImGui::Text("rotation  %.3g", selected->LocalRotation());
-    ImGui::Separator();
-    for (size_t index = 0; index < selected->ComponentCount(); ++index) {
-        const std::string_view kind = selected->GetComponentAt(index).Type().TypeName();
-        ImGui::BulletText("%.*s", static_cast<int>(kind.size()), kind.data());
-    }
-    if (!addresses_.Of(*selected)) {
-        ImGui::Separator();
-        ImGui::TextWrapped("Made while the scene runs: not in the scene file.");
-    }
+    ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
+    inspector_.Draw(selected);
 }
 
 void Editor::DrawStatusBar() {

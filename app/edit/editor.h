@@ -12,12 +12,14 @@
 #include "app/edit/edit_view.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
+#include "app/edit/inspector_panel.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
 #include "app/edit/scene_rebuilder.h"
+#include "app/edit/transform_handles.h"
 
 union SDL_Event;
 
@@ -84,6 +86,8 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    InspectorPanel& Inspector() { return inspector_; }
+    TransformHandles& Handles() { return handles_; }
     const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
@@ -110,6 +114,8 @@ private:
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
+    // A left press on the scene view: a handle or the selected object to drag, else a click.
+    void PressScene(platform::Vector2 windowPoint);
     void HandleTouch(const SDL_Event& event);
     Finger* FindFinger(int64_t id);
     void UpdateTitle();
@@ -136,6 +142,8 @@ private:
     ScenePicker picker_;
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
+    InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
+    TransformHandles handles_{runtime_, document_, addresses_, edits_};
     AssetsPanel assets_;
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
@@ -144,6 +152,7 @@ private:
     bool saveRefused_ = false;
     bool fitted_ = false;
     bool panning_ = false;
+    bool pressedOnSelection_ = false;  // the press may yet be a click, if the pointer stays
     platform::Vector2 panFrom_;
     // Two fingers pan and pinch the view; one that lifts without a second having come down taps.
     std::array<Finger, 2> fingers_{};
