@@ -164,7 +164,9 @@ TEST_P(HeardPlayTest, WithTheSoundStoredOffNothingIsHeard) {
         GTEST_SKIP() << play.result.failure;
     }
     ASSERT_EQ(play.result.failure, "") << "the run's last lines:\n" << play.result.TranscriptEnd();
-    ASSERT_GT(play.heard.Seconds(), 0.5);
+    // Not in real time, a level can be over in well under a second; a few of the mixer's buffers show
+    // the output was open and written, silent.
+    ASSERT_GT(play.heard.Seconds(), 0.1);
     EXPECT_EQ(play.heard.Peak(), 0);
 }
 
