@@ -9,7 +9,6 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/json_text.h"
 #include "platform/scene_files/json_tree.h"
 #include "platform/scene_files/scene_file.h"
 

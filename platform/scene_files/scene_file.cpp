@@ -127,7 +127,7 @@ class SceneChecker {
 public:
     SceneChecker(const std::string& file, std::string_view text, const Json& root,
                  std::vector<Problem>& problems, const KindRegistry& kinds, const AssetCatalog& assets)
-        : file_(file), root_(root), report_(file, text, problems), kinds_(kinds), assets_(assets) {}
+        : file_(file), root_(root), report_(file, text, root, problems), kinds_(kinds), assets_(assets) {}
 
     std::optional<ScenePlan> Check() {
         const Json& root = root_;
@@ -337,8 +337,9 @@ private:
     void CheckComponentSettings(const Pending& pending) {
         PlanComponent& component = plan_.objects[pending.object].components[pending.component];
         const TypeInfo& type = *component.type;
-        for (const auto& [key, value] : pending.settings->Members()) {
-            const Json& json = *value;
+        for (const JsonMember& member : pending.settings->Members()) {
+            const std::string_view key = member.key;
+            const Json& json = *member.value;
             const Where pointer(pending.pointer, key);
             const FieldInfo* field = type.FindField(Name(key));
             if (field == nullptr || field->name != key) {
