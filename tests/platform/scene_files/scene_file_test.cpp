@@ -247,6 +247,16 @@ TEST_F(SceneFileTest, EachBrokenFileIsRefusedWithItsProblemAndPlace) {
         {"columns count characters, not bytes",
          "{\"objects\": [{\"name\": \"Caf\u00e9 \u00fc\", \"tag\": 1}]}",
          "expected a text; found a whole number", 1, 40, "/objects/0/tag"},
+        // A key written as escapes is placed where it is written, whatever it decodes to.
+        {"key written as a surrogate pair",
+         "{\"objects\": [\n  {\"name\": \"A\",\n   \"\\ud83d\\ude00\": 1}]}",
+         "unknown key \"\xF0\x9F\x98\x80\"", 3, 4, "/objects/0/\xF0\x9F\x98\x80"},
+        {"key with an escape after a four-byte character",
+         "{\"objects\": [{\"name\": \"\xF0\x9F\x98\x80\", \"t\\u00e9g\": 1}]}", "unknown key \"t\xC3\xA9g\"",
+         1, 28, "/objects/0/t\xC3\xA9g"},
+        {"malformed after a four-byte character",
+         "{\"objects\": [{\"name\": \"\xF0\x9F\x98\x80\xF0\x9F\x98\x80\" \"tag\": 1}]}",
+         "syntax error while parsing object - unexpected string literal; expected '}'", 1, 32, ""},
         {"control characters are escaped in messages", "{\"objects\": [{\"name\": \"A\", \"a\\u0007b\": 1}]}",
          "unknown key \"a\\x07b\"", 0, 0, "/objects/0/a\ab"},
     };
