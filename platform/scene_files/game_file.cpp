@@ -177,7 +177,7 @@ private:
                     }
                 }
                 const TextPosition position =
-                    PositionOfOffset(text, OffsetOfPointer(tree->Root(), problems_[index].where));
+                    PositionOfOffset(text, OffsetOfPointer(*tree, problems_[index].where));
                 problems_[index].line = position.line;
                 problems_[index].column = position.column;
             }

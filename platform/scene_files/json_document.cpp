@@ -121,7 +121,7 @@ std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
         return std::nullopt;
     }
     if (!read.repeated.empty()) {
-        ProblemReporter report(file, text, read.tree->Root(), problems);
+        ProblemReporter report(file, *read.tree, problems);
         for (const JsonRepeatedKey& repeated : read.repeated) {
             report.AddAtOffset(repeated.pointer, repeated.offset,
                                "this key is given twice in one object; say it once");
@@ -146,11 +146,11 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
 }
 
 void ProblemReporter::Add(std::string_view pointer, std::string message) {
-    AddAtOffset(pointer, OffsetOfPointer(root_, pointer), std::move(message));
+    AddAtOffset(pointer, OffsetOfPointer(tree_, pointer), std::move(message));
 }
 
 void ProblemReporter::AddAtKey(std::string_view pointer, std::string message) {
-    AddAtOffset(pointer, OffsetOfPointer(root_, pointer, JsonPlace::Key), std::move(message));
+    AddAtOffset(pointer, OffsetOfPointer(tree_, pointer, JsonPlace::Key), std::move(message));
 }
 
 void ProblemReporter::AddAtOffset(std::string_view pointer, size_t offset, std::string message) {
@@ -158,7 +158,7 @@ void ProblemReporter::AddAtOffset(std::string_view pointer, size_t offset, std::
         ++dropped_;
         return;
     }
-    const TextPosition position = PositionOfOffset(text_, offset);
+    const TextPosition position = PositionOfOffset(tree_.Text(), offset);
     problems_.push_back({file_, position.line, position.column, std::string(pointer), std::move(message)});
 }
 

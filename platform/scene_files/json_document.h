@@ -51,11 +51,10 @@ std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::v
 class ProblemReporter {
 public:
     ProblemReporter(const JsonDocument& document, std::vector<Problem>& problems)
-        : ProblemReporter(document.file, *document.text, document.tree.Root(), problems) {}
-    // `file`, `text` and `root` (read from `text`) must outlive the reporter.
-    ProblemReporter(const std::string& file, std::string_view text, const JsonValue& root,
-                    std::vector<Problem>& problems)
-        : file_(file), text_(text), root_(root), problems_(problems), start_(problems.size()) {}
+        : ProblemReporter(document.file, document.tree, problems) {}
+    // `file` and `tree` must outlive the reporter.
+    ProblemReporter(const std::string& file, const JsonTree& tree, std::vector<Problem>& problems)
+        : file_(file), tree_(tree), problems_(problems), start_(problems.size()) {}
 
     void Add(std::string_view pointer, std::string message);
     // For a problem with the key itself (one that is unknown): placed at the key, not its value.
@@ -72,8 +71,7 @@ public:
 
 private:
     const std::string& file_;
-    std::string_view text_;
-    const JsonValue& root_;
+    const JsonTree& tree_;
     std::vector<Problem>& problems_;
     size_t start_;
     size_t dropped_ = 0;

@@ -26,6 +26,7 @@ const JsonValue* JsonValue::Find(std::string_view key) const {
 class JsonReader {
 public:
     JsonReader(std::string_view text, size_t deepest) : text_(text), deepest_(deepest) {
+        tree_.text_ = text;
         tree_.values_.reserve(text.size() / 16 + 1);
     }
 
@@ -114,14 +115,14 @@ private:
     // byte of the token that does not belong.
     static constexpr std::string_view kValueStart = "'[', '{', or a literal";
 
-    bool Lex(std::string problem, size_t offset) {
+    [[gnu::cold, gnu::noinline]] bool Lex(std::string_view problem, size_t offset) {
         lexError_ = true;
-        lexProblem_ = std::move(problem);
+        lexProblem_ = problem;
         errorAt_ = std::min(offset, text_.size());
         return false;
     }
 
-    bool Syntax(std::string_view context, std::string_view expected) {
+    [[gnu::cold, gnu::noinline]] bool Syntax(std::string_view context, std::string_view expected) {
         error_ = "syntax error while parsing " + std::string(context) + " - ";
         if (lexError_) {
             error_ += lexProblem_ + "; last read: '" + LastRead() + "'";
@@ -134,13 +135,13 @@ private:
         return false;
     }
 
-    bool Unexpected(std::string_view context, std::string_view expected) {
+    [[gnu::cold, gnu::noinline]] bool Unexpected(std::string_view context, std::string_view expected) {
         Classify();
         return Syntax(context, expected);
     }
 
     // Reads the token that starts here, only to name it, or to find what is wrong with it.
-    void Classify() {
+    [[gnu::cold, gnu::noinline]] void Classify() {
         errorAt_ = at_;
         switch (Peek()) {
             case 0:
@@ -228,7 +229,7 @@ private:
         return out;
     }
 
-    static std::string ControlCharacterProblem(unsigned char character) {
+    [[gnu::cold, gnu::noinline]] static std::string ControlCharacterProblem(unsigned char character) {
         static constexpr const char* kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                                  "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                                  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
@@ -252,7 +253,7 @@ private:
     }
 
     // The byte that breaks a sequence that is not well-formed UTF-8, or the end of the text.
-    size_t IllFormedByte(size_t start) const {
+    [[gnu::cold, gnu::noinline]] size_t IllFormedByte(size_t start) const {
         const auto byte = [&](size_t at) { return static_cast<unsigned char>(text_[at]); };
         const unsigned char lead = byte(start);
         if (lead < 0xC2 || lead > 0xF4) {
@@ -286,7 +287,7 @@ private:
     }
 
     // A text that opens with the mark's first byte but not the rest of it.
-    void BadByteOrderMark() {
+    [[gnu::cold, gnu::noinline]] void BadByteOrderMark() {
         size_t at = 1;
         while (at < 3 && at < text_.size() && text_[at] == "\xEF\xBB\xBF"[at]) {
             ++at;
@@ -436,8 +437,7 @@ private:
         object.first_ = static_cast<uint32_t>(memberValues_.size());
         object.count_ = static_cast<uint32_t>(memberStack_.size() - mark);
         for (size_t at = mark; at < memberStack_.size(); ++at) {
-            tree_.members_.push_back(
-                {memberStack_[at].key, nullptr, static_cast<uint32_t>(memberStack_[at].keyOffset)});
+            tree_.members_.push_back({memberStack_[at].key, nullptr});
             memberValues_.push_back(memberStack_[at].value);
         }
         memberStack_.resize(mark);
@@ -786,6 +786,38 @@ std::string PointerToken(std::string_view written) {
     return token;
 }
 
+bool IsSpace(char character) {
+    return character == ' ' || character == '\n' || character == '\r' || character == '\t';
+}
+
+// The opening quote of the key whose value starts at `offset`. Found from the value rather than kept for
+// every member, which would make each larger to read: between a key and its value there is only a colon
+// and spaces, and inside a key a quote comes only after an odd run of backslashes.
+size_t KeyOffsetBefore(std::string_view text, size_t offset) {
+    size_t at = offset;
+    for (int step = 0; step < 2; ++step) {  // back over the spaces and the colon, then the spaces
+        while (at > 0 && IsSpace(text[at - 1])) {
+            --at;
+        }
+        at -= at > 0 ? 1 : 0;
+    }
+    // `at` is the closing quote.
+    while (at > 0) {
+        --at;
+        if (text[at] != '"') {
+            continue;
+        }
+        size_t backslashes = 0;
+        while (backslashes < at && text[at - 1 - backslashes] == '\\') {
+            ++backslashes;
+        }
+        if (backslashes % 2 == 0) {
+            return at;
+        }
+    }
+    return at;
+}
+
 }  // namespace
 
 TextPosition PositionOfOffset(std::string_view text, size_t offset) {
@@ -827,8 +859,8 @@ size_t JsonNestingDepth(std::string_view text) {
     return deepest;
 }
 
-size_t OffsetOfPointer(const JsonValue& root, std::string_view pointer, JsonPlace place) {
-    const JsonValue* value = &root;
+size_t OffsetOfPointer(const JsonTree& tree, std::string_view pointer, JsonPlace place) {
+    const JsonValue* value = &tree.Root();
     if (pointer.empty() || pointer.front() != '/') {
         return value->Offset();
     }
@@ -838,7 +870,7 @@ size_t OffsetOfPointer(const JsonValue& root, std::string_view pointer, JsonPlac
         const bool last = end == pointer.size();
         if (const JsonMember* member = value->FindMember(token)) {
             if (last && place == JsonPlace::Key) {
-                return member->keyOffset;
+                return KeyOffsetBefore(tree.Text(), member->value->Offset());
             }
             value = member->value;
         } else {

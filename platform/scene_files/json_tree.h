@@ -24,7 +24,6 @@ class JsonValue;
 struct JsonMember {
     std::string_view key;
     const JsonValue* value = nullptr;
-    uint32_t keyOffset = 0;  // where the key's opening quote is in the text
 };
 
 // One value of a tree; it lives as long as its tree. Numbers are kept as the text wrote them: a whole
@@ -105,10 +104,12 @@ public:
     JsonTree& operator=(JsonTree&&) = default;
 
     const JsonValue& Root() const { return values_.front(); }
+    std::string_view Text() const { return text_; }  // what it was read from
 
 private:
     friend class JsonReader;
 
+    std::string_view text_;
     std::vector<JsonValue> values_;        // the root first, then every value in the order of the text
     std::vector<const JsonValue*> items_;  // each list's items, one run per list
     std::vector<JsonMember> members_;      // each object's members, one run per object, sorted by key
@@ -151,10 +152,10 @@ TextPosition PositionOfOffset(std::string_view text, size_t offset);
 // one cut by a zero byte would have nested, had it been read to the end.
 size_t JsonNestingDepth(std::string_view text);
 
-// The value a JSON pointer names in a tree, or, where the pointer leads nowhere (a key that is missing),
-// the deepest value it reached. With JsonPlace::Key, the offset of the key that names the pointer's last
-// member instead of its value, for problems about the key itself (one that is unknown).
+// Where the value a JSON pointer names starts in the tree's text, or, where the pointer leads nowhere (a
+// key that is missing), the deepest value it reached. With JsonPlace::Key, the opening quote of the key
+// that names the pointer's last member instead of its value, for problems about the key itself.
 enum class JsonPlace { Value, Key };
-size_t OffsetOfPointer(const JsonValue& root, std::string_view pointer, JsonPlace place = JsonPlace::Value);
+size_t OffsetOfPointer(const JsonTree& tree, std::string_view pointer, JsonPlace place = JsonPlace::Value);
 
 }  // namespace platform

@@ -125,9 +125,9 @@ std::string ItemPointer(std::string_view pointer, std::string_view key, size_t i
 
 class SceneChecker {
 public:
-    SceneChecker(const std::string& file, std::string_view text, const Json& root,
-                 std::vector<Problem>& problems, const KindRegistry& kinds, const AssetCatalog& assets)
-        : file_(file), root_(root), report_(file, text, root, problems), kinds_(kinds), assets_(assets) {}
+    SceneChecker(const std::string& file, const JsonTree& tree, std::vector<Problem>& problems,
+                 const KindRegistry& kinds, const AssetCatalog& assets)
+        : file_(file), root_(tree.Root()), report_(file, tree, problems), kinds_(kinds), assets_(assets) {}
 
     std::optional<ScenePlan> Check() {
         const Json& root = root_;
@@ -815,7 +815,7 @@ SceneFileResult ParseSceneText(std::string text, std::string fileName, const Kin
     const std::string file = std::move(fileName);
     try {
         if (std::optional<JsonTree> tree = ReadJson(text, file, result.problems)) {
-            SceneChecker checker(file, text, tree->Root(), result.problems, kinds, assets);
+            SceneChecker checker(file, *tree, result.problems, kinds, assets);
             result.plan = checker.Check();
         }
     } catch (const std::exception& error) {
