@@ -229,7 +229,15 @@ private:
         return out;
     }
 
-    [[gnu::cold, gnu::noinline]] static std::string ControlCharacterProblem(unsigned char character) {
+    // Apart, so that building the message costs the loop over a text nothing.
+    [[gnu::cold, gnu::noinline]] bool ControlCharacterAt(size_t at) {
+        return Lex(ControlCharacterProblem(static_cast<unsigned char>(text_[at])), at);
+    }
+    [[gnu::cold, gnu::noinline]] bool IllFormedUtf8At(size_t start) {
+        return Lex("invalid string: ill-formed UTF-8 byte", IllFormedByte(start));
+    }
+
+    static std::string ControlCharacterProblem(unsigned char character) {
         static constexpr const char* kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
                                                  "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
                                                  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
@@ -253,7 +261,7 @@ private:
     }
 
     // The byte that breaks a sequence that is not well-formed UTF-8, or the end of the text.
-    [[gnu::cold, gnu::noinline]] size_t IllFormedByte(size_t start) const {
+    size_t IllFormedByte(size_t start) const {
         const auto byte = [&](size_t at) { return static_cast<unsigned char>(text_[at]); };
         const unsigned char lead = byte(start);
         if (lead < 0xC2 || lead > 0xF4) {
@@ -476,7 +484,9 @@ private:
     }
 
     // At an opening quote; stops after the closing one. A text with no escape is a view of the text read.
-    bool ReadString(std::string_view& out) {
+    // Kept inline, as the explanations of a failure would otherwise tip the compiler into calling it for
+    // every text.
+    [[gnu::always_inline]] bool ReadString(std::string_view& out) {
         lastToken_ = at_;
         const size_t start = ++at_;
         while (!AtEnd()) {
@@ -495,7 +505,7 @@ private:
                 return true;
             }
             if (character < 0x20) {
-                return Lex(ControlCharacterProblem(character), at_);
+                return ControlCharacterAt(at_);
             }
             if (character < 0x80) {
                 ++at_;
@@ -514,7 +524,7 @@ private:
                 return true;
             }
             if (character < 0x20) {
-                return Lex(ControlCharacterProblem(character), at_);
+                return ControlCharacterAt(at_);
             }
             if (character >= 0x80) {
                 const size_t start = at_;
@@ -634,7 +644,7 @@ private:
     bool SkipUtf8() {
         const size_t length = Utf8SequenceLength(text_, at_);
         if (length < 2) {
-            return Lex("invalid string: ill-formed UTF-8 byte", IllFormedByte(at_));
+            return IllFormedUtf8At(at_);
         }
         at_ += length;
         return true;
@@ -642,7 +652,8 @@ private:
 
     // A whole number is kept as an integer when it fits one (signed with a minus sign, unsigned without),
     // anything else as a finite double; a number too large for a double is not read.
-    bool ReadNumber(JsonValue& value) {
+    // Inline for the same reason as ReadString.
+    [[gnu::always_inline]] bool ReadNumber(JsonValue& value) {
         const size_t start = lastToken_ = at_;
         bool whole = true;
         const bool negative = Peek() == '-';
