@@ -14,7 +14,7 @@
 
 #include "platform/log.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/json_text.h"
+#include "platform/scene_files/json_tree.h"
 #include "platform/text_format.h"
 #include "platform/whole_file.h"
 

@@ -8,7 +8,6 @@
 #include "platform/runtime.h"
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/json_text.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
 #include "platform/scene_files/scene_name_check.h"
@@ -169,12 +168,20 @@ public:
     }
 
 private:
-    // Checks made on a plan know only the JSON path of what they find; the text the plan was read from
-    // gives each its line and column.
+    // Checks made on a plan know only the JSON path of what they find; the text the plan was read from,
+    // read again only when one of them finds something, gives each its line and column.
     void PlaceProblems(const std::string& text, size_t first) {
+        std::optional<JsonTree> tree;
         for (size_t index = first; index < problems_.size(); ++index) {
             if (problems_[index].line == 0 && !problems_[index].where.empty()) {
-                const TextPosition position = FindJsonPointer(text, problems_[index].where);
+                if (!tree) {
+                    tree = ReadJsonTree(text, kMaxJsonDepth).tree;
+                    if (!tree) {
+                        return;  // it read before, so it reads again
+                    }
+                }
+                const TextPosition position =
+                    PositionOfOffset(text, OffsetOfPointer(*tree, problems_[index].where));
                 problems_[index].line = position.line;
                 problems_[index].column = position.column;
             }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -24,9 +25,12 @@ inline constexpr size_t kMaxJsonDepth = 128;
 // A file with more problems than this reports the first ones and says that there are more.
 inline constexpr size_t kMaxProblemsPerFile = 100;
 
+// A file read once by the tree reader, handed on as the library's values for code that walks those; the
+// tree stays to place problems.
 struct JsonDocument {
-    std::string file;  // as named in problems
-    std::string text;
+    std::string file;                         // as named in problems
+    std::unique_ptr<const std::string> text;  // on the heap, so that the tree's views into it survive a move
+    JsonTree tree;
     nlohmann::json root;
 };
 
@@ -35,27 +39,29 @@ struct JsonDocument {
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
                                         std::vector<Problem>& problems, const GameFolder* folder = nullptr);
 
-// Parses text as JSON; malformed text gives one problem at the line and column where parsing stopped.
-std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);
-// The same checks and problems in one pass into a flat tree that points into `text`, which must outlive
-// it: for files read in bulk, where building a tree of the library's own values costs more than reading.
+// Reads text as JSON into a flat tree that points into `text`, which must outlive it. Malformed text
+// gives one problem at the line and column where reading stopped; a key given twice, one at each repeat.
 std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
                                  std::vector<Problem>& problems);
+// The same, with the library's values besides, for code that walks those.
+std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);
 
-// Collects a file's problems with their line and column, found from the JSON pointer of the value.
+// Collects a file's problems with their line and column, found from where the tree read the value the
+// problem's JSON pointer names.
 class ProblemReporter {
 public:
     ProblemReporter(const JsonDocument& document, std::vector<Problem>& problems)
-        : ProblemReporter(document.file, document.text, problems) {}
-    // `file` and `text` must outlive the reporter.
-    ProblemReporter(const std::string& file, std::string_view text, std::vector<Problem>& problems)
-        : file_(file), text_(text), problems_(problems), start_(problems.size()) {}
+        : ProblemReporter(document.file, document.tree, problems) {}
+    // `file` and `tree` must outlive the reporter.
+    ProblemReporter(const std::string& file, const JsonTree& tree, std::vector<Problem>& problems)
+        : file_(file), tree_(tree), problems_(problems), start_(problems.size()) {}
 
     void Add(std::string_view pointer, std::string message);
     // For a problem with the key itself (one that is unknown): placed at the key, not its value.
     void AddAtKey(std::string_view pointer, std::string message);
-    // For a key given twice: placed at its last occurrence, the one that repeats it.
-    void AddAtLastKey(std::string_view pointer, std::string message);
+    // For a problem found while reading, where the pointer alone would not say which place is meant (the
+    // second of a key given twice).
+    void AddAtOffset(std::string_view pointer, size_t offset, std::string message);
     bool Any() const { return problems_.size() > start_ || dropped_ > 0; }
     // No more problems are listed: work spent on explaining one (suggesting a name) would be wasted.
     bool Full() const { return problems_.size() - start_ >= kMaxProblemsPerFile; }
@@ -65,7 +71,7 @@ public:
 
 private:
     const std::string& file_;
-    std::string_view text_;
+    const JsonTree& tree_;
     std::vector<Problem>& problems_;
     size_t start_;
     size_t dropped_ = 0;

@@ -10,17 +10,23 @@
 
 namespace platform {
 
-const JsonValue* JsonValue::Find(std::string_view key) const {
+const JsonMember* JsonValue::FindMember(std::string_view key) const {
     const std::span<const JsonMember> members = Members();
     auto found = std::lower_bound(
         members.begin(), members.end(), key,
         [](const JsonMember& member, std::string_view wanted) { return member.key < wanted; });
-    return found != members.end() && found->key == key ? found->value : nullptr;
+    return found != members.end() && found->key == key ? &*found : nullptr;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const {
+    const JsonMember* member = FindMember(key);
+    return member != nullptr ? member->value : nullptr;
 }
 
 class JsonReader {
 public:
     JsonReader(std::string_view text, size_t deepest) : text_(text), deepest_(deepest) {
+        tree_.text_ = text;
         tree_.values_.reserve(text.size() / 16 + 1);
     }
 
@@ -29,17 +35,22 @@ public:
         // A byte-order mark may open the text, and nowhere else.
         if (text_.substr(0, 3) == "\xEF\xBB\xBF") {
             at_ = 3;
+        } else if (Peek() == 0xEF) {
+            BadByteOrderMark();
+            Fail(result);
+            return result;
         }
         SkipSpace();
         const uint32_t root = NewValue();
         if (!ReadValue(root, 0)) {
-            result.errorOffset = at_;
+            Fail(result);
             return result;
         }
         SkipSpace();
         // As the library reads it, a zero byte ends the text: what follows it is never read.
         if (!AtEnd() && Peek() != 0) {
-            result.errorOffset = at_;
+            Unexpected("value", "end of input");
+            Fail(result);
             return result;
         }
         result.endsAtZeroByte = !AtEnd();
@@ -85,24 +96,234 @@ private:
     }
     JsonValue& ValueAt(uint32_t index) { return tree_.values_[index]; }
 
-    bool Literal(std::string_view word) {
-        if (text_.substr(at_, word.size()) != word) {
-            return false;
+    // At the word's first letter.
+    bool ReadWord(std::string_view word) {
+        if (text_.substr(at_, word.size()) == word) {
+            at_ += word.size();
+            return true;
         }
-        at_ += word.size();
-        return true;
+        size_t at = at_ + 1;
+        while (at < text_.size() && text_[at] == word[at - at_]) {
+            ++at;
+        }
+        return Lex("invalid literal", at);
+    }
+
+    // What is wrong, told once where reading stops; none of it runs while a text reads well. A lexer's
+    // error says what is wrong with the token being read; otherwise the token read is not one that may
+    // come there. Both are placed where the library stops: at the byte it could not take, or at the last
+    // byte of the token that does not belong.
+    static constexpr std::string_view kValueStart = "'[', '{', or a literal";
+
+    [[gnu::cold, gnu::noinline]] bool Lex(std::string_view problem, size_t offset) {
+        lexError_ = true;
+        lexProblem_ = problem;
+        errorAt_ = std::min(offset, text_.size());
+        return false;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool Syntax(std::string_view context, std::string_view expected) {
+        error_ = "syntax error while parsing " + std::string(context) + " - ";
+        if (lexError_) {
+            error_ += lexProblem_ + "; last read: '" + LastRead() + "'";
+        } else {
+            error_ += "unexpected " + std::string(unexpected_);
+        }
+        if (!expected.empty()) {
+            error_ += "; expected " + std::string(expected);
+        }
+        return false;
+    }
+
+    [[gnu::cold, gnu::noinline]] bool Unexpected(std::string_view context, std::string_view expected) {
+        Classify();
+        return Syntax(context, expected);
+    }
+
+    // Reads the token that starts here, only to name it, or to find what is wrong with it.
+    [[gnu::cold, gnu::noinline]] void Classify() {
+        errorAt_ = at_;
+        switch (Peek()) {
+            case 0:
+                unexpected_ = "end of input";
+                return;
+            case '[':
+                unexpected_ = "'['";
+                return;
+            case ']':
+                unexpected_ = "']'";
+                return;
+            case '{':
+                unexpected_ = "'{'";
+                return;
+            case '}':
+                unexpected_ = "'}'";
+                return;
+            case ':':
+                unexpected_ = "':'";
+                return;
+            case ',':
+                unexpected_ = "','";
+                return;
+            case '"': {
+                std::string_view text;
+                if (ReadString(text)) {
+                    Token("string literal");
+                }
+                return;
+            }
+            case 't':
+                if (ReadWord("true")) {
+                    Token("true literal");
+                }
+                return;
+            case 'f':
+                if (ReadWord("false")) {
+                    Token("false literal");
+                }
+                return;
+            case 'n':
+                if (ReadWord("null")) {
+                    Token("null literal");
+                }
+                return;
+            default:
+                break;
+        }
+        if (Peek() == '-' || IsDigit(Peek())) {
+            JsonValue number;
+            if (ReadNumber(number) || !tooLarge_.empty()) {
+                tooLarge_ = {};  // out of place before it is out of range
+                Token("number literal");
+            }
+            return;
+        }
+        Lex("invalid literal", at_);
+    }
+    void Token(std::string_view name) {
+        unexpected_ = name;
+        errorAt_ = at_ - 1;
+    }
+
+    // The bytes from the start of the last text or number through the one where reading stopped, control
+    // bytes spelled out, as the library quotes what it last read.
+    std::string LastRead() const {
+        const size_t end = std::min(errorAt_ + 1, text_.size());
+        std::string read;
+        for (const char character : text_.substr(lastToken_, end - std::min(lastToken_, end))) {
+            if (static_cast<unsigned char>(character) < 0x20) {
+                read += FormatHex4("<U+", static_cast<unsigned char>(character)) + ">";
+            } else {
+                read += character;
+            }
+        }
+        return read;
+    }
+
+    static std::string FormatHex4(std::string_view before, unsigned code) {
+        constexpr char kDigits[] = "0123456789ABCDEF";
+        std::string out(before);
+        for (int shift = 12; shift >= 0; shift -= 4) {
+            out += kDigits[(code >> shift) & 0xF];
+        }
+        return out;
+    }
+
+    // Apart, so that building the message costs the loop over a text nothing.
+    [[gnu::cold, gnu::noinline]] bool ControlCharacterAt(size_t at) {
+        return Lex(ControlCharacterProblem(static_cast<unsigned char>(text_[at])), at);
+    }
+    [[gnu::cold, gnu::noinline]] bool IllFormedUtf8At(size_t start) {
+        return Lex("invalid string: ill-formed UTF-8 byte", IllFormedByte(start));
+    }
+
+    static std::string ControlCharacterProblem(unsigned char character) {
+        static constexpr const char* kNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL",
+                                                 "BS",  "HT",  "LF",  "VT",  "FF",  "CR",  "SO",  "SI",
+                                                 "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB",
+                                                 "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+        std::string problem = FormatHex4("invalid string: control character U+", character) + " (" +
+                              kNames[character] + ") must be escaped to " + FormatHex4("\\u", character);
+        switch (character) {
+            case '\b':
+                return problem + " or \\b";
+            case '\t':
+                return problem + " or \\t";
+            case '\n':
+                return problem + " or \\n";
+            case '\f':
+                return problem + " or \\f";
+            case '\r':
+                return problem + " or \\r";
+            default:
+                return problem;
+        }
+    }
+
+    // The byte that breaks a sequence that is not well-formed UTF-8, or the end of the text.
+    size_t IllFormedByte(size_t start) const {
+        const auto byte = [&](size_t at) { return static_cast<unsigned char>(text_[at]); };
+        const unsigned char lead = byte(start);
+        if (lead < 0xC2 || lead > 0xF4) {
+            return start;
+        }
+        // The range the second byte must fall in depends on the lead; later bytes are plain continuations.
+        size_t length = 4;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead <= 0xDF) {
+            length = 2;
+        } else if (lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else {
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        for (size_t at = start + 1; at < start + length; ++at) {
+            if (at >= text_.size()) {
+                return text_.size();
+            }
+            if (byte(at) < low || byte(at) > high) {
+                return at;
+            }
+            low = 0x80;
+            high = 0xBF;
+        }
+        return start;
+    }
+
+    // A text that opens with the mark's first byte but not the rest of it.
+    [[gnu::cold, gnu::noinline]] void BadByteOrderMark() {
+        size_t at = 1;
+        while (at < 3 && at < text_.size() && text_[at] == "\xEF\xBB\xBF"[at]) {
+            ++at;
+        }
+        Lex("invalid BOM; must be 0xEF 0xBB 0xBF if given", at);
+        Syntax("value", {});
+    }
+
+    void Fail(JsonReadResult& result) {
+        result.errorOffset = errorAt_;
+        result.error = std::move(error_);
+        result.tooLargeNumber = std::string(tooLarge_);
     }
 
     bool ReadValue(uint32_t index, size_t depth) {
+        ValueAt(index).offset_ = static_cast<uint32_t>(at_);
         switch (Peek()) {
             case '{':
-                return depth < deepest_ && ReadObject(index, depth);
             case '[':
-                return depth < deepest_ && ReadList(index, depth);
+                if (depth >= deepest_) {
+                    errorAt_ = at_;  // told on its own, from the depth of the whole text
+                    return false;
+                }
+                return Peek() == '{' ? ReadObject(index, depth) : ReadList(index, depth);
             case '"': {
                 std::string_view text;
                 if (!ReadString(text)) {
-                    return false;
+                    return Syntax("value", {});
                 }
                 JsonValue& value = ValueAt(index);
                 value.type_ = JsonType::Text;
@@ -113,17 +334,26 @@ private:
             case 't':
             case 'f': {
                 const bool isTrue = Peek() == 't';
-                if (!Literal(isTrue ? "true" : "false")) {
-                    return false;
+                if (!ReadWord(isTrue ? "true" : "false")) {
+                    return Syntax("value", {});
                 }
                 ValueAt(index).type_ = JsonType::Boolean;
                 ValueAt(index).boolean_ = isTrue;
                 return true;
             }
             case 'n':
-                return Literal("null");
+                return ReadWord("null") || Syntax("value", {});
             default:
-                return ReadNumber(ValueAt(index));
+                if (Peek() == '-' || IsDigit(Peek())) {
+                    if (ReadNumber(ValueAt(index))) {
+                        return true;
+                    }
+                    // A number too large is told on its own, not as a syntax error.
+                    return !tooLarge_.empty() ? false : Syntax("value", {});
+                }
+                Classify();
+                // What the token is not, when it is one; what is wrong with it, when it is none.
+                return Syntax("value", lexError_ ? std::string_view() : kValueStart);
         }
     }
 
@@ -149,7 +379,7 @@ private:
                     continue;
                 }
                 if (Peek() != ']') {
-                    return false;
+                    return Unexpected("array", "']'");
                 }
                 ++at_;
                 break;
@@ -176,16 +406,16 @@ private:
             steps_.push_back({true, {}, 0});
             for (;;) {
                 if (Peek() != '"') {
-                    return false;
+                    return Unexpected("object key", "string literal");
                 }
                 const size_t keyOffset = at_;
                 std::string_view key;
                 if (!ReadString(key)) {
-                    return false;
+                    return Syntax("object key", "string literal");
                 }
                 SkipSpace();
                 if (Peek() != ':') {
-                    return false;
+                    return Unexpected("object separator", "':'");
                 }
                 ++at_;
                 SkipSpace();
@@ -202,7 +432,7 @@ private:
                     continue;
                 }
                 if (Peek() != '}') {
-                    return false;
+                    return Unexpected("object", "'}'");
                 }
                 ++at_;
                 break;
@@ -254,7 +484,10 @@ private:
     }
 
     // At an opening quote; stops after the closing one. A text with no escape is a view of the text read.
-    bool ReadString(std::string_view& out) {
+    // Kept inline, as the explanations of a failure would otherwise tip the compiler into calling it for
+    // every text.
+    [[gnu::always_inline]] bool ReadString(std::string_view& out) {
+        lastToken_ = at_;
         const size_t start = ++at_;
         while (!AtEnd()) {
             const unsigned char character = Peek();
@@ -272,7 +505,7 @@ private:
                 return true;
             }
             if (character < 0x20) {
-                return false;
+                return ControlCharacterAt(at_);
             }
             if (character < 0x80) {
                 ++at_;
@@ -280,7 +513,7 @@ private:
                 return false;
             }
         }
-        return false;
+        return Lex("invalid string: missing closing quote", at_);
     }
 
     bool ReadEscapedRest(std::string& decoded) {
@@ -291,7 +524,7 @@ private:
                 return true;
             }
             if (character < 0x20) {
-                return false;
+                return ControlCharacterAt(at_);
             }
             if (character >= 0x80) {
                 const size_t start = at_;
@@ -306,6 +539,7 @@ private:
                 decoded += static_cast<char>(character);
                 continue;
             }
+            const size_t escapeAt = at_;
             const unsigned char escape = Peek();
             ++at_;
             switch (escape) {
@@ -335,16 +569,13 @@ private:
                     }
                     break;
                 default:
-                    return false;
+                    return Lex("invalid string: forbidden character after backslash", escapeAt);
             }
         }
-        return false;
+        return Lex("invalid string: missing closing quote", at_);
     }
 
     bool ReadHex4(unsigned& code) {
-        if (text_.size() - at_ < 4) {
-            return false;
-        }
         code = 0;
         for (int digit = 0; digit < 4; ++digit) {
             const unsigned char character = Peek();
@@ -356,7 +587,7 @@ private:
             } else if (character >= 'A' && character <= 'F') {
                 code |= character - 'A' + 10;
             } else {
-                return false;
+                return Lex("invalid string: '\\u' must be followed by 4 hex digits", at_);
             }
             ++at_;
         }
@@ -370,12 +601,23 @@ private:
             return false;
         }
         if (code >= 0xDC00 && code <= 0xDFFF) {
-            return false;
+            return Lex("invalid string: surrogate U+DC00..U+DFFF must follow U+D800..U+DBFF", at_ - 1);
         }
         if (code >= 0xD800 && code <= 0xDBFF) {
+            constexpr const char* kUnpaired =
+                "invalid string: surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF";
+            for (const char expected : {'\\', 'u'}) {
+                if (Peek() != static_cast<unsigned char>(expected)) {
+                    return Lex(kUnpaired, at_);
+                }
+                ++at_;
+            }
             unsigned low = 0;
-            if (!Literal("\\u") || !ReadHex4(low) || low < 0xDC00 || low > 0xDFFF) {
+            if (!ReadHex4(low)) {
                 return false;
+            }
+            if (low < 0xDC00 || low > 0xDFFF) {
+                return Lex(kUnpaired, at_ - 1);
             }
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
@@ -402,7 +644,7 @@ private:
     bool SkipUtf8() {
         const size_t length = Utf8SequenceLength(text_, at_);
         if (length < 2) {
-            return false;
+            return IllFormedUtf8At(at_);
         }
         at_ += length;
         return true;
@@ -410,15 +652,16 @@ private:
 
     // A whole number is kept as an integer when it fits one (signed with a minus sign, unsigned without),
     // anything else as a finite double; a number too large for a double is not read.
-    bool ReadNumber(JsonValue& value) {
-        const size_t start = at_;
+    // Inline for the same reason as ReadString.
+    [[gnu::always_inline]] bool ReadNumber(JsonValue& value) {
+        const size_t start = lastToken_ = at_;
         bool whole = true;
         const bool negative = Peek() == '-';
         if (negative) {
             ++at_;
         }
         if (!IsDigit(Peek())) {
-            return false;
+            return Lex(negative ? "invalid number; expected digit after '-'" : "invalid literal", at_);
         }
         if (Peek() == '0') {
             ++at_;
@@ -431,7 +674,7 @@ private:
             ++at_;
             whole = false;
             if (!IsDigit(Peek())) {
-                return false;
+                return Lex("invalid number; expected digit after '.'", at_);
             }
             while (IsDigit(Peek())) {
                 ++at_;
@@ -440,11 +683,14 @@ private:
         if (Peek() == 'e' || Peek() == 'E') {
             ++at_;
             whole = false;
-            if (Peek() == '+' || Peek() == '-') {
+            const bool hasSign = Peek() == '+' || Peek() == '-';
+            if (hasSign) {
                 ++at_;
             }
             if (!IsDigit(Peek())) {
-                return false;
+                return Lex(hasSign ? "invalid number; expected digit after exponent sign"
+                                   : "invalid number; expected '+', '-', or digit after exponent",
+                           at_);
             }
             while (IsDigit(Peek())) {
                 ++at_;
@@ -476,7 +722,8 @@ private:
             number = std::strtod(token.c_str(), nullptr);
         }
         if (!std::isfinite(number)) {
-            at_ = start;
+            tooLarge_ = text_.substr(start, at_ - start);
+            errorAt_ = start;
             return false;
         }
         value.type_ = JsonType::Float;
@@ -512,10 +759,145 @@ private:
     std::vector<uint32_t> memberValues_;  // beside tree_.members_
     std::vector<Step> steps_;
     std::vector<JsonRepeatedKey> repeated_;
+    size_t lastToken_ = 0;  // where the last text or number began: what the library quotes from
+    // Why reading stopped, once it has.
+    size_t errorAt_ = 0;
+    bool lexError_ = false;
+    std::string lexProblem_;
+    std::string_view unexpected_;
+    std::string_view tooLarge_;
+    std::string error_;
 };
 
 JsonReadResult ReadJsonTree(std::string_view text, size_t deepest) {
     return JsonReader(text, deepest).Read();
+}
+
+}  // namespace platform
+
+namespace platform {
+
+namespace {
+
+bool IsContinuationByte(char character) {
+    return (static_cast<unsigned char>(character) & 0xC0) == 0x80;
+}
+
+// One step of a JSON pointer, its escapes undone: "~1" is "/", and "~" before anything else is "~".
+std::string PointerToken(std::string_view written) {
+    std::string token;
+    for (size_t index = 0; index < written.size(); ++index) {
+        if (written[index] == '~' && index + 1 < written.size()) {
+            token += written[index + 1] == '1' ? '/' : '~';
+            ++index;
+        } else {
+            token += written[index];
+        }
+    }
+    return token;
+}
+
+bool IsSpace(char character) {
+    return character == ' ' || character == '\n' || character == '\r' || character == '\t';
+}
+
+// The opening quote of the key whose value starts at `offset`. Found from the value rather than kept for
+// every member, which would make each larger to read: between a key and its value there is only a colon
+// and spaces, and inside a key a quote comes only after an odd run of backslashes.
+size_t KeyOffsetBefore(std::string_view text, size_t offset) {
+    size_t at = offset;
+    for (int step = 0; step < 2; ++step) {  // back over the spaces and the colon, then the spaces
+        while (at > 0 && IsSpace(text[at - 1])) {
+            --at;
+        }
+        at -= at > 0 ? 1 : 0;
+    }
+    // `at` is the closing quote.
+    while (at > 0) {
+        --at;
+        if (text[at] != '"') {
+            continue;
+        }
+        size_t backslashes = 0;
+        while (backslashes < at && text[at - 1 - backslashes] == '\\') {
+            ++backslashes;
+        }
+        if (backslashes % 2 == 0) {
+            return at;
+        }
+    }
+    return at;
+}
+
+}  // namespace
+
+TextPosition PositionOfOffset(std::string_view text, size_t offset) {
+    TextPosition position{1, 1};
+    const size_t end = std::min(offset, text.size());
+    for (size_t index = 0; index < end; ++index) {
+        if (text[index] == '\n') {
+            ++position.line;
+            position.column = 1;
+        } else if (!IsContinuationByte(text[index])) {
+            ++position.column;
+        }
+    }
+    return position;
+}
+
+size_t JsonNestingDepth(std::string_view text) {
+    size_t depth = 0;
+    size_t deepest = 0;
+    bool inString = false;
+    for (size_t index = 0; index < text.size(); ++index) {
+        const char character = text[index];
+        if (inString) {
+            if (character == '\\') {
+                ++index;
+            } else if (character == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (character == '"') {
+            inString = true;
+        } else if (character == '{' || character == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if ((character == '}' || character == ']') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+size_t OffsetOfPointer(const JsonTree& tree, std::string_view pointer, JsonPlace place) {
+    const JsonValue* value = &tree.Root();
+    if (pointer.empty() || pointer.front() != '/') {
+        return value->Offset();
+    }
+    for (size_t start = 1;;) {
+        const size_t end = std::min(pointer.find('/', start), pointer.size());
+        const std::string token = PointerToken(pointer.substr(start, end - start));
+        const bool last = end == pointer.size();
+        if (const JsonMember* member = value->FindMember(token)) {
+            if (last && place == JsonPlace::Key) {
+                return KeyOffsetBefore(tree.Text(), member->value->Offset());
+            }
+            value = member->value;
+        } else {
+            size_t index = 0;
+            const auto [stop, error] = std::from_chars(token.data(), token.data() + token.size(), index);
+            if (error != std::errc() || stop != token.data() + token.size() || index >= value->Size()) {
+                break;  // a key or an item that is not there: the deepest value reached
+            }
+            value = &(*value)[index];
+        }
+        if (last) {
+            break;
+        }
+        start = end + 1;
+    }
+    return value->Offset();
 }
 
 }  // namespace platform

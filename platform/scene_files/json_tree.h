@@ -32,6 +32,8 @@ struct JsonMember {
 class JsonValue {
 public:
     JsonType Type() const { return type_; }
+    // Where the value starts in the text it was read from, in bytes: how a problem with it is placed.
+    size_t Offset() const { return offset_; }
     bool IsNull() const { return type_ == JsonType::Null; }
     bool IsBoolean() const { return type_ == JsonType::Boolean; }
     bool IsNumber() const {
@@ -71,8 +73,9 @@ public:
         return type_ == JsonType::Object ? std::span<const JsonMember>(members_, count_)
                                          : std::span<const JsonMember>();
     }
-    // The member of that key, or null.
+    // The member of that key, or null; of a key given twice, the first.
     const JsonValue* Find(std::string_view key) const;
+    const JsonMember* FindMember(std::string_view key) const;
 
 private:
     friend class JsonReader;
@@ -81,6 +84,7 @@ private:
     bool boolean_ = false;
     uint32_t count_ = 0;  // items, members, or bytes of a text
     uint32_t first_ = 0;  // while reading: where the items or members start in the tree's lists of them
+    uint32_t offset_ = 0;
     union {
         int64_t integer_ = 0;
         uint64_t unsigned_;
@@ -100,10 +104,12 @@ public:
     JsonTree& operator=(JsonTree&&) = default;
 
     const JsonValue& Root() const { return values_.front(); }
+    std::string_view Text() const { return text_; }  // what it was read from
 
 private:
     friend class JsonReader;
 
+    std::string_view text_;
     std::vector<JsonValue> values_;        // the root first, then every value in the order of the text
     std::vector<const JsonValue*> items_;  // each list's items, one run per list
     std::vector<JsonMember> members_;      // each object's members, one run per object, sorted by key
@@ -119,14 +125,37 @@ struct JsonRepeatedKey {
 struct JsonReadResult {
     std::optional<JsonTree> tree;           // none when the text is not JSON
     std::vector<JsonRepeatedKey> repeated;  // in the order of the text
-    size_t errorOffset = 0;                 // where the text stopped being JSON, when it did
-    bool endsAtZeroByte = false;            // read up to a zero byte, with more text after it
+    // When the text is not JSON: the byte where reading stopped and what is wrong there, in the words of
+    // the JSON library the rest of the engine writes with, so that a file's problem reads the same
+    // whichever reader met it. Empty for nesting past the limit, which is told on its own.
+    size_t errorOffset = 0;
+    std::string error;
+    std::string tooLargeNumber;   // instead of `error`: a number past the largest double, as written
+    bool endsAtZeroByte = false;  // read up to a zero byte, with more text after it
 };
 
 // Reads text as strict JSON (an optional byte-order mark first, UTF-8 texts, no trailing commas or
 // comments, nothing after the value but a zero byte and whatever follows it). The text must outlive the
-// tree. Lists and objects nested deeper
-// than `deepest` are not read either.
+// tree. Lists and objects nested deeper than `deepest` are not read either.
 JsonReadResult ReadJsonTree(std::string_view text, size_t deepest);
+
+// A place in a text, for people: line and column from 1; 0 when unknown.
+struct TextPosition {
+    int line = 0;
+    int column = 0;  // counting characters (UTF-8 sequences), not bytes
+};
+
+// Where a byte offset falls. An offset past the end gives the position just after the last character.
+TextPosition PositionOfOffset(std::string_view text, size_t offset);
+
+// Deepest nesting of lists and objects, texts skipped, over the whole text: what a malformed text or
+// one cut by a zero byte would have nested, had it been read to the end.
+size_t JsonNestingDepth(std::string_view text);
+
+// Where the value a JSON pointer names starts in the tree's text, or, where the pointer leads nowhere (a
+// key that is missing), the deepest value it reached. With JsonPlace::Key, the opening quote of the key
+// that names the pointer's last member instead of its value, for problems about the key itself.
+enum class JsonPlace { Value, Key };
+size_t OffsetOfPointer(const JsonTree& tree, std::string_view pointer, JsonPlace place = JsonPlace::Value);
 
 }  // namespace platform

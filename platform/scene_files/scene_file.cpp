@@ -125,9 +125,9 @@ std::string ItemPointer(std::string_view pointer, std::string_view key, size_t i
 
 class SceneChecker {
 public:
-    SceneChecker(const std::string& file, std::string_view text, const Json& root,
-                 std::vector<Problem>& problems, const KindRegistry& kinds, const AssetCatalog& assets)
-        : file_(file), root_(root), report_(file, text, problems), kinds_(kinds), assets_(assets) {}
+    SceneChecker(const std::string& file, const JsonTree& tree, std::vector<Problem>& problems,
+                 const KindRegistry& kinds, const AssetCatalog& assets)
+        : file_(file), root_(tree.Root()), report_(file, tree, problems), kinds_(kinds), assets_(assets) {}
 
     std::optional<ScenePlan> Check() {
         const Json& root = root_;
@@ -337,8 +337,9 @@ private:
     void CheckComponentSettings(const Pending& pending) {
         PlanComponent& component = plan_.objects[pending.object].components[pending.component];
         const TypeInfo& type = *component.type;
-        for (const auto& [key, value] : pending.settings->Members()) {
-            const Json& json = *value;
+        for (const JsonMember& member : pending.settings->Members()) {
+            const std::string_view key = member.key;
+            const Json& json = *member.value;
             const Where pointer(pending.pointer, key);
             const FieldInfo* field = type.FindField(Name(key));
             if (field == nullptr || field->name != key) {
@@ -814,7 +815,7 @@ SceneFileResult ParseSceneText(std::string text, std::string fileName, const Kin
     const std::string file = std::move(fileName);
     try {
         if (std::optional<JsonTree> tree = ReadJson(text, file, result.problems)) {
-            SceneChecker checker(file, text, tree->Root(), result.problems, kinds, assets);
+            SceneChecker checker(file, *tree, result.problems, kinds, assets);
             result.plan = checker.Check();
         }
     } catch (const std::exception& error) {

@@ -444,6 +444,33 @@ TEST_F(GameFileTest, ProblemsComeFileByFileInLineOrderWithTheMachineAndSceneName
     EXPECT_EQ(lines, expected);
 }
 
+// Placed where the key is written, escapes and characters of several bytes before it on its line.
+TEST_F(GameFileTest, AProblemAfterEscapesAndWideCharactersIsPlacedByCharacters) {
+    Write("scenes/flow.json",
+          "{\"objects\": [\n {\"name\": \"Fl\xC3\xB6w\", \"components\": [\n"
+          "  {\"kind\": \"StateMachine\", \"settings\": {\"initialState\": \"\xF0\x9F\x98\x80\"}},\n"
+          "  {\"kind\": \"StateMachineState\", \"settings\": {\"stateName\": \"\xF0\x9F\x98\x80\", "
+          "\"loadScene\": \"Mn\"}}]}]}");
+    GameFileResult result = ReadGame(R"({"assets": {"sprites": ["Logo"]}, "scenes": [
+        {"name": "Flow", "index": 0, "file": "scenes/flow.json"},
+        {"name": "Menu", "index": 1, "file": "scenes/menu.json", "\ud83d\ude00": "\u00e9", "x": 1}]})");
+    ASSERT_FALSE(result.Ok());
+    std::vector<std::string> lines;
+    for (const Problem& problem : result.problems) {
+        lines.push_back(FormatProblem(problem));
+    }
+    const std::string game = (folder / "game.json").generic_string();
+    const std::vector<std::string> expected = {
+        game + ":3:66: unknown key \"\xF0\x9F\x98\x80\" in a scene entry (at /scenes/1/\xF0\x9F\x98\x80)",
+        game + ":3:92: unknown key \"x\" in a scene entry (at /scenes/1/x)",
+        // placed from the scene's text read again, after the checks of its plan
+        (folder / "scenes").generic_string() +
+            "/flow.json:4:77: the game has no scene \"Mn\" (did you mean \"Menu\"?) "
+            "(at /objects/0/components/1/settings/loadScene)",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 const std::filesystem::path kTour =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "games" /
     "tour";

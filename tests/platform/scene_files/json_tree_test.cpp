@@ -81,6 +81,27 @@ namespace {
     }
 }
 
+// Why the library refuses a text: its explanation without the place, the byte it stopped at, and the
+// number it found too large, if that was why.
+struct LibraryRefusal {
+    std::string explanation;
+    size_t offset = 0;
+    std::string tooLargeNumber;
+};
+
+LibraryRefusal RefusalOf(const nlohmann::json::parse_error& error) {
+    const std::string message = error.what();
+    const size_t colon = message.find(": ", message.find("column "));
+    return {message.substr(colon + 2), error.byte - 1, {}};
+}
+
+LibraryRefusal RefusalOf(const nlohmann::json::out_of_range& error) {
+    // "number overflow parsing '1e400'"
+    const std::string message = error.what();
+    const size_t quote = message.find('\'');
+    return {{}, 0, message.substr(quote + 1, message.rfind('\'') - quote - 1)};
+}
+
 TEST(JsonTreeTest, ReadsAndRefusesExactlyWhatTheLibraryDoesWithTheSameValues) {
     const std::string cases[] = {
         // Accepted.
@@ -142,21 +163,61 @@ TEST(JsonTreeTest, ReadsAndRefusesExactlyWhatTheLibraryDoesWithTheSameValues) {
         std::string("\0", 1),
         "/* no comments */ []",
         "[1] // nor here",
+        // Refused, for each way the library explains it: at a value, a key, a separator, after a member
+        // or an item, and after the whole value; in a literal, a number, a text and its escapes.
+        "\xEF",
+        "\xEF\xBB",
+        "{\"a\": 1 \"b\": 2}",
+        "{\"a\"}",
+        "{1: 2}",
+        "{\"a\": 1} x",
+        "{} {}",
+        "{\"a\\q\": 1}",
+        "[\"a\" \"b\"]",
+        "[true false]",
+        "[1e400 2]",
+        "{\"a\": 1e400}",
+        "[1, \n  fals ]",
+        "{\"k\": [1,\n2,\n x]}",
+        "[-a]",
+        "[\"abc",
+        "[\"a\\",
+        "[\"\\ud800x\"]",
+        "[\"\\ud800\\x\"]",
+        "[\"\\ud800\\u12\"]",
+        "[\"\x01\"]",
+        "[\"\x1F\", \"\\u00e9\x0D\"]",
+        "\"\xE2\x28\xA1\"",
+        "\"\xF0\x9F\x98\"",
+        "\"\xF0\x9F",
+        "[1, \"caf\xC3\xA9\", {\"\xF0\x9F\x98\x80\": tru}]",
+        "\n\n  ]",
+        "[1,\r\n2,,3]",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(::testing::PrintToString(text));
         const JsonReadResult read = ReadJsonTree(text, kMaxJsonDepth);
         nlohmann::json theirs;
-        bool accepted = true;
+        std::optional<LibraryRefusal> refusal;
         try {
             theirs = nlohmann::json::parse(text);
-        } catch (const nlohmann::json::exception&) {
-            accepted = false;
+        } catch (const nlohmann::json::parse_error& error) {
+            refusal = RefusalOf(error);
+        } catch (const nlohmann::json::out_of_range& error) {
+            refusal = RefusalOf(error);
         }
-        ASSERT_EQ(read.tree.has_value(), accepted);
-        if (accepted) {
+        ASSERT_EQ(read.tree.has_value(), !refusal.has_value());
+        if (!refusal) {
             EXPECT_TRUE(SameAs(read.tree->Root(), theirs, ""));
             EXPECT_TRUE(read.repeated.empty());
+        } else if (refusal->tooLargeNumber.empty()) {
+            // Told in the same words at the same byte, so that a problem reads as it always has.
+            EXPECT_EQ(read.error, refusal->explanation);
+            EXPECT_EQ(read.errorOffset, refusal->offset);
+            EXPECT_TRUE(read.tooLargeNumber.empty());
+        } else {
+            EXPECT_EQ(read.tooLargeNumber, refusal->tooLargeNumber);
+            EXPECT_EQ(text.compare(read.errorOffset, read.tooLargeNumber.size(), read.tooLargeNumber), 0);
         }
     }
 }
