@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
@@ -19,10 +20,18 @@ namespace {
 
 constexpr float kTreeWidth = 260.0f;
 constexpr float kSelectionWidth = 280.0f;
+// The problems panel shows this many rows before it scrolls.
+constexpr int kProblemRows = 6;
 // One notch of the wheel zooms by this much.
 constexpr float kZoomStep = 1.15f;
 constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+
+// The problems panel's height for that many rows: its title bar, its padding and the rows.
+float ProblemsPanelHeight(int rows) {
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().WindowPadding.y * 2.0f +
+           static_cast<float>(rows) * ImGui::GetTextLineHeightWithSpacing();
+}
 
 float Length(platform::Vector2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -43,15 +52,22 @@ std::string ObjectPath(const platform::GameObject& object) {
 }  // namespace
 
 Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName)
+               std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+               EditedGame game)
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
       panels_(std::move(panels)),
       document_(std::move(document)),
-      sceneName_(std::move(sceneName)) {
+      sceneName_(std::move(sceneName)),
+      game_(std::move(game)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
+    problems_.Update(document_, game_);
+    if (ReadOnly()) {
+        ShowStatus("Read-only: the scene did not read. Fix the problems in its file and open it again.",
+                   true);
+    }
     UpdateTitle();
 }
 
@@ -110,6 +126,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
             const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
                 Save();
+            } else if (event.key.keysym.sym == SDLK_F5) {
+                StartPlay();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
                 selection_.Cycle();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -188,7 +206,8 @@ bool Editor::OverPanel(platform::Vector2 point) const {
 void Editor::FitView() {
     const platform::Vector2 window = window_.PointSize();
     const float top = ImGui::GetFrameHeight();
-    const float bottom = ImGui::GetFrameHeightWithSpacing();
+    // Above the status line and a problems panel of one row.
+    const float bottom = ImGui::GetFrameHeightWithSpacing() + ProblemsPanelHeight(1);
     const float left = std::min(kTreeWidth, window.x * 0.3f);
     const float right = std::min(kSelectionWidth, window.x * 0.3f);
     view_.Fit({left, top}, {std::max(1.0f, window.x - left - right), std::max(1.0f, window.y - top - bottom)},
@@ -197,7 +216,15 @@ void Editor::FitView() {
 }
 
 void Editor::DrawFrame() {
+    if (play_ != nullptr && (PlaySession::EscapeWaiting() || play_->Ended())) {
+        StopPlay();
+    }
+    if (play_ != nullptr) {
+        DrawPlayFrame();
+        return;
+    }
     settleFrames_ = std::max(0, settleFrames_ - 1);
+    problems_.Update(document_, game_);  // checks only a text it has not checked
     if (edits_.Count() != seenEdits_) {
         seenEdits_ = edits_.Count();
         RequestRedraw();  // a script heard the edit and may show it over the next frames
@@ -215,6 +242,46 @@ void Editor::DrawFrame() {
     renderer_.Draw(runtime_, pixels, view_.Pixels(pixelsPerPoint));
     panels_->EndFrame();
     UpdateTitle();
+}
+
+bool Editor::StartPlay() {
+    if (play_ != nullptr) {
+        return true;
+    }
+    std::string error;
+    play_ = PlaySession::Start(window_, game_, sceneName_, document_.Text().Text(), sound_, error);
+    if (play_ == nullptr) {
+        ShowStatus("Not played: " + error, true);
+        return false;
+    }
+    ShowStatus("Playing the scene as edited; Escape comes back to it", false);
+    return true;
+}
+
+void Editor::StopPlay() {
+    if (play_ == nullptr) {
+        return;
+    }
+    play_.reset();
+    // The Escape that ended the play is no deselection; keys pressed during play were the game's.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    ShowStatus("Back from playing: the scene is as it was before", false);
+}
+
+void Editor::DrawPlayFrame() {
+    panels_->BeginFrame();
+    play_->Frame();
+    const platform::Vector2 window = window_.PointSize();
+    ImGui::SetNextWindowPos({window.x * 0.5f, 8.0f}, ImGuiCond_Always, {0.5f, 0.0f});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4{0.75f, 0.12f, 0.1f, 0.9f});
+    if (ImGui::Begin("##playing", nullptr,
+                     kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
+                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing)) {
+        ImGui::TextUnformatted("Playing - Esc to stop");
+    }
+    ImGui::End();
+    ImGui::PopStyleColor();
+    panels_->EndFrame();
 }
 
 void Editor::DrawMarks() {
@@ -248,6 +315,7 @@ void Editor::DrawPanels() {
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
     ImGui::End();
+    DrawProblemsPanel();
 
     const float selectionWidth = std::min(kSelectionWidth, window.x * 0.3f);
     ImGui::SetNextWindowPos({window.x - selectionWidth, top});
@@ -264,11 +332,17 @@ void Editor::DrawPanels() {
 void Editor::DrawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         if (ImGui::BeginMenu("File")) {
-            if (ImGui::MenuItem("Save", "Ctrl+S", false, document_.Edited())) {
+            if (ImGui::MenuItem("Save", "Ctrl+S", false, document_.Edited() && !ReadOnly())) {
                 Save();
             }
             if (ImGui::MenuItem("Save over the changed file", nullptr, false, saveRefused_)) {
                 Save(true);
+            }
+            ImGui::EndMenu();
+        }
+        if (ImGui::BeginMenu("Play")) {
+            if (ImGui::MenuItem("Play the scene as edited", "F5", false, !ReadOnly())) {
+                StartPlay();
             }
             ImGui::EndMenu();
         }
@@ -318,6 +392,27 @@ void Editor::DrawSelectionPanel() {
     }
 }
 
+// Between the side panels, over the foot of the scene view: one line when all is well, a few rows of
+// problems otherwise.
+void Editor::DrawProblemsPanel() {
+    const platform::Vector2 window = window_.PointSize();
+    const float left = std::min(kTreeWidth, window.x * 0.3f);
+    const float right = std::min(kSelectionWidth, window.x * 0.3f);
+    const size_t count = problems_.Problems().size();
+    const float height = ProblemsPanelHeight(std::clamp(static_cast<int>(count), 1, kProblemRows));
+    const float bottom = ImGui::GetFrameHeightWithSpacing();
+    ImGui::SetNextWindowPos({left, window.y - bottom - height});
+    ImGui::SetNextWindowSize({std::max(1.0f, window.x - left - right), height});
+    char title[48];
+    std::snprintf(title, sizeof title, "Problems (%zu)###problems", count);
+    if (ImGui::Begin(title, nullptr, kFixedPanel | ImGuiWindowFlags_HorizontalScrollbar)) {
+        problems_.Draw(runtime_, document_, addresses_, selection_);
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+}
+
 void Editor::DrawStatusBar() {
     const platform::Vector2 window = window_.PointSize();
     const float height = ImGui::GetFrameHeightWithSpacing();
@@ -341,6 +436,11 @@ void Editor::DrawStatusBar() {
 }
 
 SaveOutcome Editor::Save(bool overwrite) {
+    if (ReadOnly()) {
+        SaveOutcome refused{false, "Not saved: the scene is open read-only, as it did not read"};
+        ShowStatus(refused.message, true);
+        return refused;
+    }
     SaveOutcome outcome = document_.Save(overwrite);
     saveRefused_ = !outcome.saved;
     ShowStatus(outcome.message, !outcome.saved);

@@ -8,8 +8,11 @@
 
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
+#include "app/edit/edited_game.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
+#include "app/edit/play_session.h"
+#include "app/edit/problems_panel.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
@@ -32,21 +35,35 @@ namespace pimo {
 // the selected object find its place in the file through Addresses().
 class Editor {
 public:
-    // The runtime has the scene loaded; the window's GL context is current.
+    // The runtime has the scene loaded, unless the game did not read: then the scene is open read-only,
+    // with the read's problems shown. The window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
-           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName);
+           std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
+           EditedGame game = {});
 
     void HandleEvent(const SDL_Event& event);
     // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
     void DrawFrame();
     // Whether the panels need another frame to settle (a hover, an opening tree) before the editor may
     // wait for input.
-    bool WantsAnotherFrame() const { return settleFrames_ > 0; }
+    bool WantsAnotherFrame() const { return settleFrames_ > 0 || play_ != nullptr; }
     bool CloseRequested() const;
 
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
     SaveOutcome Save(bool overwrite = false);
 
+    // F5: plays the scene as edited, in this window, until Escape (see PlaySession). The editing scene
+    // is not run meanwhile, so play comes back to it as it was.
+    bool StartPlay();
+    void StopPlay();
+    bool Playing() const { return play_ != nullptr; }
+    // The running play; null when none.
+    PlaySession* Play() { return play_.get(); }
+    // A scene that did not read: shown with its problems, never saved nor played.
+    bool ReadOnly() const { return game_.game == nullptr; }
+    ProblemsPanel& Problems() { return problems_; }
+
+    // The editing runtime, which a play leaves alone.
     platform::Runtime& GetRuntime() { return runtime_; }
     platform::SdlWindow& Window() { return window_; }
     EditSelection& Selection() { return selection_; }
@@ -76,6 +93,8 @@ private:
     void DrawMenuBar();
     void DrawSelectionPanel();
     void DrawStatusBar();
+    void DrawProblemsPanel();
+    void DrawPlayFrame();
     void DrawMarks();
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
@@ -90,6 +109,7 @@ private:
     std::unique_ptr<ImGuiLayer> panels_;
     SceneDocument document_;
     std::string sceneName_;
+    EditedGame game_;
     SceneAddresses addresses_;
     SceneEdits edits_{runtime_, document_, addresses_};
     uint64_t seenEdits_ = 0;
@@ -98,6 +118,9 @@ private:
     ScenePicker picker_;
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
+    ProblemsPanel problems_;
+    PlaySound sound_;
+    std::unique_ptr<PlaySession> play_;
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;
