@@ -206,8 +206,7 @@ bool Editor::OverPanel(platform::Vector2 point) const {
 void Editor::FitView() {
     const platform::Vector2 window = window_.PointSize();
     const float top = ImGui::GetFrameHeight();
-    // Above the status line and a problems panel of one row.
-    const float bottom = ImGui::GetFrameHeightWithSpacing() + ProblemsPanelHeight(1);
+    const float bottom = ImGui::GetFrameHeightWithSpacing();
     const float left = std::min(kTreeWidth, window.x * 0.3f);
     const float right = std::min(kSelectionWidth, window.x * 0.3f);
     view_.Fit({left, top}, {std::max(1.0f, window.x - left - right), std::max(1.0f, window.y - top - bottom)},
