@@ -1,0 +1,253 @@
+#include "app/edit/problems_panel.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "app/edit/edit_command.h"
+#include "app/edit/editor.h"
+#include "platform/component.h"
+#include "platform/declaration.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "tests/edit/edit_fixture.h"
+
+namespace pimo {
+namespace {
+
+using testing::ReadBytes;
+using testing::ScratchFolder;
+using testing::WriteBytes;
+
+TEST(ProblemPlaceTest, APointerNamesTheObjectTheComponentAndTheSetting) {
+    struct Case {
+        const char* pointer;
+        std::optional<ObjectAddress> object;  // nothing: the pointer names no object
+        std::optional<size_t> component;
+        const char* setting;
+    };
+    const Case cases[] = {
+        {"/objects/2/components/1/settings/speed", ObjectAddress{2}, 1, "speed"},
+        {"/objects/0/children/3/components/0/settings/items/2", ObjectAddress{0, 3}, 0, "items"},
+        {"/objects/0/components/0/settings/a~1b~0c", ObjectAddress{0}, 0, "a/b~c"},
+        {"/objects/0/components/2", ObjectAddress{0}, 2, ""},
+        {"/objects/0/components/2/kind", ObjectAddress{0}, 2, ""},
+        {"/objects/1/position/0", ObjectAddress{1}, std::nullopt, "position"},
+        {"/objects/0/children/1/name", ObjectAddress{0, 1}, std::nullopt, "name"},
+        {"/objects/1/children", ObjectAddress{1}, std::nullopt, ""},
+        {"/objects/1/children/x", ObjectAddress{1}, std::nullopt, ""},
+        {"/objects", std::nullopt, std::nullopt, ""},
+        {"", std::nullopt, std::nullopt, ""},
+        {"/scenes/0/file", std::nullopt, std::nullopt, ""},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.pointer);
+        const std::optional<ProblemPlace> place = PlaceOfPointer(test.pointer);
+        ASSERT_EQ(place.has_value(), test.object.has_value());
+        if (place) {
+            EXPECT_EQ(place->object, *test.object);
+            EXPECT_EQ(place->component, test.component);
+            EXPECT_EQ(place->setting, test.setting);
+        }
+    }
+}
+
+void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+}
+
+// The pointer goes there first and clicks two frames later, as a hand would: the panels see it hover.
+void PushPointerAt(platform::Vector2 window, bool click) {
+    SDL_Event event{};
+    if (!click) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = static_cast<int>(std::lround(window.x));
+        event.motion.y = static_cast<int>(std::lround(window.y));
+        SDL_PushEvent(&event);
+        return;
+    }
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        event = {};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<int>(std::lround(window.x));
+        event.button.y = static_cast<int>(std::lround(window.y));
+        SDL_PushEvent(&event);
+    }
+}
+
+int RunEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,
+              const std::function<void(uint64_t, Editor&)>& act,
+              const std::function<void(uint64_t, Editor&)>& look, std::string* problems = nullptr) {
+    EditOptions options;
+    options.gameFile = game;
+    options.scene = scene;
+    options.windowWidth = 1280;
+    options.windowHeight = 800;
+    options.frames = frames;
+    Editor* editor = nullptr;
+    options.beforeFrame = [&](uint64_t frame) {
+        if (editor != nullptr) {
+            act(frame, *editor);
+        }
+    };
+    options.afterDraw = [&](uint64_t frame, Editor& drawn) {
+        editor = &drawn;
+        look(frame, drawn);
+        return true;
+    };
+    std::ostringstream out;
+    std::ostringstream told;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int result = EditGame(options, out, told);
+    if (problems != nullptr) {
+        *problems = told.str();
+    }
+    return result;
+}
+
+std::string NameOf(const platform::GameObject* object) {
+    return object != nullptr ? object->Name() : "(none)";
+}
+
+// A button that names a scene to go to, and a piece of food whose drop zone is another object.
+constexpr const char* kHomeScene = R"({
+  "objects": [
+    {"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -10],
+     "components": [{"kind": "Camera", "settings": {"orthographicSize": 5}}]},
+    {"name": "Home", "components": [{"kind": "BackToMainMenu", "settings": {"sceneName": "Menu"}}]},
+    {"name": "Mouth"},
+    {"name": "Food",
+     "components": [{"kind": "SpriteRenderer"},
+                    {"kind": "DraggableFood", "settings": {"girlDropZone": "Mouth"}}]}
+  ]
+}
+)";
+
+class HomeGame {
+public:
+    HomeGame() {
+        WriteBytes(folder.Path() / "game.json",
+                   R"({"scenes": [{"name": "Menu", "index": 0, "file": "menu.json"},
+                                                         {"name": "Home", "index": 1, "file": "home.json"}],
+                                              "assets": {}})");
+        WriteBytes(folder.Path() / "menu.json", R"({"objects": []})");
+        WriteBytes(Scene(), kHomeScene);
+    }
+    std::filesystem::path Game() const { return folder.Path() / "game.json"; }
+    std::filesystem::path Scene() const { return folder.Path() / "home.json"; }
+
+    ScratchFolder folder{"edit-problems"};
+};
+
+size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        if (object.GetComponentAt(index).Type().TypeName() == kind) {
+            return index;
+        }
+    }
+    return object.ComponentCount();
+}
+
+// Edits that break a rule show as problems the frame they are made, each a click from the object and the
+// setting it names, and go when the edit is mended; frames without an edit check nothing again.
+TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingAndGoesOnceMended) {
+    HomeGame game;
+    struct Seen {
+        std::vector<std::string> where;
+        std::string message;
+        uint64_t checks = 0;
+        std::string selected;
+        std::optional<EditSelection::SettingFocus> focus;
+        bool playing = false;
+        std::string status;
+    };
+    std::map<uint64_t, Seen> seen;
+    std::optional<platform::Vector2> row;
+    const int result = RunEditor(
+        game.Game(), "Home", 11,
+        [&](uint64_t frame, Editor&) {
+            if ((frame == 3 || frame == 7) && row) {
+                PushPointerAt(*row, false);
+            } else if ((frame == 5 || frame == 9) && row) {
+                PushPointerAt(*row, true);
+            } else if (frame == 4) {
+                PushKey(SDLK_F5);  // a scene with problems does not play
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            Seen& now = seen[frame];
+            for (const platform::Problem& problem : editor.Problems().Problems()) {
+                now.where.push_back(problem.where);
+                now.message = problem.message;
+            }
+            now.checks = editor.Problems().Checks();
+            now.selected = NameOf(editor.Selection().Selected());
+            now.focus = editor.Selection().Focus();
+            now.playing = editor.Playing();
+            now.status = editor.Status();
+            if (!editor.Problems().Rows().empty()) {
+                row = (editor.Problems().Rows()[0].min + editor.Problems().Rows()[0].max) * 0.5f;
+            }
+            platform::Runtime& runtime = editor.GetRuntime();
+            platform::GameObject* home = runtime.FindObject("Home");
+            ASSERT_NE(home, nullptr);
+            if (frame == 1) {
+                // As the inspector writes it: a text the declaration accepts, naming a scene the game lacks.
+                ASSERT_EQ(
+                    editor.Edits().SetSetting(*home, KindIndex(*home, "BackToMainMenu"), "sceneName", "Hmoe"),
+                    "");
+            } else if (frame == 6) {
+                ASSERT_EQ(
+                    editor.Edits().SetSetting(*home, KindIndex(*home, "BackToMainMenu"), "sceneName", "Menu"),
+                    "");
+                // The object the food's drop zone names, renamed: the reference is left pointing at nothing.
+                ASSERT_EQ(editor.Document().SetObjectMember({2}, "name", "Lips"), "");
+            } else if (frame == 10) {
+                ASSERT_EQ(editor.Document().SetObjectMember({2}, "name", "Mouth"), "");
+            }
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_TRUE(seen[1].where.empty());
+    const uint64_t firstChecks = seen[1].checks;
+
+    ASSERT_EQ(seen[2].where, std::vector<std::string>{"/objects/1/components/0/settings/sceneName"});
+    EXPECT_NE(seen[2].message.find("Hmoe"), std::string::npos) << seen[2].message;
+    EXPECT_NE(seen[2].message.find("Home"), std::string::npos) << "the nearest name: " << seen[2].message;
+    EXPECT_EQ(seen[2].checks, firstChecks + 1);
+    EXPECT_EQ(seen[4].checks, firstChecks + 1);  // no edit, no check
+    EXPECT_FALSE(seen[4].playing);
+    EXPECT_NE(seen[4].status.find("problem"), std::string::npos) << seen[4].status;
+
+    // A click lands as the button comes up, in the frame after the one it went down in.
+    EXPECT_EQ(seen[5].selected, "(none)");
+    EXPECT_EQ(seen[6].selected, "Home");
+    ASSERT_TRUE(seen[6].focus);
+    EXPECT_EQ(seen[6].focus->component, std::optional<size_t>(0));
+    EXPECT_EQ(seen[6].focus->setting, "sceneName");
+
+    ASSERT_EQ(seen[7].where, std::vector<std::string>{"/objects/3/components/1/settings/girlDropZone"});
+    EXPECT_NE(seen[7].message.find("Mouth"), std::string::npos) << seen[7].message;
+    EXPECT_EQ(seen[10].selected, "Food");
+    ASSERT_TRUE(seen[10].focus);
+    EXPECT_EQ(seen[10].focus->setting, "girlDropZone");
+    EXPECT_EQ(seen[10].focus->component, std::optional<size_t>(1));
+    EXPECT_TRUE(seen[11].where.empty());
+    EXPECT_EQ(ReadBytes(game.Scene()), kHomeScene);  // nothing was saved unasked
+}
+
+}  // namespace
+}  // namespace pimo
