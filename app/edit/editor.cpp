@@ -270,16 +270,16 @@ void Editor::StopPlay() {
 void Editor::DrawPlayFrame() {
     panels_->BeginFrame();
     play_->Frame();
+    // Drawn straight, not as a panel, so that it shows from the play's first frame.
+    constexpr const char* kMarker = "Playing - Esc to stop";
     const platform::Vector2 window = window_.PointSize();
-    ImGui::SetNextWindowPos({window.x * 0.5f, 8.0f}, ImGuiCond_Always, {0.5f, 0.0f});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4{0.75f, 0.12f, 0.1f, 0.9f});
-    if (ImGui::Begin("##playing", nullptr,
-                     kFixedPanel | ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_AlwaysAutoResize |
-                         ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing)) {
-        ImGui::TextUnformatted("Playing - Esc to stop");
-    }
-    ImGui::End();
-    ImGui::PopStyleColor();
+    const ImVec2 text = ImGui::CalcTextSize(kMarker);
+    const ImVec2 padding{14.0f, 7.0f};
+    const ImVec2 min{std::round((window.x - text.x) * 0.5f) - padding.x, 6.0f};
+    const ImVec2 max{min.x + text.x + padding.x * 2.0f, min.y + text.y + padding.y * 2.0f};
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled(min, max, IM_COL32(190, 30, 25, 235), 5.0f);
+    list.AddText({min.x + padding.x, min.y + padding.y}, IM_COL32(255, 255, 255, 255), kMarker);
     panels_->EndFrame();
 }
 
