@@ -286,6 +286,15 @@ void Editor::DrawPlayFrame() {
 void Editor::DrawMarks() {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     outlines_.DrawFrameEdges(list, runtime_, view_);
+    if (ReadOnly()) {
+        constexpr const char* kNothing = "The scene did not read: see its problems below.";
+        const platform::Letterbox& box = view_.Points();
+        const platform::Vector2 centre = box.offset + runtime_.ScreenSize() * (box.scale * 0.5f);
+        const ImVec2 text = ImGui::CalcTextSize(kNothing);
+        list.AddText({centre.x - text.x * 0.5f, centre.y - text.y * 0.5f}, IM_COL32(255, 255, 255, 230),
+                     kNothing);
+        return;
+    }
     platform::EditorGuides& guides = runtime_.PerRun<platform::EditorGuides>();
     guides.Clear();
     platform::GameObject* selected = selection_.Selected();
@@ -398,7 +407,9 @@ void Editor::DrawProblemsPanel() {
     const float left = std::min(kTreeWidth, window.x * 0.3f);
     const float right = std::min(kSelectionWidth, window.x * 0.3f);
     const size_t count = problems_.Problems().size();
-    const float height = ProblemsPanelHeight(std::clamp(static_cast<int>(count), 1, kProblemRows));
+    // Room for the scroll bar a long problem brings.
+    const float height = ProblemsPanelHeight(std::clamp(static_cast<int>(count), 1, kProblemRows)) +
+                         (count > 0 ? ImGui::GetStyle().ScrollbarSize : 0.0f);
     const float bottom = ImGui::GetFrameHeightWithSpacing();
     ImGui::SetNextWindowPos({left, window.y - bottom - height});
     ImGui::SetNextWindowSize({std::max(1.0f, window.x - left - right), height});

@@ -21,25 +21,18 @@
 #include "platform/runtime.h"
 #include "platform/stored_settings.h"
 #include "tests/edit/edit_fixture.h"
+#include "tests/edit/editor_driver.h"
 
 namespace pimo {
 namespace {
 
+using testing::KindIndex;
+using testing::PushKey;
 using testing::ReadBytes;
 using testing::ScratchFolder;
-using testing::WriteBytes;
 
 constexpr float kWidth = 1280.0f;
 constexpr float kHeight = 800.0f;
-
-void PushKey(SDL_Keycode key) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    }
-}
 
 void PushFinger(Uint32 type, platform::Vector2 window) {
     SDL_Event event{};
@@ -99,15 +92,6 @@ float DropDistance(const platform::GameObject& food) {
         }
     }
     return -1.0f;
-}
-
-size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
-    for (size_t index = 0; index < object.ComponentCount(); ++index) {
-        if (object.GetComponentAt(index).Type().TypeName() == kind) {
-            return index;
-        }
-    }
-    return object.ComponentCount();
 }
 
 bool MarkerShown() {

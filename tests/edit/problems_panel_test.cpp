@@ -18,10 +18,14 @@
 #include "platform/game_object.h"
 #include "platform/runtime.h"
 #include "tests/edit/edit_fixture.h"
+#include "tests/edit/editor_driver.h"
 
 namespace pimo {
 namespace {
 
+using testing::KindIndex;
+using testing::PushKey;
+using testing::PushPointerAt;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
@@ -59,66 +63,6 @@ TEST(ProblemPlaceTest, APointerNamesTheObjectTheComponentAndTheSetting) {
     }
 }
 
-void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
-    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.keysym.mod = mod;
-        SDL_PushEvent(&event);
-    }
-}
-
-// The pointer goes there first and clicks two frames later, as a hand would: the panels see it hover.
-void PushPointerAt(platform::Vector2 window, bool click) {
-    SDL_Event event{};
-    if (!click) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = static_cast<int>(std::lround(window.x));
-        event.motion.y = static_cast<int>(std::lround(window.y));
-        SDL_PushEvent(&event);
-        return;
-    }
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        event = {};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<int>(std::lround(window.x));
-        event.button.y = static_cast<int>(std::lround(window.y));
-        SDL_PushEvent(&event);
-    }
-}
-
-int RunEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,
-              const std::function<void(uint64_t, Editor&)>& act,
-              const std::function<void(uint64_t, Editor&)>& look, std::string* problems = nullptr) {
-    EditOptions options;
-    options.gameFile = game;
-    options.scene = scene;
-    options.windowWidth = 1280;
-    options.windowHeight = 800;
-    options.frames = frames;
-    Editor* editor = nullptr;
-    options.beforeFrame = [&](uint64_t frame) {
-        if (editor != nullptr) {
-            act(frame, *editor);
-        }
-    };
-    options.afterDraw = [&](uint64_t frame, Editor& drawn) {
-        editor = &drawn;
-        look(frame, drawn);
-        return true;
-    };
-    std::ostringstream out;
-    std::ostringstream told;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const int result = EditGame(options, out, told);
-    if (problems != nullptr) {
-        *problems = told.str();
-    }
-    return result;
-}
-
 std::string NameOf(const platform::GameObject* object) {
     return object != nullptr ? object->Name() : "(none)";
 }
@@ -153,15 +97,6 @@ public:
     ScratchFolder folder{"edit-problems"};
 };
 
-size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
-    for (size_t index = 0; index < object.ComponentCount(); ++index) {
-        if (object.GetComponentAt(index).Type().TypeName() == kind) {
-            return index;
-        }
-    }
-    return object.ComponentCount();
-}
-
 // Edits that break a rule show as problems the frame they are made, each a click from the object and the
 // setting it names, and go when the edit is mended; frames without an edit check nothing again.
 TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingAndGoesOnceMended) {
@@ -177,8 +112,11 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     };
     std::map<uint64_t, Seen> seen;
     std::optional<platform::Vector2> row;
-    const int result = RunEditor(
-        game.Game(), "Home", 11,
+    EditOptions options;
+    options.gameFile = game.Game();
+    options.scene = "Home";
+    const int result = testing::RunEditor(
+        options, 11,
         [&](uint64_t frame, Editor&) {
             if ((frame == 3 || frame == 7) && row) {
                 PushPointerAt(*row, false);

@@ -1,0 +1,80 @@
+#include "tests/edit/editor_driver.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "app/edit/editor.h"
+#include "platform/component.h"
+#include "platform/declaration.h"
+#include "platform/game_object.h"
+
+namespace pimo::testing {
+
+void PushKey(SDL_Keycode key, Uint16 mod) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        event.key.keysym.mod = mod;
+        SDL_PushEvent(&event);
+    }
+}
+
+void PushPointerAt(platform::Vector2 window, bool click) {
+    const int x = static_cast<int>(std::lround(window.x));
+    const int y = static_cast<int>(std::lround(window.y));
+    SDL_Event event{};
+    if (!click) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = x;
+        event.motion.y = y;
+        SDL_PushEvent(&event);
+        return;
+    }
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        event = {};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+    }
+}
+
+int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uint64_t, Editor&)>& act,
+              const std::function<void(uint64_t, Editor&)>& look, std::string* told) {
+    options.windowWidth = kEditorWidth;
+    options.windowHeight = kEditorHeight;
+    options.frames = frames;
+    Editor* editor = nullptr;
+    options.beforeFrame = [&](uint64_t frame) {
+        if (editor != nullptr) {
+            act(frame, *editor);
+        }
+    };
+    options.afterDraw = [&](uint64_t frame, Editor& drawn) {
+        editor = &drawn;
+        look(frame, drawn);
+        return true;
+    };
+    std::ostringstream out;
+    std::ostringstream problems;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int result = EditGame(options, out, problems);
+    if (told != nullptr) {
+        *told = problems.str();
+    }
+    return result;
+}
+
+size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        if (object.GetComponentAt(index).Type().TypeName() == kind) {
+            return index;
+        }
+    }
+    return object.ComponentCount();
+}
+
+}  // namespace pimo::testing
