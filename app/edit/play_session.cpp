@@ -18,6 +18,8 @@ namespace pimo {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+// Voices a play keeps track of before it looks for the ended ones to drop: more than a mixer plays at once.
+constexpr size_t kMostVoicesKept = 128;
 
 // A fresh copy of the player's stored settings where the play keeps its own, or none when the player has
 // none yet: what the play stores never reaches the player's file.
@@ -30,6 +32,40 @@ void CopyPlayerSettings(const EditedGame& game) {
 }
 
 }  // namespace
+
+PlayedVoices::PlayedVoices(platform::SdlAudioDevice& device) : device_(device) {
+    started_.reserve(kMostVoicesKept);
+}
+
+PlayedVoices::~PlayedVoices() {
+    for (const platform::VoiceId voice : started_) {
+        device_.Stop(voice, 0.0f);
+    }
+}
+
+platform::VoiceId PlayedVoices::Play(const platform::SoundClip& clip,
+                                     const platform::VoiceSettings& settings) {
+    if (started_.size() == started_.capacity()) {
+        std::erase_if(started_, [&](platform::VoiceId voice) { return !device_.IsPlaying(voice); });
+    }
+    const platform::VoiceId voice = device_.Play(clip, settings);
+    if (voice != 0) {
+        started_.push_back(voice);
+    }
+    return voice;
+}
+
+void PlayedVoices::Stop(platform::VoiceId voice, float fadeOutSeconds) {
+    device_.Stop(voice, fadeOutSeconds);
+}
+
+void PlayedVoices::SetVolume(platform::VoiceId voice, float volume) {
+    device_.SetVolume(voice, volume);
+}
+
+void PlayedVoices::SetMasterVolume(float volume) {
+    device_.SetMasterVolume(volume);
+}
 
 PlaySound::PlaySound() = default;
 PlaySound::~PlaySound() = default;
@@ -92,7 +128,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(platform::SdlWindow& window, con
     devices.window = &window;
     devices.input = &session->input_;
     if (sound.Device() != nullptr) {
-        devices.audio = sound.Device();
+        devices.audio = &session->voices_.emplace(*sound.Device());
     }
     platform::RuntimeOptions options;
     options.mode = platform::RunMode::Playing;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/edit/edited_game.h"
+#include "platform/devices.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl/sdl_clock.h"
 #include "platform/devices/sdl/sdl_input.h"
@@ -40,6 +41,25 @@ private:
     std::unique_ptr<platform::SdlAudioDevice> device_;
 };
 
+// The sound device as one play uses it: every voice the play starts is stopped when the play ends, so
+// that no music of the game goes on over the editor. The device itself stays open for the next play.
+class PlayedVoices final : public platform::AudioDevice {
+public:
+    explicit PlayedVoices(platform::SdlAudioDevice& device);
+    ~PlayedVoices() override;
+    PlayedVoices(const PlayedVoices&) = delete;
+    PlayedVoices& operator=(const PlayedVoices&) = delete;
+
+    platform::VoiceId Play(const platform::SoundClip& clip, const platform::VoiceSettings& settings) override;
+    void Stop(platform::VoiceId voice, float fadeOutSeconds) override;
+    void SetVolume(platform::VoiceId voice, float volume) override;
+    void SetMasterVolume(float volume) override;
+
+private:
+    platform::SdlAudioDevice& device_;
+    std::vector<platform::VoiceId> started_;  // the ended ones are dropped when it fills
+};
+
 // The edited scene played in the editor's window as `pimo play` plays it: a runtime of its own in the
 // playing run mode, built from the edited text (not the file on disk), with the window's input, the game's
 // sound and a copy of the player's stored settings. The editing runtime is left as it was meanwhile; ending
@@ -71,6 +91,7 @@ private:
     platform::HeadlessDevice headless_;
     platform::SdlInput input_;
     platform::SdlClock clock_;
+    std::optional<PlayedVoices> voices_;
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
 };

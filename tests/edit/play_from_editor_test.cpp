@@ -12,10 +12,12 @@
 #include "app/declared_values.h"
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
+#include "platform/assets.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/declaration.h"
 #include "platform/devices/sdl/sdl_window.h"
+#include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/game_object.h"
 #include "platform/render/screenshot.h"
 #include "platform/runtime.h"
@@ -223,6 +225,29 @@ TEST(PlayFromEditorTest, F5PlaysTheEditedSceneAndEscapeComesBackToItObjectByObje
     }
     EXPECT_EQ(ReadBytes(playerFile), playerBytes);
     EXPECT_EQ(ReadBytes(sceneFile), sceneBytes);
+}
+
+// The game's music goes when the play does; a voice the play did not start is left alone.
+TEST(PlayFromEditorTest, EveryVoiceAPlayStartedStopsWhenItEnds) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<platform::GameSoundClip> clips{
+        {"Bite", 0.0f, testing::SourceDir() / "games/pimo/sounds/BiteCrunch.wav", "sounds/BiteCrunch.wav"}};
+    std::vector<std::string> warnings;
+    std::unique_ptr<platform::SdlAudioDevice> device =
+        platform::MakeGameAudio(clips, [&](std::string_view warning) { warnings.emplace_back(warning); });
+    ASSERT_NE(device, nullptr) << ::testing::PrintToString(warnings);
+    const platform::SoundClip bite{"Bite", clips[0].lengthSeconds};
+    const platform::VoiceSettings looped{.loop = true};
+    const platform::VoiceId other = device->Play(bite, looped);
+    platform::VoiceId music = 0;
+    {
+        PlayedVoices voices(*device);
+        music = voices.Play(bite, looped);
+        ASSERT_NE(music, 0u);
+        EXPECT_TRUE(device->IsPlaying(music));
+    }
+    EXPECT_FALSE(device->IsPlaying(music));
+    EXPECT_TRUE(device->IsPlaying(other));
 }
 
 }  // namespace
