@@ -54,9 +54,16 @@ std::string TypeText(ValueKind kind, ValueKind itemKind, const std::vector<std::
 
 namespace {
 
-nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::string>& enumNames) {
+std::string PathOf(const platform::GameObject& object) {
+    return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
+}
+
+// With `named`, references are written by path and assets by id, as a scene file names them; without,
+// as null, which is all a fresh component can hold.
+nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::string>& enumNames, bool named) {
     struct Visitor {
         const std::vector<std::string>& names;
+        bool named;
         nlohmann::json operator()(std::monostate) const { return nullptr; }
         nlohmann::json operator()(bool held) const { return held; }
         nlohmann::json operator()(int32_t held) const {
@@ -76,29 +83,40 @@ nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::strin
         nlohmann::json operator()(platform::Vector3 held) const {
             return nlohmann::json::array({held.x, held.y, held.z});
         }
-        nlohmann::json operator()(const platform::Ref<platform::GameObject>&) const { return nullptr; }
-        nlohmann::json operator()(const platform::Ref<platform::Component>&) const { return nullptr; }
-        nlohmann::json operator()(const platform::Sprite*) const { return nullptr; }
-        nlohmann::json operator()(const platform::SoundClip*) const { return nullptr; }
+        nlohmann::json operator()(const platform::Ref<platform::GameObject>& held) const {
+            return named && held ? nlohmann::json(PathOf(*held.Get())) : nlohmann::json();
+        }
+        nlohmann::json operator()(const platform::Ref<platform::Component>& held) const {
+            if (!named || !held) {
+                return nullptr;
+            }
+            return {{"object", PathOf(held.Get()->Object())}, {"kind", held.Get()->Type().TypeName()}};
+        }
+        nlohmann::json operator()(const platform::Sprite* held) const {
+            return named && held != nullptr ? nlohmann::json(held->name) : nlohmann::json();
+        }
+        nlohmann::json operator()(const platform::SoundClip* held) const {
+            return named && held != nullptr ? nlohmann::json(held->name) : nlohmann::json();
+        }
         nlohmann::json operator()(const platform::ValueList& held) const {
             nlohmann::json list = nlohmann::json::array();
             for (const platform::Value& item : held) {
-                list.push_back(JsonOf(item, names));
+                list.push_back(JsonOf(item, names, named));
             }
             return list;
         }
     };
-    return std::visit(Visitor{enumNames}, value.data);
-}
-
-std::string PathOf(const platform::GameObject& object) {
-    return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
+    return std::visit(Visitor{enumNames, named}, value.data);
 }
 
 }  // namespace
 
 nlohmann::json DefaultJson(const platform::FieldInfo& field) {
-    return JsonOf(field.defaultValue, field.enumNames);
+    return JsonOf(field.defaultValue, field.enumNames, false);
+}
+
+nlohmann::json NamedJson(const platform::Value& value, const std::vector<std::string>& enumNames) {
+    return JsonOf(value, enumNames, true);
 }
 
 std::string ValueText(const platform::Value& value, const std::vector<std::string>* enumNames) {

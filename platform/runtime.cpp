@@ -130,6 +130,7 @@ Vector2 Runtime::ScreenSize() const {
 
 void Runtime::NotifySettingsEdited(Script& script) {
     if (!IsPlaying()) {
+        ++settingsEditsHeard_;
         script.OnSettingsEdited();
     }
 }

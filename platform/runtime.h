@@ -167,6 +167,8 @@ public:
 
     // --- Editing -------------------------------------------------------------------------------------
     void NotifySettingsEdited(Script& script);
+    // How many times a script has heard OnSettingsEdited in this run, for tools that show an edit's effect.
+    uint64_t SettingsEditsHeard() const { return settingsEditsHeard_; }
     void DrawSelectedGuides(GameObject& selected);
 
 private:
@@ -179,6 +181,7 @@ private:
 
     Devices devices_;
     RuntimeOptions options_;
+    uint64_t settingsEditsHeard_ = 0;
 
     // Order matters for destruction: objects (and their scripts) go before the services they use.
     Log log_;

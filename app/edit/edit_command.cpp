@@ -127,12 +127,30 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         problems << "pimo: " << error << "\n";
         return 4;
     }
+    if (counted) {
+        panels->SetFixedFrameTime(kFrameSeconds);
+    }
+    // A read-only scene is never built again; it has nothing installed.
+    auto installed = std::make_shared<platform::InstalledScenes>();
     if (game.Ok()) {
-        platform::InstallGame(*game.game, runtime);
+        installed = platform::InstallGame(*game.game, runtime);
         platform::RuntimeHost(runtime).LoadSceneNow(start);
     }
-    Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start,
-                  std::move(edited));
+    Editor editor(
+        runtime, *window, *renderer, std::move(panels), std::move(*document), start,
+        SceneRebuilder(kinds, game.Ok() ? game.game->catalog : platform::AssetCatalog{}, installed, start),
+        std::move(edited));
+    if (game.Ok()) {
+        std::vector<std::string> clips;
+        std::vector<std::string> scenes;
+        for (const platform::GameSoundClip& clip : game.game->soundClips) {
+            clips.push_back(clip.id);
+        }
+        for (const platform::GameScene& each : game.game->scenes) {
+            scenes.push_back(each.name);
+        }
+        editor.Inspector().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
+    }
 
     uint64_t frame = 0;
     int result = 0;

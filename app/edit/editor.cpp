@@ -19,7 +19,7 @@ namespace pimo {
 namespace {
 
 constexpr float kTreeWidth = 260.0f;
-constexpr float kSelectionWidth = 280.0f;
+constexpr float kSelectionWidth = 340.0f;
 // The problems panel shows this many rows before it scrolls.
 constexpr int kProblemRows = 6;
 // One notch of the wheel zooms by this much.
@@ -53,14 +53,15 @@ std::string ObjectPath(const platform::GameObject& object) {
 
 Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
                std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
-               EditedGame game)
+               SceneRebuilder rebuilder, EditedGame game)
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
       panels_(std::move(panels)),
       document_(std::move(document)),
       sceneName_(std::move(sceneName)),
-      game_(std::move(game)) {
+      game_(std::move(game)),
+      rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
     problems_.Update(document_, game_);
@@ -91,16 +92,22 @@ void Editor::HandleEvent(const SDL_Event& event) {
                 panning_ = true;
                 panFrom_ = point;
             } else if (event.button.button == SDL_BUTTON_LEFT) {
-                ClickScene(point);
+                PressScene(point);
             }
             break;
         }
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_MIDDLE) {
                 panning_ = false;
+            } else if (event.button.button == SDL_BUTTON_LEFT) {
+                handles_.Release();
             }
             break;
         case SDL_MOUSEMOTION:
+            if (handles_.Dragging()) {
+                handles_.Move(view_,
+                              {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)});
+            }
             if (panning_) {
                 const platform::Vector2 point{static_cast<float>(event.motion.x),
                                               static_cast<float>(event.motion.y)};
@@ -124,10 +131,15 @@ void Editor::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN: {
             const bool command = (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+            const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
                 Save();
             } else if (event.key.keysym.sym == SDLK_F5) {
                 StartPlay();
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_z) {
+                pending_ = shift ? Pending::Redo : Pending::Undo;
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_y) {
+                pending_ = Pending::Redo;
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
                 selection_.Cycle();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -192,6 +204,20 @@ void Editor::HandleTouch(const SDL_Event& event) {
     }
 }
 
+void Editor::PressScene(platform::Vector2 windowPoint) {
+    platform::GameObject* selected = selection_.Selected();
+    if (selected != nullptr && handles_.Press(view_, *selected, windowPoint, false)) {
+        return;
+    }
+    // A press on the selected object, wherever it lies in what is stacked there, drags it.
+    picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
+    if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
+        handles_.Press(view_, *selected, windowPoint, true)) {
+        return;
+    }
+    selection_.Click(stack_);
+}
+
 void Editor::ClickScene(platform::Vector2 windowPoint) {
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     selection_.Click(stack_);
@@ -222,6 +248,7 @@ void Editor::DrawFrame() {
         DrawPlayFrame();
         return;
     }
+    RunPending();
     settleFrames_ = std::max(0, settleFrames_ - 1);
     problems_.Update(document_, game_);  // checks only a text it has not checked
     if (edits_.Count() != seenEdits_) {
@@ -304,6 +331,7 @@ void Editor::DrawMarks() {
     runtime_.DrawSelectedGuides(*selected);
     outlines_.DrawSelection(list, runtime_, view_, *selected);
     outlines_.DrawGuides(list, runtime_, view_, guides);
+    handles_.Draw(list, view_, *selected);
 }
 
 void Editor::DrawPanels() {
@@ -348,6 +376,15 @@ void Editor::DrawMenuBar() {
             }
             ImGui::EndMenu();
         }
+        if (ImGui::BeginMenu("Edit")) {
+            if (ImGui::MenuItem("Undo", "Ctrl+Z", false, document_.CanUndo())) {
+                pending_ = Pending::Undo;
+            }
+            if (ImGui::MenuItem("Redo", "Ctrl+Shift+Z", false, document_.CanRedo())) {
+                pending_ = Pending::Redo;
+            }
+            ImGui::EndMenu();
+        }
         if (ImGui::BeginMenu("Play")) {
             if (ImGui::MenuItem("Play the scene as edited", "F5", false, !ReadOnly())) {
                 StartPlay();
@@ -358,6 +395,12 @@ void Editor::DrawMenuBar() {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
             }
+            SnapSettings& snap = handles_.Snap();
+            ImGui::MenuItem("Snap drags", nullptr, &snap.on);
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, world units", &snap.grid, 0.01f, 0.01f, 100.0f, "%g");
+            ImGui::SetNextItemWidth(ImGui::GetFontSize() * 6.0f);
+            ImGui::DragFloat("grid, UI pixels", &snap.uiGrid, 0.5f, 1.0f, 1000.0f, "%g");
             ImGui::EndMenu();
         }
         ImGui::TextDisabled("%s%s", sceneName_.c_str(), document_.Edited() ? "  (edited)" : "");
@@ -373,31 +416,15 @@ void Editor::DrawSelectionPanel() {
         ImGui::TextWrapped(
             "Click an object in the scene or the tree. Tab goes through what lies under the last "
             "click; middle drag pans, the wheel zooms, Home fits the screen.");
+        inspector_.Draw(nullptr);
         return;
     }
     if (selection_.Changes() != pathOfSelection_) {
         pathOfSelection_ = selection_.Changes();
         selectedPath_ = ObjectPath(*selected);
     }
-    ImGui::TextUnformatted(selected->Name().c_str());
-    ImGui::TextDisabled("%s", selectedPath_.c_str());
-    if (!selected->ActiveInHierarchy()) {
-        ImGui::TextDisabled("inactive");
-    }
-    const platform::Vector3 position = selected->LocalPosition();
-    ImGui::Text("position  %.3g, %.3g, %.3g", position.x, position.y, position.z);
-    const platform::Vector2 scale = selected->LocalScale();
-    ImGui::Text("scale     %.3g, %.3g", scale.x, scale.y);
-    ImGui::Text("rotation  %.3g", selected->LocalRotation());
-    ImGui::Separator();
-    for (size_t index = 0; index < selected->ComponentCount(); ++index) {
-        const std::string_view kind = selected->GetComponentAt(index).Type().TypeName();
-        ImGui::BulletText("%.*s", static_cast<int>(kind.size()), kind.data());
-    }
-    if (!addresses_.Of(*selected)) {
-        ImGui::Separator();
-        ImGui::TextWrapped("Made while the scene runs: not in the scene file.");
-    }
+    ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
+    inspector_.Draw(selected);
 }
 
 // Between the side panels, over the foot of the scene view: one line when all is well, a few rows of
@@ -455,6 +482,65 @@ SaveOutcome Editor::Save(bool overwrite) {
     saveRefused_ = !outcome.saved;
     ShowStatus(outcome.message, !outcome.saved);
     return outcome;
+}
+
+void Editor::RunPending() {
+    const Pending pending = pending_;
+    pending_ = Pending::None;
+    if (pending == Pending::Undo && !Undo()) {
+        ShowStatus("nothing to undo", false);
+    } else if (pending == Pending::Redo && !Redo()) {
+        ShowStatus("nothing to redo", false);
+    }
+}
+
+bool Editor::Undo() {
+    if (!document_.Undo()) {
+        return false;
+    }
+    RebuildScene();
+    return true;
+}
+
+bool Editor::Redo() {
+    if (!document_.Redo()) {
+        return false;
+    }
+    RebuildScene();
+    return true;
+}
+
+bool Editor::RebuildScene(std::optional<ObjectAddress> select) {
+    if (!select && selection_.Selected() != nullptr) {
+        select = addresses_.Of(*selection_.Selected());
+    }
+    if (std::string problem = rebuilder_.Rebuild(runtime_, document_.Text().Text()); !problem.empty()) {
+        ShowStatus("the scene was not built again: " + problem, true);
+        return false;
+    }
+    addresses_.Map(runtime_, document_);
+    selection_.Select(select ? ObjectAt(*select) : nullptr);
+    ++rebuilds_;
+    RequestRedraw();
+    return true;
+}
+
+platform::GameObject* Editor::ObjectAt(const ObjectAddress& address) {
+    platform::GameObject* found = nullptr;
+    const auto visit = [&](auto& self, platform::GameObject& object) -> void {
+        if (found != nullptr) {
+            return;
+        }
+        if (addresses_.Of(object) == address) {
+            found = &object;
+            return;
+        }
+        for (size_t index = 0; index < object.ChildCount(); ++index) {
+            self(self, *object.Child(index));
+        }
+    };
+    runtime_.ForEachRootInPlay([&](platform::GameObject& root) { visit(visit, root); });
+    return found;
 }
 
 void Editor::ShowStatus(std::string message, bool problem) {

@@ -11,6 +11,7 @@
 #include "app/edit/edited_game.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
+#include "app/edit/inspector_panel.h"
 #include "app/edit/play_session.h"
 #include "app/edit/problems_panel.h"
 #include "app/edit/scene_addresses.h"
@@ -18,6 +19,8 @@
 #include "app/edit/scene_edits.h"
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
+#include "app/edit/scene_rebuilder.h"
+#include "app/edit/transform_handles.h"
 
 union SDL_Event;
 
@@ -39,7 +42,7 @@ public:
     // with the read's problems shown. The window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
            std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
-           EditedGame game = {});
+           SceneRebuilder rebuilder, EditedGame game = {});
 
     void HandleEvent(const SDL_Event& event);
     // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
@@ -64,6 +67,22 @@ public:
     ProblemsPanel& Problems() { return problems_; }
 
     // The editing runtime, which a play leaves alone.
+    // Undoes or redoes the document's last step (see SceneDocument::Undo) and builds the running scene
+    // again from the text, keeping the selection when its place in the file still holds an object. False
+    // when there was nothing to undo or redo. Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and the Edit menu, ask for
+    // them between frames.
+    bool Undo();
+    bool Redo();
+    // Builds the running scene again from the document's text (after a change of the tree), then selects
+    // the object at `select`, or keeps the selection's place in the file when none is given. False, with
+    // the problems in the status line and the scene as it was, when the text does not build.
+    bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
+    // The object of the running scene the file's object at `address` became; null when none.
+    platform::GameObject* ObjectAt(const ObjectAddress& address);
+    // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
+    // looks for it again (by its address) when this changed, since a build replaces every object.
+    uint64_t Rebuilds() const { return rebuilds_; }
+
     platform::Runtime& GetRuntime() { return runtime_; }
     platform::SdlWindow& Window() { return window_; }
     EditSelection& Selection() { return selection_; }
@@ -73,6 +92,8 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
+    InspectorPanel& Inspector() { return inspector_; }
+    TransformHandles& Handles() { return handles_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
@@ -99,9 +120,15 @@ private:
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
+    // A left press on the scene view: a handle or the selected object to drag, else a click.
+    void PressScene(platform::Vector2 windowPoint);
     void HandleTouch(const SDL_Event& event);
     Finger* FindFinger(int64_t id);
     void UpdateTitle();
+    // Undo and redo asked for while panels are drawn wait for the next frame's start, so that no panel
+    // draws objects the rebuild freed.
+    enum class Pending { None, Undo, Redo };
+    void RunPending();
 
     platform::Runtime& runtime_;
     platform::SdlWindow& window_;
@@ -112,6 +139,9 @@ private:
     EditedGame game_;
     SceneAddresses addresses_;
     SceneEdits edits_{runtime_, document_, addresses_};
+    SceneRebuilder rebuilder_;
+    Pending pending_ = Pending::None;
+    uint64_t rebuilds_ = 0;
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
@@ -121,6 +151,8 @@ private:
     ProblemsPanel problems_;
     PlaySound sound_;
     std::unique_ptr<PlaySession> play_;
+    InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
+    TransformHandles handles_{runtime_, document_, addresses_, edits_};
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;

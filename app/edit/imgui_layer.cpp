@@ -62,6 +62,9 @@ void ImGuiLayer::BeginFrame() {
     if (pointerKnown_) {
         ImGui::GetIO().MousePos = {pointerX_, pointerY_};
     }
+    if (fixedFrameTime_ > 0.0f) {
+        ImGui::GetIO().DeltaTime = fixedFrameTime_;
+    }
     ImGui::NewFrame();
 }
 

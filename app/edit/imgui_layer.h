@@ -22,6 +22,9 @@ public:
     ImGuiLayer& operator=(const ImGuiLayer&) = delete;
 
     void HandleEvent(const SDL_Event& event);
+    // Frames counted at a fixed step (a test, a screenshot) give the panels that step as their time too,
+    // so a double-click or a hover takes the same frames however fast the machine draws them.
+    void SetFixedFrameTime(float seconds) { fixedFrameTime_ = seconds; }
     void BeginFrame();
     // Draws the panels over whatever the frame holds.
     void EndFrame();
@@ -32,6 +35,7 @@ private:
     bool pointerKnown_ = false;
     float pointerX_ = 0.0f;
     float pointerY_ = 0.0f;
+    float fixedFrameTime_ = 0.0f;  // 0: the real time between frames
     bool sdlStarted_ = false;
     bool glStarted_ = false;
 };

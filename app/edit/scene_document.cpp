@@ -13,6 +13,16 @@ std::string ComponentsPointer(const ObjectAddress& object) {
 
 }  // namespace
 
+template <typename Edit>
+std::string SceneDocument::Recorded(Edit edit) {
+    std::string before = text_.Text();
+    std::string problem = edit();
+    if (problem.empty()) {
+        history_.Record(before, text_.Text());
+    }
+    return problem;
+}
+
 std::optional<SceneDocument> SceneDocument::Open(const std::filesystem::path& file, std::string& problem) {
     std::string text;
     std::string why;
@@ -97,10 +107,13 @@ std::string SceneDocument::SetSetting(const ObjectAddress& object, std::string_v
             continue;
         }
         if (!text_.ValueAt(component + "/settings")) {
-            return text_.SetValue(component + "/settings", nlohmann::json{{std::string(setting), value}},
-                                  "kind");
+            return Recorded([&] {
+                return text_.SetValue(component + "/settings", nlohmann::json{{std::string(setting), value}},
+                                      "kind");
+            });
         }
-        return text_.SetValue(component + "/settings/" + PointerToken(setting), value);
+        return Recorded(
+            [&] { return text_.SetValue(component + "/settings/" + PointerToken(setting), value); });
     }
     return "the object " + Pointer(object) + " has no " + std::string(kind) + " component in the file";
 }
@@ -126,10 +139,29 @@ std::string SceneDocument::SetObjectMember(const ObjectAddress& object, std::str
         return "the scene file has no object " + Pointer(object);
     }
     // A new member goes beside the object's name, on the line that starts it, where a reader looks.
-    return text_.SetValue(Pointer(object) + "/" + PointerToken(key), value, "name");
+    return Recorded([&] { return text_.SetValue(Pointer(object) + "/" + PointerToken(key), value, "name"); });
 }
 
 bool SceneDocument::RestoreText(std::string text) {
+    std::string before = text_.Text();
+    if (!Replace(std::move(text))) {
+        return false;
+    }
+    history_.Record(before, text_.Text());
+    return true;
+}
+
+bool SceneDocument::Undo() {
+    std::optional<std::string> text = history_.Undo(text_.Text());
+    return text && Replace(std::move(*text));
+}
+
+bool SceneDocument::Redo() {
+    std::optional<std::string> text = history_.Redo(text_.Text());
+    return text && Replace(std::move(*text));
+}
+
+bool SceneDocument::Replace(std::string text) {
     std::string error;
     std::optional<SceneText> restored = SceneText::Parse(std::move(text), error);
     if (!restored) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/edit/scene_text.h"
+#include "app/edit/text_history.h"
 
 namespace pimo {
 
@@ -24,7 +25,9 @@ struct SaveOutcome {
 };
 
 // One scene file open for editing: its text, the edits made to it, and what the disk held when it was
-// opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen.
+// opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen. Every
+// change of the text is a step of its history, undone and redone here; whoever keeps a running scene in
+// step with the text builds it again after an undo or a redo (Editor::Undo does).
 class SceneDocument {
 public:
     // Null, with the reason in `problem`, when the file cannot be read or is not JSON.
@@ -61,9 +64,22 @@ public:
     std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
                                 const nlohmann::json& value);
 
-    // Puts back a text this document held before (an undo, a redo). False, changing nothing, when the
-    // text is not JSON.
+    // Puts back a text this document held before, as one step of the history. False, changing nothing,
+    // when the text is not JSON.
     bool RestoreText(std::string text);
+
+    // The history of the edits above, one step each. Undo puts back the text before the last step, redo
+    // the text after the last undone one; false when there is none. A new edit after an undo drops what
+    // could have been redone. Undoing back to the text last saved leaves the document not edited.
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    const TextHistory& History() const { return history_; }
+    // Everything edited between the two (nested) calls is one step: a drag, a change in several parts.
+    // EditGroup does both for a scope.
+    void BeginGroup() { history_.BeginGroup(text_.Text()); }
+    void EndGroup() { history_.EndGroup(text_.Text()); }
 
     // Replaces the file with the text, atomically, unless the file on disk is no longer the one that was
     // opened or last saved: then nothing is written and the message says so. `overwrite` writes anyway,
@@ -74,9 +90,27 @@ private:
     SceneDocument(std::filesystem::path file, SceneText text, std::string onDisk)
         : file_(std::move(file)), text_(std::move(text)), onDisk_(std::move(onDisk)) {}
 
+    // Runs an edit of the text and records it when it changed the text; passes on its problem.
+    template <typename Edit>
+    std::string Recorded(Edit edit);
+    bool Replace(std::string text);
+
     std::filesystem::path file_;
     SceneText text_;
     std::string onDisk_;
+    TextHistory history_;
+};
+
+// Makes every edit of the document during its life one step of the history.
+class EditGroup {
+public:
+    explicit EditGroup(SceneDocument& document) : document_(document) { document_.BeginGroup(); }
+    ~EditGroup() { document_.EndGroup(); }
+    EditGroup(const EditGroup&) = delete;
+    EditGroup& operator=(const EditGroup&) = delete;
+
+private:
+    SceneDocument& document_;
 };
 
 }  // namespace pimo

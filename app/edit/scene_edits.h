@@ -31,6 +31,9 @@ public:
                            const nlohmann::json& value);
     // The object's local position ([x, y] or [x, y, z]), scale ([x, y] or one number) or rotation (degrees).
     std::string SetTransform(platform::GameObject& object, TransformPart part, const nlohmann::json& value);
+    // The object's name (not empty) and whether it is active.
+    std::string SetName(platform::GameObject& object, const std::string& name);
+    std::string SetActive(platform::GameObject& object, bool active);
 
     // Counts the edits that were made, for whoever redraws or keeps a history.
     uint64_t Count() const { return count_; }

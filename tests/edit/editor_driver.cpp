@@ -21,25 +21,39 @@ void PushKey(SDL_Keycode key, Uint16 mod) {
     }
 }
 
-void PushPointerAt(platform::Vector2 window, bool click) {
-    const int x = static_cast<int>(std::lround(window.x));
-    const int y = static_cast<int>(std::lround(window.y));
+void PushMouseButton(Uint32 type, platform::Vector2 window) {
     SDL_Event event{};
+    event.type = type;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = static_cast<int>(std::lround(window.x));
+    event.button.y = static_cast<int>(std::lround(window.y));
+    SDL_PushEvent(&event);
+}
+
+void PushMouseMotion(platform::Vector2 window) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<int>(std::lround(window.x));
+    event.motion.y = static_cast<int>(std::lround(window.y));
+    SDL_PushEvent(&event);
+}
+
+void PushPointerAt(platform::Vector2 window, bool click) {
     if (!click) {
-        event.type = SDL_MOUSEMOTION;
-        event.motion.x = x;
-        event.motion.y = y;
-        SDL_PushEvent(&event);
+        PushMouseMotion(window);
         return;
     }
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        event = {};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        SDL_PushEvent(&event);
-    }
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, window);
+    PushMouseButton(SDL_MOUSEBUTTONUP, window);
+}
+
+int DriveEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,
+                std::function<void(uint64_t, Editor&)> act, std::function<void(uint64_t, Editor&)> look,
+                std::string* problems) {
+    EditOptions options;
+    options.gameFile = game;
+    options.scene = scene;
+    return RunEditor(std::move(options), frames, act, look, problems);
 }
 
 int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uint64_t, Editor&)>& act,
@@ -75,6 +89,13 @@ size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
         }
     }
     return object.ComponentCount();
+}
+
+OneSceneGame::OneSceneGame(const std::string& name, const std::string& sceneText, const std::string& assets)
+    : folder_(name) {
+    WriteBytes(Game(), R"({"scenes": [{"name": "Scene", "index": 0, "file": "scene.json"}], "assets": )" +
+                           assets + "}");
+    WriteBytes(Scene(), sceneText);
 }
 
 }  // namespace pimo::testing

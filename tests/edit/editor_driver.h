@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/edit/edit_command.h"
 #include "platform/vector.h"
+#include "tests/edit/edit_fixture.h"
 
 namespace platform {
 class GameObject;
@@ -24,19 +26,36 @@ namespace pimo::testing {
 inline constexpr int kEditorWidth = 1280;
 inline constexpr int kEditorHeight = 800;
 
-// A key pressed and let go.
+// Window events pushed into SDL's queue, as a person's hands make them.
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
+void PushMouseButton(Uint32 type, platform::Vector2 window);
+void PushMouseMotion(platform::Vector2 window);
 // The pointer moved to a window point, or (with `click`) the left button pressed and let go there. A
 // panel's button wants the move a frame or two before the click, as a hand gives it.
 void PushPointerAt(platform::Vector2 window, bool click);
 
-// The editor on a scene for `frames` counted frames in a window of kEditorWidth x kEditorHeight:
-// `act` before a frame pushes its events, `look` after it is drawn. `options` gives the rest (the
-// player's settings file); what the editor told goes to `told`.
+// Runs the real editor for `frames` frames: `act` before a frame pushes its events, `look` after it is
+// drawn. What the editor told goes to `problems` when given.
+int DriveEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,
+                std::function<void(uint64_t, Editor&)> act, std::function<void(uint64_t, Editor&)> look,
+                std::string* problems = nullptr);
+// The same with more options given (the player's settings file), in a window of kEditorWidth x
+// kEditorHeight.
 int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uint64_t, Editor&)>& act,
               const std::function<void(uint64_t, Editor&)>& look, std::string* told = nullptr);
 
 // The place on the object of its first component of that kind; ComponentCount() when it has none.
 size_t KindIndex(const platform::GameObject& object, std::string_view kind);
+
+// A one-scene game in a scratch folder, its scene file written from a text.
+class OneSceneGame {
+public:
+    OneSceneGame(const std::string& name, const std::string& sceneText, const std::string& assets = R"({})");
+    std::filesystem::path Game() const { return folder_.Path() / "game.json"; }
+    std::filesystem::path Scene() const { return folder_.Path() / "scene.json"; }
+
+private:
+    ScratchFolder folder_;
+};
 
 }  // namespace pimo::testing

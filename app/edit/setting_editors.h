@@ -1,0 +1,53 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/declaration.h"
+#include "platform/value.h"
+
+namespace platform {
+class Component;
+class Runtime;
+}  // namespace platform
+
+namespace pimo {
+
+// What a reference or an asset setting may name: the scene's objects and components, and the game's
+// sprites, sound clips and scenes. The inspector gathers them again only when the scene changes.
+struct EditChoices {
+    struct ComponentChoice {
+        std::string object;  // its object's path
+        std::string kind;
+        const platform::Component* component = nullptr;
+        std::string shown;  // "Kind on path"
+    };
+    platform::Runtime* runtime = nullptr;
+    std::vector<std::string> objects;  // paths of every object in play
+    std::vector<ComponentChoice> components;
+    std::vector<std::string> sprites;
+    std::vector<std::string> soundClips;
+    std::vector<std::string> scenes;
+};
+
+// What one editor did this frame: nothing, a value to write now, or one typed in that waits for the
+// field to be left (a half-typed number is no value yet).
+enum class EditOutcome { None, Write, Typing };
+
+// Draws the editor fitted to `kind` for one value (a setting, or one item of a list setting), as wide as
+// the line allows, and edits `value` (written as the scene file writes it) in place: numbers dragged
+// within their declared range or typed (a typed value out of range is left for the edit to refuse),
+// enumerations as their members, colours with a picker, texts, booleans, references and assets chosen
+// by name (one that names nothing is shown as missing, in red), lists item by item with items to add and
+// remove. `text` holds a text field's characters while it is typed in.
+EditOutcome EditValue(const char* id, const platform::FieldInfo& field, platform::ValueKind kind,
+                      nlohmann::json& value, const EditChoices& choices, std::string& text);
+
+// Whether a reference or asset value names nothing the scene or the game has; false for other kinds.
+bool NamesNothing(const EditChoices& choices, platform::ValueKind kind, const nlohmann::json& value);
+
+// A number as a scene file writes it: no more digits than a float holds ("0.1", not "0.100000001").
+nlohmann::json ShortNumber(float number);
+
+}  // namespace pimo
