@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/edit/tree_actions.h"
+#include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/editor_guides.h"
@@ -140,6 +142,10 @@ void Editor::HandleEvent(const SDL_Event& event) {
                 pending_ = shift ? Pending::Redo : Pending::Undo;
             } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_y) {
                 pending_ = Pending::Redo;
+            } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_d) {
+                DuplicateSelected(*this);
+            } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_DELETE) {
+                RemoveSelected(*this);
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_TAB) {
                 selection_.Cycle();
             } else if (!io.WantTextInput && event.key.keysym.sym == SDLK_ESCAPE) {
@@ -343,10 +349,22 @@ void Editor::DrawPanels() {
     const float height = std::max(1.0f, window.y - top - bottom);
 
     const float treeWidth = std::min(kTreeWidth, window.x * 0.3f);
+    const float treeHeight = std::floor(height * 0.62f);
     ImGui::SetNextWindowPos({0.0f, top});
-    ImGui::SetNextWindowSize({treeWidth, height});
+    ImGui::SetNextWindowSize({treeWidth, treeHeight});
     if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
         hierarchy_.Draw(runtime_, selection_);
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
+    if (std::optional<HierarchyPanel::Drop> drop = hierarchy_.TakeDrop()) {
+        CarryOutDrop(*this, *drop);
+    }
+    ImGui::SetNextWindowPos({0.0f, top + treeHeight});
+    ImGui::SetNextWindowSize({treeWidth, height - treeHeight});
+    if (ImGui::Begin("Assets", nullptr, kFixedPanel)) {
+        assets_.Draw(rebuilder_.Catalog());
     }
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
@@ -363,6 +381,25 @@ void Editor::DrawPanels() {
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
     ImGui::End();
     DrawStatusBar();
+    AcceptSpriteInView();
+}
+
+void Editor::AcceptSpriteInView() {
+    const ImGuiPayload* payload = ImGui::GetDragDropPayload();
+    if (payload == nullptr || !payload->IsDataType(HierarchyPanel::kSpritePayload) ||
+        !ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+        return;
+    }
+    const platform::Vector2 point = FromIm(ImGui::GetMousePos());
+    const platform::Camera* camera = platform::Camera::Main(runtime_);
+    if (OverPanel(point) || camera == nullptr) {
+        return;
+    }
+    const platform::Vector2 screen = view_.WindowToScreen(point);
+    const platform::Vector3 world = camera->ScreenToWorld({screen.x, screen.y, 0.0f});
+    DropSpriteInView(
+        *this, std::string(static_cast<const char*>(payload->Data), static_cast<size_t>(payload->DataSize)),
+        {world.x, world.y});
 }
 
 void Editor::DrawMenuBar() {
@@ -384,6 +421,9 @@ void Editor::DrawMenuBar() {
                 pending_ = Pending::Redo;
             }
             ImGui::EndMenu();
+        }
+        if (!ReadOnly()) {
+            DrawObjectMenu(*this);  // a scene that did not read has no tree to change
         }
         if (ImGui::BeginMenu("Play")) {
             if (ImGui::MenuItem("Play the scene as edited", "F5", false, !ReadOnly())) {
@@ -485,6 +525,12 @@ SaveOutcome Editor::Save(bool overwrite) {
 }
 
 void Editor::RunPending() {
+    // What the last drawing asked for comes first: it was made from the objects that drawing showed.
+    if (later_) {
+        const std::function<void()> action = std::move(later_);
+        later_ = nullptr;
+        action();
+    }
     const Pending pending = pending_;
     pending_ = Pending::None;
     if (pending == Pending::Undo && !Undo()) {

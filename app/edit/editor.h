@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/edit/assets_panel.h"
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
 #include "app/edit/edited_game.h"
@@ -74,11 +76,19 @@ public:
     bool Undo();
     bool Redo();
     // Builds the running scene again from the document's text (after a change of the tree), then selects
-    // the object at `select`, or keeps the selection's place in the file when none is given. False, with
-    // the problems in the status line and the scene as it was, when the text does not build.
+    // the object at `select` (nothing for the empty address), or keeps the selection's place in the file
+    // when none is given. False, with the problems in the status line and the scene as it was, when the
+    // text does not build.
     bool RebuildScene(std::optional<ObjectAddress> select = std::nullopt);
     // The object of the running scene the file's object at `address` became; null when none.
     platform::GameObject* ObjectAt(const ObjectAddress& address);
+    const SceneRebuilder& Rebuilder() const { return rebuilder_; }
+    // Runs an action at the start of the next frame, before anything of the scene is drawn: a change of
+    // the tree asked for while a panel is drawn (the build it makes frees the objects the panels show).
+    void Later(std::function<void()> action) {
+        later_ = std::move(action);
+        RequestRedraw();
+    }
     // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
     // looks for it again (by its address) when this changed, since a build replaces every object.
     uint64_t Rebuilds() const { return rebuilds_; }
@@ -94,6 +104,7 @@ public:
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
     InspectorPanel& Inspector() { return inspector_; }
     TransformHandles& Handles() { return handles_; }
+    const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
     void ShowStatus(std::string message, bool problem);
@@ -117,6 +128,7 @@ private:
     void DrawProblemsPanel();
     void DrawPlayFrame();
     void DrawMarks();
+    void AcceptSpriteInView();
     bool OverPanel(platform::Vector2 point) const;
     void FitView();
     void ClickScene(platform::Vector2 windowPoint);
@@ -142,6 +154,7 @@ private:
     SceneRebuilder rebuilder_;
     Pending pending_ = Pending::None;
     uint64_t rebuilds_ = 0;
+    std::function<void()> later_;
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
@@ -153,6 +166,7 @@ private:
     std::unique_ptr<PlaySession> play_;
     InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
     TransformHandles handles_{runtime_, document_, addresses_, edits_};
+    AssetsPanel assets_;
     SceneOutlines outlines_;
     std::vector<PanelRect> panelRects_;
     std::string status_;

@@ -13,13 +13,16 @@ std::string ComponentsPointer(const ObjectAddress& object) {
 
 }  // namespace
 
-template <typename Edit>
-std::string SceneDocument::Recorded(Edit edit) {
+std::string SceneDocument::Recorded(const std::function<std::string()>& edit) {
     std::string before = text_.Text();
     std::string problem = edit();
-    if (problem.empty()) {
-        history_.Record(before, text_.Text());
+    if (!problem.empty()) {
+        if (text_.Text() != before) {
+            Replace(std::move(before));  // an edit in several parts whose later part failed
+        }
+        return problem;
     }
+    history_.Record(before, text_.Text());
     return problem;
 }
 
@@ -154,6 +157,32 @@ bool SceneDocument::RestoreText(std::string text) {
 bool SceneDocument::Undo() {
     std::optional<std::string> text = history_.Undo(text_.Text());
     return text && Replace(std::move(*text));
+}
+
+bool SceneDocument::Revert() {
+    if (!Undo()) {
+        return false;
+    }
+    history_.DropRedo();
+    return true;
+}
+
+std::string SceneDocument::SetAt(std::string_view pointer, const nlohmann::json& value) {
+    return Recorded([&] { return text_.SetValue(pointer, value); });
+}
+
+std::string SceneDocument::RemoveListItem(std::string_view list, size_t index) {
+    return Recorded([&] { return text_.RemoveItem(list, index); });
+}
+
+std::string SceneDocument::PathOf(const ObjectAddress& object) const {
+    std::string path;
+    ObjectAddress step;
+    for (const size_t index : object) {
+        step.push_back(index);
+        path += (path.empty() ? "" : "/") + Name(step);
+    }
+    return path;
 }
 
 bool SceneDocument::Redo() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -41,6 +42,8 @@ public:
     // Whether the text differs from the file as last read or saved.
     bool Edited() const { return text_.Text() != onDisk_; }
 
+    // The object's path of names ("Canvas/Title").
+    std::string PathOf(const ObjectAddress& object) const;
     // The object at a path of names ("Canvas/Red"; the first of equal names at each step); nothing when
     // there is none.
     std::optional<ObjectAddress> Find(std::string_view path) const;
@@ -64,6 +67,34 @@ public:
     std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
                                 const nlohmann::json& value);
 
+    // Any value at a JSON pointer whose object exists (see SceneText::SetValue).
+    std::string SetAt(std::string_view pointer, const nlohmann::json& value);
+    // The item at `index` of the list at the pointer.
+    std::string RemoveListItem(std::string_view list, size_t index);
+
+    // Changes of the tree, each one step of the history, each written with the file's own separators and
+    // indentation (see SceneText::InsertItem). `parent` is empty for the roots; `before` is the place in
+    // the parent's list, as it is now, that the object goes in front of (the list's size: last). Where
+    // the object now is goes to `placed` when given.
+    //
+    // Moves the object with all it holds; refused when the new parent is the object or lies inside it.
+    std::string MoveObject(const ObjectAddress& object, const ObjectAddress& parent, size_t before,
+                           ObjectAddress* placed = nullptr);
+    // A new object written as given, on one line.
+    std::string AddObject(const ObjectAddress& parent, size_t before, const nlohmann::json& object,
+                          ObjectAddress* placed = nullptr);
+    std::string RemoveObject(const ObjectAddress& object);
+    // A copy of the object's text, with all it holds, right after it; named apart from its siblings.
+    std::string DuplicateObject(const ObjectAddress& object, ObjectAddress* placed = nullptr);
+    // A component (its "kind", and any settings) added as the object's last, on one line.
+    std::string AddComponent(const ObjectAddress& object, const nlohmann::json& component);
+    // The object's component at that place of its "components" list.
+    std::string RemoveComponent(const ObjectAddress& object, size_t index);
+    // A name for a new child of `parent` that none of its children has: `wanted`, else "wanted 2"...
+    std::string FreeName(const ObjectAddress& parent, const std::string& wanted) const;
+    // Whether `object` is `ancestor` or lies inside it.
+    static bool Within(const ObjectAddress& object, const ObjectAddress& ancestor);
+
     // Puts back a text this document held before, as one step of the history. False, changing nothing,
     // when the text is not JSON.
     bool RestoreText(std::string text);
@@ -73,6 +104,9 @@ public:
     // could have been redone. Undoing back to the text last saved leaves the document not edited.
     bool Undo();
     bool Redo();
+    // Undoes the last step for good, so that it cannot be redone: an edit the editor took back because
+    // the scene it made does not build.
+    bool Revert();
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
     const TextHistory& History() const { return history_; }
@@ -91,8 +125,7 @@ private:
         : file_(std::move(file)), text_(std::move(text)), onDisk_(std::move(onDisk)) {}
 
     // Runs an edit of the text and records it when it changed the text; passes on its problem.
-    template <typename Edit>
-    std::string Recorded(Edit edit);
+    std::string Recorded(const std::function<std::string()>& edit);
     bool Replace(std::string text);
 
     std::filesystem::path file_;

@@ -34,6 +34,20 @@ public:
     // A value written on one line the way the scene files write theirs: "[0, 1.5]", {"a": 1, "b": true}.
     static std::string OneLine(const nlohmann::json& value);
 
+    // A value's text as written, with the column its first line starts at, so that it can be written
+    // again elsewhere with its later lines shifted to the new place's indentation.
+    struct Fragment {
+        std::string text;
+        size_t column = 0;
+    };
+    std::optional<Fragment> FragmentAt(std::string_view pointer) const;
+    // Takes item `index` out of the list at the pointer with its separator; an emptied list reads "[]".
+    std::string RemoveItem(std::string_view list, size_t index);
+    // Puts a value in the list at the pointer before its item `index` (at the end for the list's size),
+    // separated and indented as the list's items are. A list missing from an object that exists is added
+    // to it as its last member, on lines of its own.
+    std::string InsertItem(std::string_view list, size_t index, const Fragment& item);
+
 private:
     friend class SceneTextReader;
     enum class Type { Scalar, Text, List, Object };
@@ -52,6 +66,11 @@ private:
     explicit SceneText(std::string text) : text_(std::move(text)) {}
     // Reads the text afresh into nodes; an empty text on success.
     std::string Index();
+    // Takes an edited text when it reads as JSON; else keeps the old one and says why.
+    std::string Take(std::string edited);
+    // How far into its line a byte is, and how many spaces start that line.
+    size_t ColumnOf(size_t at) const;
+    size_t IndentOf(size_t at) const;
     // The node a pointer names; with `parent`, also the deepest container reached and the token left over
     // when only the last token is missing.
     std::optional<size_t> Find(std::string_view pointer, size_t* parent = nullptr,

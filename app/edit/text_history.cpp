@@ -36,9 +36,7 @@ void TextHistory::Push(const std::string& before, const std::string& after) {
     if (before == after) {
         return;
     }
-    // A new change makes the undone steps unreachable: they are dropped.
-    steps_.erase(steps_.end() - static_cast<std::ptrdiff_t>(undone_), steps_.end());
-    undone_ = 0;
+    DropRedo();  // a new change makes the undone steps unreachable
     const size_t shorter = std::min(before.size(), after.size());
     size_t head = 0;
     while (head < shorter && before[head] == after[head]) {
@@ -53,6 +51,11 @@ void TextHistory::Push(const std::string& before, const std::string& after) {
     if (steps_.size() > kMostSteps) {
         steps_.pop_front();
     }
+}
+
+void TextHistory::DropRedo() {
+    steps_.erase(steps_.end() - static_cast<std::ptrdiff_t>(undone_), steps_.end());
+    undone_ = 0;
 }
 
 std::optional<std::string> TextHistory::Undo(const std::string& current) {

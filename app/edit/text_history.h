@@ -27,6 +27,8 @@ public:
     std::optional<std::string> Undo(const std::string& current);
     // The text after the last undone step; nothing when there is none.
     std::optional<std::string> Redo(const std::string& current);
+    // Forgets the undone steps: what was undone cannot be redone (an edit taken back as refused).
+    void DropRedo();
     // How many steps may be undone, then redone.
     size_t UndoCount() const { return steps_.size() - undone_; }
     size_t RedoCount() const { return undone_; }

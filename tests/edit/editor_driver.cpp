@@ -1,12 +1,16 @@
 #include "tests/edit/editor_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 
+#include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
 #include "platform/component.h"
 #include "platform/declaration.h"
+#include "platform/devices/sdl/sdl_window.h"
 #include "platform/game_object.h"
 
 namespace pimo::testing {
@@ -45,6 +49,19 @@ void PushPointerAt(platform::Vector2 window, bool click) {
     }
     PushMouseButton(SDL_MOUSEBUTTONDOWN, window);
     PushMouseButton(SDL_MOUSEBUTTONUP, window);
+}
+
+void MovePointer(Editor& editor, platform::Vector2 window) {
+    SDL_WarpMouseInWindow(editor.Window().Handle(), static_cast<int>(std::lround(window.x)),
+                          static_cast<int>(std::lround(window.y)));
+}
+
+void PressPointer(bool down) {
+    // Through the display's test extension, as a real button is.
+    const int result = std::system(down ? "xdotool mousedown 1" : "xdotool mouseup 1");
+    if (result != 0) {
+        ADD_FAILURE() << "xdotool did not press the pointer";
+    }
 }
 
 int DriveEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,

@@ -33,6 +33,10 @@ void PushMouseMotion(platform::Vector2 window);
 // The pointer moved to a window point, or (with `click`) the left button pressed and let go there. A
 // panel's button wants the move a frame or two before the click, as a hand gives it.
 void PushPointerAt(platform::Vector2 window, bool click);
+// The display's own pointer, moved and pressed as a person's hand does (the panels read the pointer and
+// its buttons from the display, so a drag across frames is made there, not by pushed events).
+void MovePointer(Editor& editor, platform::Vector2 window);
+void PressPointer(bool down);
 
 // Runs the real editor for `frames` frames: `act` before a frame pushes its events, `look` after it is
 // drawn. What the editor told goes to `problems` when given.
