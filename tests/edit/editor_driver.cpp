@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/declared_values.h"
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
 #include "platform/component.h"
 #include "platform/declaration.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/game_object.h"
+#include "platform/runtime.h"
 
 namespace pimo::testing {
 
@@ -97,6 +99,39 @@ int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uin
         *told = problems.str();
     }
     return result;
+}
+
+namespace {
+
+void DescribeObject(const platform::GameObject& object, const std::string& parent,
+                    std::vector<std::string>& out) {
+    const std::string path = parent + "/" + object.Name();
+    std::ostringstream line;
+    const platform::Vector3 position = object.LocalPosition();
+    line << path << (object.ActiveSelf() ? " active" : " inactive") << " at " << position.x << ","
+         << position.y << "," << position.z << " scale " << object.LocalScale().x << ","
+         << object.LocalScale().y << " turned " << object.LocalRotation();
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        const platform::Component& component = object.GetComponentAt(index);
+        line << " | " << component.Type().TypeName() << (component.Enabled() ? "" : " (off)");
+        for (const platform::FieldInfo& field : component.Type().Fields()) {
+            if (field.access == platform::FieldAccess::Setting) {
+                line << " " << field.name << "=" << ValueText(field.get(component), &field.enumNames);
+            }
+        }
+    }
+    out.push_back(line.str());
+    for (size_t index = 0; index < object.ChildCount(); ++index) {
+        DescribeObject(*object.Child(index), path, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SceneState(platform::Runtime& runtime) {
+    std::vector<std::string> state;
+    runtime.ForEachRootInPlay([&](const platform::GameObject& root) { DescribeObject(root, "", state); });
+    return state;
 }
 
 size_t KindIndex(const platform::GameObject& object, std::string_view kind) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/edit/edit_command.h"
 #include "platform/vector.h"
@@ -15,7 +16,8 @@
 
 namespace platform {
 class GameObject;
-}
+class Runtime;
+}  // namespace platform
 
 namespace pimo {
 class Editor;
@@ -47,6 +49,10 @@ int DriveEditor(const std::filesystem::path& game, const std::string& scene, uin
 // kEditorHeight.
 int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uint64_t, Editor&)>& act,
               const std::function<void(uint64_t, Editor&)>& look, std::string* told = nullptr);
+
+// Every object in play, one line each: its path, active flag, transform, and each component's kind,
+// switch and settings, for comparing a scene object by object.
+std::vector<std::string> SceneState(platform::Runtime& runtime);
 
 // The place on the object of its first component of that kind; ComponentCount() when it has none.
 size_t KindIndex(const platform::GameObject& object, std::string_view kind);

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/declared_values.h"
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
 #include "platform/assets.h"
@@ -31,6 +30,7 @@ namespace {
 using testing::KindIndex;
 using testing::PushKey;
 using testing::ReadBytes;
+using testing::SceneState;
 using testing::ScratchFolder;
 
 constexpr float kWidth = 1280.0f;
@@ -53,36 +53,6 @@ platform::Vector2 PlayedOnWindow(platform::Runtime& runtime, platform::SdlWindow
     const platform::Letterbox box = window.PointLetterbox();
     return {box.offset.x + screen.x * box.scale,
             box.offset.y + (runtime.ScreenSize().y - screen.y) * box.scale};
-}
-
-void DescribeObject(const platform::GameObject& object, const std::string& parent,
-                    std::vector<std::string>& out) {
-    const std::string path = parent + "/" + object.Name();
-    std::ostringstream line;
-    const platform::Vector3 position = object.LocalPosition();
-    line << path << (object.ActiveSelf() ? " active" : " inactive") << " at " << position.x << ","
-         << position.y << "," << position.z << " scale " << object.LocalScale().x << ","
-         << object.LocalScale().y << " turned " << object.LocalRotation();
-    for (size_t index = 0; index < object.ComponentCount(); ++index) {
-        const platform::Component& component = object.GetComponentAt(index);
-        line << " | " << component.Type().TypeName() << (component.Enabled() ? "" : " (off)");
-        for (const platform::FieldInfo& field : component.Type().Fields()) {
-            if (field.access == platform::FieldAccess::Setting) {
-                line << " " << field.name << "=" << ValueText(field.get(component), &field.enumNames);
-            }
-        }
-    }
-    out.push_back(line.str());
-    for (size_t index = 0; index < object.ChildCount(); ++index) {
-        DescribeObject(*object.Child(index), path, out);
-    }
-}
-
-// Every object in play, one line each: its path, active flag, transform, and each component's settings.
-std::vector<std::string> SceneState(platform::Runtime& runtime) {
-    std::vector<std::string> state;
-    runtime.ForEachRootInPlay([&](const platform::GameObject& root) { DescribeObject(root, "", state); });
-    return state;
 }
 
 float DropDistance(const platform::GameObject& food) {
