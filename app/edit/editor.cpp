@@ -256,7 +256,9 @@ void Editor::DrawFrame() {
     }
     RunPending();
     settleFrames_ = std::max(0, settleFrames_ - 1);
-    problems_.Update(document_, game_);  // checks only a text it has not checked
+    if (problems_.Update(document_, game_)) {  // checks only a text it has not checked
+        RequestRedraw();
+    }
     if (edits_.Count() != seenEdits_) {
         seenEdits_ = edits_.Count();
         RequestRedraw();  // a script heard the edit and may show it over the next frames

@@ -14,6 +14,9 @@ namespace pimo {
 
 namespace {
 
+// A scene file longer than this takes milliseconds to check: too long to check in every frame of a drag.
+constexpr size_t kQuickCheckBytes = 192 * 1024;
+
 // The pointer's tokens, unescaped ("~1" is "/", "~0" is "~").
 std::vector<std::string> Tokens(std::string_view pointer) {
     std::vector<std::string> tokens;
@@ -122,18 +125,24 @@ std::optional<ProblemPlace> PlaceOfPointer(std::string_view pointer) {
     return place;
 }
 
-void ProblemsPanel::Update(const SceneDocument& document, const EditedGame& game) {
+bool ProblemsPanel::Update(const SceneDocument& document, const EditedGame& game) {
     if (game.game == nullptr || game.kinds == nullptr) {
         if (checked_) {
-            return;
+            return false;
         }
         problems_ = game.readProblems;
     } else {
-        if (checked_ && document.Text().Text() == checkedText_) {
-            return;
+        const std::string& text = document.Text().Text();
+        if (checked_ && text == checkedText_) {
+            return false;
         }
-        checkedText_ = document.Text().Text();
+        if (checked_ && slow_ && text != restingText_) {
+            restingText_ = text;
+            return true;
+        }
+        checkedText_ = text;
         problems_ = CheckSceneText(checkedText_, game.sceneFile, *game.game, *game.kinds).problems;
+        slow_ = text.size() > kQuickCheckBytes;
         ++checks_;
     }
     checked_ = true;
@@ -146,6 +155,7 @@ void ProblemsPanel::Update(const SceneDocument& document, const EditedGame& game
         shown_.push_back((place.empty() ? "" : place + "  ") + problem.message +
                          (problem.where.empty() ? "" : "  (at " + problem.where + ")"));
     }
+    return false;
 }
 
 bool ProblemsPanel::Show(size_t index, platform::Runtime& runtime, const SceneDocument& document,

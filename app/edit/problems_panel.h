@@ -32,9 +32,10 @@ std::optional<ProblemPlace> PlaceOfPointer(std::string_view pointer);
 // click from what it names: the object is selected and the setting given to the selection's focus.
 class ProblemsPanel {
 public:
-    // Checks the document's text when it is not the text checked last. A read-only scene keeps the
-    // problems its read found.
-    void Update(const SceneDocument& document, const EditedGame& game);
+    // Checks the document's text when it is not the text checked last. A scene slow to check is checked
+    // once its text has rested for a frame, so that a drag stays smooth; true while a check waits so, for
+    // the editor to draw another frame. A read-only scene keeps the problems its read found.
+    bool Update(const SceneDocument& document, const EditedGame& game);
     const std::vector<platform::Problem>& Problems() const { return problems_; }
     // How many times the text was checked: a frame with no edit checks nothing.
     uint64_t Checks() const { return checks_; }
@@ -57,7 +58,9 @@ private:
     std::vector<platform::Problem> problems_;
     std::vector<std::string> shown_;  // each problem as its row reads, made once per check
     std::string checkedText_;
+    std::string restingText_;  // the text last seen changed, while a slow check waits
     bool checked_ = false;
+    bool slow_ = false;  // the scene is long enough for a check to be felt in a drag
     uint64_t checks_ = 0;
     std::vector<Row> rows_;
 };

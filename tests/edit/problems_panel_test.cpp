@@ -187,5 +187,56 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     EXPECT_EQ(ReadBytes(game.Scene()), kHomeScene);  // nothing was saved unasked
 }
 
+// A long scene takes milliseconds to check: during a drag, which edits it in every frame, it is checked
+// only once the edits rest, and then at once.
+TEST(ProblemsPanelTest, ALongSceneIsCheckedOnceItsEditsRest) {
+    ScratchFolder folder("edit-problems-long");
+    WriteBytes(folder.Path() / "game.json", R"({"scenes": [{"name": "Menu", "index": 0, "file": "menu.json"},
+                                                         {"name": "Long", "index": 1, "file": "long.json"}],
+                                              "assets": {}})");
+    WriteBytes(folder.Path() / "menu.json", R"({"objects": []})");
+    std::string scene = R"({"objects": [
+    {"name": "Home", "components": [{"kind": "BackToMainMenu", "settings": {"sceneName": "Menu"}}]})";
+    for (int index = 0; index < 1500; ++index) {
+        scene += ",\n    {\"name\": \"Box " + std::to_string(index) + "\", \"position\": [" +
+                 std::to_string(index % 40) + ", " + std::to_string(index / 40) +
+                 R"(, 0], "components": [{"kind": "SpriteRenderer", "settings": {"orderInLayer": 1}}, )" +
+                 R"({"kind": "BoxCollider2D", "settings": {"size": [1, 1]}}]})";
+    }
+    scene += "\n  ]}\n";
+    ASSERT_GT(scene.size(), 200u * 1024u);
+    WriteBytes(folder.Path() / "long.json", scene);
+    std::map<uint64_t, std::pair<uint64_t, size_t>> seen;  // checks made, problems shown
+    EditOptions options;
+    options.gameFile = folder.Path() / "game.json";
+    options.scene = "Long";
+    const int result = testing::RunEditor(
+        options, 9, [](uint64_t, Editor&) {},
+        [&](uint64_t frame, Editor& editor) {
+            seen[frame] = {editor.Problems().Checks(), editor.Problems().Problems().size()};
+            platform::Runtime& runtime = editor.GetRuntime();
+            platform::GameObject* box = runtime.FindObject("Box 0");
+            platform::GameObject* home = runtime.FindObject("Home");
+            ASSERT_TRUE(box != nullptr && home != nullptr);
+            if (frame >= 2 && frame <= 6) {  // a drag's moves, one a frame
+                ASSERT_EQ(editor.Edits().SetTransform(*box, TransformPart::Position,
+                                                      {static_cast<double>(frame) * 0.1, 0.0}),
+                          "");
+            }
+            if (frame == 4) {
+                ASSERT_EQ(editor.Edits().SetSetting(*home, KindIndex(*home, "BackToMainMenu"), "sceneName",
+                                                    "Nowhere"),
+                          "");
+            }
+        });
+    ASSERT_EQ(result, 0);
+    const uint64_t opened = seen[1].first;
+    for (uint64_t frame = 2; frame <= 7; ++frame) {
+        EXPECT_EQ(seen[frame], std::make_pair(opened, size_t{0})) << frame;
+    }
+    EXPECT_EQ(seen[8], std::make_pair(opened + 1, size_t{1}));
+    EXPECT_EQ(seen[9], seen[8]);
+}
+
 }  // namespace
 }  // namespace pimo
