@@ -467,6 +467,7 @@ void Editor::DrawSelectionPanel() {
     }
     ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
     inspector_.Draw(selected);
+    focusMark_.Draw(selection_, inspector_);
 }
 
 // Between the side panels, over the foot of the scene view: one line when all is well, a few rows of

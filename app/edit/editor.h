@@ -11,6 +11,7 @@
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
 #include "app/edit/edited_game.h"
+#include "app/edit/focus_mark.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
 #include "app/edit/inspector_panel.h"
@@ -67,6 +68,8 @@ public:
     // A scene that did not read: shown with its problems, never saved nor played.
     bool ReadOnly() const { return game_.game == nullptr; }
     ProblemsPanel& Problems() { return problems_; }
+    // The mark on the inspector's setting a problem pointed at.
+    const FocusMark& Focused() const { return focusMark_; }
 
     // The editing runtime, which a play leaves alone.
     // Undoes or redoes the document's last step (see SceneDocument::Undo) and builds the running scene
@@ -162,6 +165,7 @@ private:
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
     ProblemsPanel problems_;
+    FocusMark focusMark_;
     PlaySound sound_;
     std::unique_ptr<PlaySession> play_;
     InspectorPanel inspector_{runtime_, document_, addresses_, edits_};

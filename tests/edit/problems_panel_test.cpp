@@ -109,6 +109,7 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
         std::optional<EditSelection::SettingFocus> focus;
         bool playing = false;
         std::string status;
+        bool marked = false;
     };
     std::map<uint64_t, Seen> seen;
     std::optional<platform::Vector2> row;
@@ -137,6 +138,7 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
             now.focus = editor.Selection().Focus();
             now.playing = editor.Playing();
             now.status = editor.Status();
+            now.marked = editor.Focused().Marked();
             if (!editor.Problems().Rows().empty()) {
                 row = (editor.Problems().Rows()[0].min + editor.Problems().Rows()[0].max) * 0.5f;
             }
@@ -176,6 +178,8 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     ASSERT_TRUE(seen[6].focus);
     EXPECT_EQ(seen[6].focus->component, std::optional<size_t>(0));
     EXPECT_EQ(seen[6].focus->setting, "sceneName");
+    EXPECT_FALSE(seen[4].marked);
+    EXPECT_TRUE(seen[7].marked);  // the inspector's line for it is marked
 
     ASSERT_EQ(seen[7].where, std::vector<std::string>{"/objects/3/components/1/settings/girlDropZone"});
     EXPECT_NE(seen[7].message.find("Mouth"), std::string::npos) << seen[7].message;
@@ -183,6 +187,7 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     ASSERT_TRUE(seen[10].focus);
     EXPECT_EQ(seen[10].focus->setting, "girlDropZone");
     EXPECT_EQ(seen[10].focus->component, std::optional<size_t>(1));
+    EXPECT_TRUE(seen[10].marked);
     EXPECT_TRUE(seen[11].where.empty());
     EXPECT_EQ(ReadBytes(game.Scene()), kHomeScene);  // nothing was saved unasked
 }
