@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/edit/scene_check.h"
+#include "platform/devices/desktop/desktop_system.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/render/scene_renderer.h"
@@ -30,6 +31,23 @@ void CopyPlayerSettings(const EditedGame& game) {
         std::filesystem::copy_file(game.playerSettings, game.playSettings, ignored);
     }
 }
+
+// Links a play opens go to the desktop's handler as `pimo play` sends them, but not in a counted session,
+// which is a test's. A game that quits ends the play, through the runtime's own flag, not the editor.
+class PlaySystem final : public platform::SystemDevice {
+public:
+    PlaySystem(platform::Log& log, bool openLinks) : desktop_(log), openLinks_(openLinks) {}
+    void OpenLink(std::string_view link) override {
+        if (openLinks_) {
+            desktop_.OpenLink(link);
+        }
+    }
+    void Quit() override {}
+
+private:
+    platform::DesktopSystem desktop_;
+    bool openLinks_;
+};
 
 }  // namespace
 
@@ -91,6 +109,7 @@ std::vector<std::string> PlaySound::Prepare(const platform::GamePlan& game, bool
 PlaySession::PlaySession(platform::SdlWindow& window, bool fixedSteps)
     : window_(window),
       headless_(kFrameSeconds, window.ScreenSize()),
+      system_(std::make_unique<PlaySystem>(systemLog_, !fixedSteps)),
       input_(window),
       clock_(fixedSteps ? std::optional<float>(kFrameSeconds) : std::nullopt, !fixedSteps,
              window.RefreshRate()) {}
@@ -127,6 +146,7 @@ std::unique_ptr<PlaySession> PlaySession::Start(platform::SdlWindow& window, con
     devices.clock = &session->clock_;
     devices.window = &window;
     devices.input = &session->input_;
+    devices.system = session->system_.get();
     if (sound.Device() != nullptr) {
         devices.audio = &session->voices_.emplace(*sound.Device());
     }

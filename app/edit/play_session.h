@@ -10,6 +10,7 @@
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl/sdl_clock.h"
 #include "platform/devices/sdl/sdl_input.h"
+#include "platform/log.h"
 #include "platform/scene_files/game_file.h"
 
 namespace platform {
@@ -89,6 +90,8 @@ private:
     platform::SdlWindow& window_;
     platform::GamePlan game_;  // the game with the edited scene's plan in place of its file's
     platform::HeadlessDevice headless_;
+    platform::Log systemLog_;  // where the link handler reports one that failed
+    std::unique_ptr<platform::SystemDevice> system_;
     platform::SdlInput input_;
     platform::SdlClock clock_;
     std::optional<PlayedVoices> voices_;
