@@ -230,6 +230,14 @@ Json GameFileSchema() {
           {"file", {{"type", "string"}, {"description", "a scene file inside the game's folder"}}},
           {"title",
            {{"type", "string"}, {"minLength", 1}, {"description", "what a person reads for the scene"}}}}}};
+    const Json names = {{"type", "array"}, {"items", {{"type", "string"}, {"minLength", 1}}}};
+    const Json progress = {
+        {"type", "object"},
+        {"additionalProperties", false},
+        {"description",
+         "stored int settings of progress (of two copies' changes the higher is kept) and the "
+         "scenes built again when another copy of the game raises one"},
+        {"properties", {{"settings", names}, {"scenes", names}}}};
     return {{"$schema", kDraft},
             {"title", "Pimo game file"},
             {"type", "object"},
@@ -252,6 +260,7 @@ Json GameFileSchema() {
                {{"type", "string"},
                 {"minLength", 1},
                 {"description", "a stored float setting, 0 to 1, that scales all the game's sound"}}},
+              {"progress", progress},
               {"animations", Animations()}}}};
 }
 

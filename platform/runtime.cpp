@@ -1,5 +1,7 @@
 #include "platform/runtime.h"
 
+#include <algorithm>
+
 #include "platform/pointer_dispatcher.h"
 #include "platform/ui/ui_cancel_button.h"
 
@@ -9,7 +11,7 @@ Runtime::Runtime(Devices devices, RuntimeOptions options) : devices_(devices), o
     random_.Seed(options_.randomSeed);
     std::filesystem::path file =
         options_.settingsFile.empty() ? StoredSettings::DefaultFile() : options_.settingsFile;
-    settings_ = std::make_unique<StoredSettings>(std::move(file), &log_);
+    settings_ = std::make_unique<StoredSettings>(std::move(file), &log_, options_.settingsSharing);
 }
 
 void Runtime::FollowMasterVolume(std::string settingKey) {
@@ -25,6 +27,24 @@ void Runtime::FollowMasterVolume(std::string settingKey) {
         }
     });
     ApplyMasterVolumeSetting();
+}
+
+void Runtime::FollowProgress(std::vector<std::string> settings, std::vector<std::string> scenes) {
+    for (const std::string& key : settings) {
+        settings_->KeepHighest(key);
+    }
+    progressSettings_ = std::move(settings);
+    progressScenes_ = std::move(scenes);
+    settings_->ChangedElsewhere().Unsubscribe({this, 1});
+    settings_->ChangedElsewhere().Subscribe({this, 1}, [this](std::string_view key) {
+        const auto listed = [](const std::vector<std::string>& names, std::string_view name) {
+            return std::find(names.begin(), names.end(), name) != names.end();
+        };
+        if (listed(progressSettings_, key) && listed(progressScenes_, ActiveSceneName()) &&
+            !scenes_.HasRequest()) {
+            LoadScene(std::string(ActiveSceneName()));
+        }
+    });
 }
 
 void Runtime::ApplyMasterVolumeSetting() {
@@ -91,7 +111,7 @@ void Runtime::Frame() {
     lifecycle_.RunLateFrame();
     lifecycle_.RunOverlay();
 
-    scenes_.RunLoad(*this);
+    RunSceneLoad();
     graph_.RunDestruction();
     graph_.SetJoining(Joining::AtNextJoin);
     inFrame_ = false;
@@ -104,9 +124,16 @@ bool Runtime::LoadSceneNow(std::string_view name) {
     // Inside a frame, or while a scene is being loaded (a script's OnCreate asking), the scene may not
     // change under the hooks still to run: the frame's own load step does it instead.
     if (!inFrame_ && !scenes_.IsLoading()) {
-        scenes_.RunLoad(*this);
+        RunSceneLoad();
     }
     return true;
+}
+
+void Runtime::RunSceneLoad() {
+    if (beforeSceneLoad_ && scenes_.HasRequest()) {
+        beforeSceneLoad_();
+    }
+    scenes_.RunLoad(*this);
 }
 
 void Runtime::Quit() {

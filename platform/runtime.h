@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ struct RuntimeOptions {
     uint64_t randomSeed = 0x5EED;
     // Where stored settings live; empty means the user's data folder (StoredSettings::DefaultFile).
     std::filesystem::path settingsFile;
+    // How copies of the game running at once meet (see StoredSettings::Sharing).
+    StoredSettings::Sharing settingsSharing = StoredSettings::Sharing::File;
 };
 
 // One run of the game: the frame loop over the scene graph, the scripts' lifecycle, the scheduler of
@@ -164,6 +167,11 @@ public:
     // The stored float `settingKey` (1 while it is unset) is the master volume of everything heard: from
     // now, before any sound plays, and again each time the setting is written. Empty follows nothing.
     void FollowMasterVolume(std::string settingKey);
+    // The stored ints `settings` hold the player's progress: where this copy of the game and another both
+    // raised one, the higher is kept (StoredSettings::KeepHighest). When another copy raises one while a
+    // scene of `scenes` is showing, that scene is built again at the frame's load step, unless a load is
+    // asked for already, so that it shows the new progress.
+    void FollowProgress(std::vector<std::string> settings, std::vector<std::string> scenes);
 
     // --- Editing -------------------------------------------------------------------------------------
     void NotifySettingsEdited(Script& script);
@@ -177,6 +185,9 @@ private:
     friend class RuntimeHost;
 
     bool LoadSceneNow(std::string_view name);
+    void SetBeforeSceneLoad(std::function<void()> look) { beforeSceneLoad_ = std::move(look); }
+    // The load step, with the host's last look at the scene it replaces.
+    void RunSceneLoad();
     void ApplyMasterVolumeSetting();
 
     Devices devices_;
@@ -201,7 +212,10 @@ private:
     SceneGraph graph_{*this, lifecycle_, scheduler_, eventSystem_};
     SceneLoader scenes_{log_, graph_, soundManager_};
     ObjectMessages messages_{log_};
+    std::function<void()> beforeSceneLoad_;
     std::string masterVolumeSetting_;
+    std::vector<std::string> progressSettings_;
+    std::vector<std::string> progressScenes_;
     bool quitRequested_ = false;
     bool inFrame_ = false;
 };

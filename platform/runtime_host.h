@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
+#include <utility>
 
 #include "platform/runtime.h"
 
@@ -13,6 +15,10 @@ class RuntimeHost {
 public:
     explicit RuntimeHost(Runtime& runtime) : runtime_(runtime) {}
     bool LoadSceneNow(std::string_view name) { return runtime_.LoadSceneNow(name); }
+    // Called at each load step that replaces the scene, before the scene that is left goes, when all of
+    // its frame's work is done: what it shows then is what the scene would have shown at this frame. The
+    // renderer keeps that picture to fade out from (SceneRenderer::KeepForFade). Empty calls nothing.
+    void BeforeSceneLoad(std::function<void()> look) { runtime_.SetBeforeSceneLoad(std::move(look)); }
 
 private:
     Runtime& runtime_;

@@ -35,6 +35,7 @@ public:
     // scene list asks for nothing (a warning says so) and gives false.
     bool Request(std::string_view name);
     bool IsLoading() const { return loading_; }
+    bool HasRequest() const { return pending_.has_value(); }
     // Replaces the scene with the one asked for, if any: every object that does not survive scene loads
     // goes at once, the new scene is built, and it joins the game as one.
     void RunLoad(Runtime& runtime);

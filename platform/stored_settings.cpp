@@ -1,6 +1,6 @@
 #include "platform/stored_settings.h"
 
-#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/log.h"
@@ -121,9 +122,8 @@ std::string_view JsonTypeName(const Document& value) {
     return "an object";
 }
 
-// Fills the two maps from the document, or returns what is wrong with it (and leaves them partly filled).
-std::string ReadDocument(const Document& document, std::map<std::string, int32_t, std::less<>>& ints,
-                         std::map<std::string, float, std::less<>>& floats) {
+// Fills `values` from the document, or returns what is wrong with it (and leaves them partly filled).
+std::string ReadDocument(const Document& document, StoredValues& values) {
     if (!document.is_object()) {
         return FormatText("holds {0} where an object with \"{1}\" and \"{2}\" was expected",
                           JsonTypeName(document), intsSection, floatsSection);
@@ -144,7 +144,7 @@ std::string ReadDocument(const Document& document, std::map<std::string, int32_t
                 return FormatText("holds {0} for the int \"{1}\", where a 32-bit integer was expected",
                                   JsonTypeName(value), key);
             }
-            ints.emplace(key, *number);
+            values.emplace(key, *number);
         }
     }
     if (const auto section = document.find(floatsSection); section != document.end()) {
@@ -154,23 +154,45 @@ std::string ReadDocument(const Document& document, std::map<std::string, int32_t
                 return FormatText("holds {0} for the float \"{1}\", where a float was expected",
                                   JsonTypeName(value), key);
             }
-            if (ints.contains(key)) {
+            if (values.contains(key)) {
                 return FormatText("holds \"{0}\" as both an int and a float", key);
             }
-            floats.emplace(key, *number);
+            values.emplace(key, *number);
         }
     }
     return {};
 }
 
+// Reads a store's text into `values`, or returns what is wrong with it (and leaves them empty).
+std::string ParseStore(const std::string& text, StoredValues& values) {
+    std::string problem;
+    if (JsonNestingDepth(text) > kMaxJsonDepth) {
+        problem = FormatText("nests arrays and objects more than {0} deep", kMaxJsonDepth);
+    } else {
+        try {
+            problem = ReadDocument(Document::parse(text), values);
+        } catch (const Document::parse_error& error) {
+            problem = FormatText("is not valid JSON (error at byte {0})", error.byte);
+        } catch (const Document::exception& error) {
+            // Valid syntax the parser still refuses, such as a number too large for a float.
+            problem = FormatText("could not be parsed ({0})", error.what());
+        }
+    }
+    if (!problem.empty()) {
+        values.clear();
+    }
+    return problem;
+}
+
 }  // namespace
 
-StoredSettings::StoredSettings(std::filesystem::path file, Log* log) : file_(std::move(file)), log_(log) {
+StoredSettings::StoredSettings(std::filesystem::path file, Log* log, Sharing sharing)
+    : file_(std::move(file)), log_(log), sharing_(sharing) {
     try {
         Load();
     } catch (const std::exception& exception) {
-        ints_.clear();
-        floats_.clear();
+        values_.clear();
+        base_.clear();
         Warn(FormatText("Stored settings \"{0}\" could not be loaded ({1}); starting with empty settings.",
                         file_.string(), exception.what()));
     }
@@ -190,64 +212,49 @@ std::filesystem::path StoredSettings::DefaultFile() {
 }
 
 int32_t StoredSettings::GetInt(std::string_view key, int32_t defaultValue) const {
-    const auto found = ints_.find(key);
-    return found == ints_.end() ? defaultValue : found->second;
+    const auto found = values_.find(key);
+    return found == values_.end() || !std::holds_alternative<int32_t>(found->second)
+               ? defaultValue
+               : std::get<int32_t>(found->second);
 }
 
 float StoredSettings::GetFloat(std::string_view key, float defaultValue) const {
-    const auto found = floats_.find(key);
-    return found == floats_.end() ? defaultValue : found->second;
+    const auto found = values_.find(key);
+    return found == values_.end() || !std::holds_alternative<float>(found->second)
+               ? defaultValue
+               : std::get<float>(found->second);
 }
 
 bool StoredSettings::HasKey(std::string_view key) const {
-    return ints_.find(key) != ints_.end() || floats_.find(key) != floats_.end();
+    return values_.find(key) != values_.end();
 }
 
 void StoredSettings::SetInt(std::string_view key, int32_t value) {
-    const auto found = ints_.find(key);
-    if (found != ints_.end() && found->second == value && !unsaved_) {
+    const auto found = values_.find(key);
+    if (found != values_.end() && SameStoredValue(found->second, value) && !unsaved_) {
         return;
     }
-    if (found != ints_.end()) {
-        found->second = value;
-    } else {
-        ints_.emplace(std::string(key), value);
-    }
-    if (const auto other = floats_.find(key); other != floats_.end()) {
-        floats_.erase(other);
-    }
+    values_.insert_or_assign(std::string(key), value);
     SaveUnlessUnwritable(key);
     changed_.Invoke(key);
 }
 
 void StoredSettings::SetFloat(std::string_view key, float value) {
-    const auto found = floats_.find(key);
+    const auto found = values_.find(key);
     // Bit for bit, so that 0 replaces -0 and a NaN counts as unchanged.
-    if (found != floats_.end() && std::bit_cast<uint32_t>(found->second) == std::bit_cast<uint32_t>(value) &&
-        !unsaved_) {
+    if (found != values_.end() && SameStoredValue(found->second, value) && !unsaved_) {
         return;
     }
-    if (found != floats_.end()) {
-        found->second = value;
-    } else {
-        floats_.emplace(std::string(key), value);
-    }
-    if (const auto other = ints_.find(key); other != ints_.end()) {
-        ints_.erase(other);
-    }
+    values_.insert_or_assign(std::string(key), value);
     SaveUnlessUnwritable(key);
     changed_.Invoke(key);
 }
 
 void StoredSettings::DeleteKey(std::string_view key) {
-    bool removed = false;
-    if (const auto found = ints_.find(key); found != ints_.end()) {
-        ints_.erase(found);
-        removed = true;
-    }
-    if (const auto found = floats_.find(key); found != floats_.end()) {
-        floats_.erase(found);
-        removed = true;
+    const auto found = values_.find(key);
+    const bool removed = found != values_.end();
+    if (removed) {
+        values_.erase(found);
     }
     if (removed || unsaved_) {
         Save();
@@ -255,6 +262,51 @@ void StoredSettings::DeleteKey(std::string_view key) {
     if (removed) {
         changed_.Invoke(key);
     }
+}
+
+void StoredSettings::KeepHighest(std::string_view key) {
+    highest_.emplace(key);
+}
+
+std::optional<std::string> StoredSettings::MergeShared(std::optional<std::string_view> stored) {
+    if (damagedFileInPlace_) {
+        return std::nullopt;
+    }
+    std::set<std::string> merged;
+    std::optional<std::string> result;
+    try {
+        // As for a file: storage that holds nothing was cleared, not written by a copy, and takes
+        // nothing from memory.
+        if (stored) {
+            const std::string text(*stored);
+            StoredValues theirs;
+            if (const std::string problem = ParseStore(text, theirs); problem.empty()) {
+                merged = MergeIn(theirs);
+            } else {
+                // Damaged text takes nothing from memory either; it is kept for the player.
+                KeepAside(text, problem);
+                if (damagedFileInPlace_) {
+                    return std::nullopt;
+                }
+            }
+        }
+        std::string text;
+        StoredValues written;
+        if (Write(text, written)) {
+            unsaved_ = false;
+            handedOver_ = std::move(written);
+            result = std::move(text);
+        }
+    } catch (const std::exception& exception) {
+        Warn(FormatText("Stored settings could not be merged with the shared storage ({0}).",
+                        exception.what()));
+    }
+    TellMerged(merged);
+    return result;
+}
+
+void StoredSettings::SharedSaved() {
+    base_ = handedOver_;
 }
 
 bool StoredSettings::IsWritable(std::string_view key) {
@@ -276,34 +328,38 @@ void StoredSettings::Load() {
     std::string text;
     std::string problem;
     const ReadOutcome outcome = ReadWholeFile(file_, kMostFileBytes, text, problem);
-    if (outcome == ReadOutcome::Missing) {
-        return;
+    if (outcome == ReadOutcome::Read) {
+        problem = ParseStore(text, values_);
     }
-    if (outcome == ReadOutcome::Read && JsonNestingDepth(text) > kMaxJsonDepth) {
-        problem = FormatText("nests arrays and objects more than {0} deep", kMaxJsonDepth);
-    } else if (outcome == ReadOutcome::Read) {
-        try {
-            problem = ReadDocument(Document::parse(text), ints_, floats_);
-        } catch (const Document::parse_error& error) {
-            problem = FormatText("is not valid JSON (error at byte {0})", error.byte);
-        } catch (const Document::exception& error) {
-            // Valid syntax the parser still refuses, such as a number too large for a float.
-            problem = FormatText("could not be parsed ({0})", error.what());
-        }
+    if (outcome != ReadOutcome::Missing && !problem.empty()) {
+        values_.clear();
+        SetAside(problem, "starting with empty settings");
     }
-    if (problem.empty()) {
-        return;
-    }
-    ints_.clear();
-    floats_.clear();
+    base_ = values_;
+}
 
-    std::string keptAs;
-    for (int copy = 1; copy <= mostDamagedCopies && keptAs.empty(); ++copy) {
+// The lowest free "<file>.corrupt-<N>", or empty when there are too many.
+std::filesystem::path StoredSettings::FreeAsideName() const {
+    for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
         const std::filesystem::path aside = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
         std::error_code error;
-        if (std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
-            continue;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
+            return aside;
         }
+    }
+    return {};
+}
+
+void StoredSettings::SetAside(const std::string& problem, std::string_view consequence) {
+    std::string keptAs;
+    const std::filesystem::path aside = FreeAsideName();
+    if (aside.empty()) {
+        keptAs =
+            "it could not be moved aside (too many damaged copies already), so it is left in place and "
+            "changes will not be saved";
+        damagedFileInPlace_ = true;
+    } else {
+        std::error_code error;
         std::filesystem::rename(file_, aside, error);
         if (error) {
             keptAs = FormatText(
@@ -315,14 +371,63 @@ void StoredSettings::Load() {
             keptAs = FormatText("the original was moved to \"{0}\"", aside.string());
         }
     }
-    if (keptAs.empty()) {
-        keptAs =
-            "it could not be moved aside (too many damaged copies already), so it is left in place and "
-            "changes will not be saved";
-        damagedFileInPlace_ = true;
+    Warn(FormatText("Stored settings file \"{0}\" {1}; {2}, and {3}.", file_.string(), problem, consequence,
+                    keptAs));
+}
+
+void StoredSettings::KeepAside(const std::string& text, const std::string& problem) {
+    // The same damaged text comes at every merge until a put replaces it, and at the start the file
+    // read from it was set aside already: one copy, told once, is enough.
+    for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
+        const std::filesystem::path kept = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
+        std::string keptText;
+        std::string unread;
+        const ReadOutcome outcome = ReadWholeFile(kept, kMostFileBytes, keptText, unread);
+        if (outcome == ReadOutcome::Missing) {
+            break;
+        }
+        if (outcome == ReadOutcome::Read && keptText == text) {
+            return;
+        }
     }
-    Warn(FormatText("Stored settings file \"{0}\" {1}; starting with empty settings, and {2}.",
-                    file_.string(), problem, keptAs));
+    const std::filesystem::path aside = FreeAsideName();
+    const std::string failed = aside.empty() ? "too many damaged copies already" : ReplaceFile(aside, text);
+    if (!failed.empty()) {
+        damagedFileInPlace_ = true;
+        Warn(FormatText(
+            "The shared stored settings {0}; they could not be kept aside ({1}), so they are left in "
+            "place and changes will not be saved.",
+            problem, failed));
+        return;
+    }
+    Warn(
+        FormatText("The shared stored settings {0}; this copy's settings replace them, and a copy was kept "
+                   "as \"{1}\".",
+                   problem, aside.string()));
+}
+
+std::set<std::string> StoredSettings::MergeIn(const StoredValues& stored) {
+    StoredValues merged = MergeStoredValues(base_, values_, stored, highest_);
+    std::set<std::string> changed;
+    for (const StoredValues* side : {&values_, &merged}) {
+        for (const auto& [key, value] : *side) {
+            const StoredValues& other = side == &values_ ? merged : values_;
+            const auto found = other.find(key);
+            if (found == other.end() || !SameStoredValue(found->second, value)) {
+                changed.insert(key);
+            }
+        }
+    }
+    values_ = std::move(merged);
+    base_ = stored;
+    return changed;
+}
+
+void StoredSettings::TellMerged(const std::set<std::string>& keys) {
+    for (const std::string& key : keys) {
+        changed_.Invoke(key);
+        changedElsewhere_.Invoke(key);
+    }
 }
 
 void StoredSettings::Save() {
@@ -334,64 +439,107 @@ void StoredSettings::Save() {
                        file_.string()));
         return;
     }
+    std::set<std::string> merged;
     try {
-        Document document = {{intsSection, Document::object()}, {floatsSection, Document::object()}};
-        Document& ints = document[intsSection];
-        // Keys that JSON cannot hold stay out of the file: any stand-in for them could meet another
-        // key's name, and a file with a name twice would be refused as damaged at the next start.
-        for (const auto& [key, value] : ints_) {
-            if (IsWritable(key)) {
-                ints[key] = value;
+        std::optional<FileLock> lock;
+        if (sharing_ == Sharing::File) {
+            lock.emplace(file_, std::chrono::milliseconds(kLockWaitMilliseconds));
+            std::string text;
+            std::string problem;
+            const ReadOutcome outcome = ReadWholeFile(file_, kMostFileBytes, text, problem);
+            // Only a file read whole is merged. No copy removes the whole file, so a missing one was lost
+            // or taken away by hand, and memory is the best copy left, as it is beside a damaged one; and
+            // one that cannot be read at all (a folder in its place) has nothing to merge, while the write
+            // below says what is wrong.
+            StoredValues stored;
+            if (outcome == ReadOutcome::Read) {
+                if (problem = ParseStore(text, stored); problem.empty()) {
+                    merged = MergeIn(stored);
+                } else {
+                    SetAside(problem, "this copy's settings are saved in its place");
+                    if (damagedFileInPlace_) {
+                        return;
+                    }
+                }
             }
         }
-        Document& floats = document[floatsSection];
-        for (const auto& [key, value] : floats_) {
-            if (!IsWritable(key)) {
-                continue;
+        std::string text;
+        StoredValues written;
+        if (Write(text, written)) {
+            unsaved_ = false;
+            if (sharing_ == Sharing::File) {
+                base_ = std::move(written);
             }
-            if (std::isnan(value)) {
-                floats[key] = notANumberText;
-            } else if (std::isinf(value)) {
-                floats[key] = value > 0 ? infinityText : negativeInfinityText;
-            } else {
-                floats[key] = value;
+            // Told only when the save went through: a refused save has said what is wrong already.
+            if (lock && !lock->Held()) {
+                Warn(FormatText("Stored settings \"{0}\" were saved without their lock: {1}.", file_.string(),
+                                lock->Problem()));
             }
         }
-        std::string text = document.dump(2);
-        text += '\n';
-        // A file over the limit would be set aside as damaged at the next start, the other keys with it.
-        if (text.size() > kMostFileBytes) {
-            Warn(FormatText(
-                "Stored settings not saved to \"{0}\": they would take {1} bytes, more than the {2} "
-                "a store may take. The change lasts for this run only.",
-                file_.string(), text.size(), kMostFileBytes));
-            return;
-        }
-        // The replacement does not follow a link (see ReplaceFile); whoever made one is told, once, since
-        // the store is a plain file from then on.
-        std::error_code noLink;
-        const bool wasLink = std::filesystem::is_symlink(std::filesystem::symlink_status(file_, noLink));
-        const std::string problem = ReplaceFile(file_, text);
-        if (problem.empty() && wasLink) {
-            Warn(FormatText(
-                "Stored settings file \"{0}\" was a symbolic link; it is replaced by a plain file, "
-                "and the file the link named keeps its old values.",
-                file_.string()));
-        }
-        if (!problem.empty()) {
-            Warn(FormatText(
-                "Stored settings could not be saved to \"{0}\": {1}. The change lasts for this run "
-                "only.",
-                file_.string(), problem));
-            return;
-        }
-        unsaved_ = false;
     } catch (const std::exception& exception) {
         Warn(
             FormatText("Stored settings could not be saved to \"{0}\" ({1}). The change lasts for this run "
                        "only.",
                        file_.string(), exception.what()));
     }
+    // After the lock is let go: a listener that saves in turn must not wait for it.
+    TellMerged(merged);
+}
+
+bool StoredSettings::Write(std::string& text, StoredValues& written) {
+    Document document = {{intsSection, Document::object()}, {floatsSection, Document::object()}};
+    Document& ints = document[intsSection];
+    Document& floats = document[floatsSection];
+    written.clear();
+    for (const auto& [key, value] : values_) {
+        // Keys that JSON cannot hold stay out of the file: any stand-in for them could meet another
+        // key's name, and a file with a name twice would be refused as damaged at the next start.
+        if (!IsWritable(key)) {
+            continue;
+        }
+        written.emplace(key, value);
+        if (std::holds_alternative<int32_t>(value)) {
+            ints[key] = std::get<int32_t>(value);
+            continue;
+        }
+        const float number = std::get<float>(value);
+        if (std::isnan(number)) {
+            floats[key] = notANumberText;
+        } else if (std::isinf(number)) {
+            floats[key] = number > 0 ? infinityText : negativeInfinityText;
+        } else {
+            floats[key] = number;
+        }
+    }
+    text = document.dump(2);
+    text += '\n';
+    // A file over the limit would be set aside as damaged at the next start, the other keys with it.
+    if (text.size() > kMostFileBytes) {
+        Warn(
+            FormatText("Stored settings not saved to \"{0}\": they would take {1} bytes, more than the {2} "
+                       "a store may take. The change lasts for this run only.",
+                       file_.string(), text.size(), kMostFileBytes));
+        return false;
+    }
+    // The replacement does not follow a link (see ReplaceFile); whoever made one is told, once, since
+    // the store is a plain file from then on.
+    std::error_code noLink;
+    const bool wasLink = std::filesystem::is_symlink(std::filesystem::symlink_status(file_, noLink));
+    const std::string problem = ReplaceFile(file_, text);
+    if (!problem.empty()) {
+        Warn(
+            FormatText("Stored settings could not be saved to \"{0}\": {1}. The change lasts for this run "
+                       "only.",
+                       file_.string(), problem));
+        return false;
+    }
+    if (wasLink) {
+        Warn(
+            FormatText("Stored settings file \"{0}\" was a symbolic link; it is replaced by a plain file, "
+                       "and the file the link named keeps its old values.",
+                       file_.string()));
+    }
+    return true;
 }
 
 void StoredSettings::Warn(std::string message) const {

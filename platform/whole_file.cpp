@@ -1,12 +1,14 @@
 #include "platform/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <system_error>
+#include <thread>
 
 #include "platform/text_format.h"
 
@@ -167,6 +169,42 @@ std::string ReplaceFile(const std::filesystem::path& file, std::string_view text
         return problem;
     }
     return FlushFolder(folder);
+}
+
+FileLock::FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    if (std::string problem = MakeFolders(folder); !problem.empty()) {
+        problem_ = problem;
+        return;
+    }
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        problem_ = FormatText("the folder \"{0}\" could not be opened to lock it ({1})", folder.string(),
+                              ErrorText(errno));
+        return;
+    }
+    // Polled rather than waited on in the kernel, so that a holder that hangs cannot hang this program too.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= deadline) {
+            problem_ = error != EWOULDBLOCK && error != EINTR
+                           ? FormatText("the folder \"{0}\" could not be locked ({1})", folder.string(),
+                                        ErrorText(error))
+                           : FormatText("another program held the lock on \"{0}\" for more than {1} ms",
+                                        folder.string(), wait.count());
+            ::close(descriptor);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    descriptor_ = descriptor;
+}
+
+FileLock::~FileLock() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);  // closing lets go of the lock
+    }
 }
 
 }  // namespace platform

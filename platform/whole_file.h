@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -33,5 +34,27 @@ ReadOutcome ReadOpenedFile(int descriptor, size_t mostBytes, std::string& text, 
 // when missing, each new folder flushed into the one holding it, so that it survives a cut too. Returns an
 // empty text on success, else what went wrong.
 std::string ReplaceFile(const std::filesystem::path& file, std::string_view text);
+
+// While it lives, holds the lock that every program saving `file` takes around its read and replacement
+// of it, so that two saves at once never interleave and neither overwrites what the other just wrote. The
+// lock is on the file's folder, made when missing: the file itself is replaced at each save, and a lock on
+// it would go with the old one, while a lock file beside it would be one more file left in the player's
+// folder. A holder that dies lets go. Waits at most `wait` for another holder; past that, or when the lock
+// cannot be had at all, Held() is false and Problem() says why, and the caller may go on without it
+// rather than stall the game.
+class FileLock {
+public:
+    FileLock(const std::filesystem::path& file, std::chrono::milliseconds wait);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool Held() const { return descriptor_ >= 0; }
+    const std::string& Problem() const { return problem_; }
+
+private:
+    int descriptor_ = -1;
+    std::string problem_;
+};
 
 }  // namespace platform

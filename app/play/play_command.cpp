@@ -213,6 +213,13 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         runtime.GetLog().RemoveSink(&transcript);
         return 4;
     }
+    // A frame like the last costs no drawing, and the window keeps showing what it shows.
+    renderer->DrawOnlyChanges(true);
+    platform::RuntimeHost(runtime).BeforeSceneLoad([&] {
+        if (!window->Hidden()) {
+            renderer->KeepForFade(runtime, window->PixelSize(), window->PixelLetterbox());
+        }
+    });
     platform::DrawnFrame drawn;
     if (options.afterDraw) {
         renderer->RecordInto(&drawn);
@@ -257,9 +264,13 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
             continue;  // minimised: the game goes on, with nothing to draw into
         }
         const platform::Vector2 pixels = window->PixelSize();
-        renderer->Draw(runtime, pixels, window->PixelLetterbox());
         const bool last = options.frames && frame == *options.frames;
-        if (last && !options.screenshot.empty()) {
+        const bool shoot = last && !options.screenshot.empty();
+        if (window->TakeExposed() || shoot) {
+            renderer->Redraw();
+        }
+        const bool drew = renderer->Draw(runtime, pixels, window->PixelLetterbox());
+        if (shoot) {
             const platform::FramePixels shot =
                 platform::ReadFramePixels(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
             if (!platform::SavePng(shot, options.screenshot, error)) {
@@ -267,7 +278,9 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
                 result = 1;
             }
         }
-        window->Present();
+        if (drew) {
+            window->Present();
+        }
         if (options.afterDraw && !options.afterDraw(frame, runtime, drawn)) {
             break;
         }

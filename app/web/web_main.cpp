@@ -5,12 +5,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "app/kinds.h"
 #include "app/transcript.h"
@@ -21,6 +19,7 @@
 #include "platform/devices/web/web_canvas.h"
 #include "platform/devices/web/web_clock.h"
 #include "platform/devices/web/web_input.h"
+#include "platform/devices/web/web_settings.h"
 #include "platform/devices/web/web_system.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
@@ -34,7 +33,8 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kGameFile = "/game/game.json";
-constexpr const char* kFontFile = "game.ttf";  // beside the page, which loads it as a web font
+constexpr const char* kFontFile = "game.woff2";      // beside the page, which loads it as a web font
+constexpr const char* kSettingsFolder = "/persist";  // also the name of its IndexedDB database
 constexpr const char* kSettingsFile = "/persist/settings.json";
 constexpr int kStorageWaitSeconds = 5;  // how long the game waits for the browser's storage at the start
 
@@ -61,9 +61,23 @@ class WebGame {
 public:
     bool Start(std::string& problem);
     void Frame();
+    // The page was hidden (another tab, the phone locked, the page left) or is back: hidden, the loop
+    // stops, so the game's time and its sound stand still, and the stored settings go to the browser's
+    // storage, the page being one the browser may end at any moment.
+    void SetHidden(bool hidden);
+    // A phone held sideways: the loop pauses behind the page's picture of a phone turning.
+    void SetSideways(bool sideways) { PauseFor(kSideways, sideways); }
+    uint64_t FrameCount() const { return frame_; }
+    double GameSeconds() const { return runtime_ ? runtime_->GetTime().Elapsed() : 0.0; }
+    // The browser's back gesture inside a level: the start menu, asked for as the game's home button does.
+    void BackToStart() {
+        if (runtime_ && game_) {
+            runtime_->LoadScene(game_->scenes.front().name);
+        }
+    }
 
 private:
-    void SaveSettingsWhenChanged();
+    void PauseFor(uint8_t reason, bool paused);
 
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
@@ -76,12 +90,13 @@ private:
     pimo::Transcript transcript_{std::cout};
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
+    std::unique_ptr<platform::WebSettingsSharing> sharing_;
     uint64_t frame_ = 0;
-    uint64_t lastFrame_ = 0;  // ?frames=N: the loop stops after frame N is drawn; 0 runs on
-    std::filesystem::file_time_type settingsWritten_{};
-    // A value set through the store since the last hand-over. The file's time alone misses a second write
-    // within the second of the first, since the browser's file system keeps whole seconds.
-    bool settingsChanged_ = false;
+    uint64_t lastFrame_ = 0;                 // ?frames=N: the loop stops after frame N is drawn; 0 runs on
+    static constexpr uint8_t kHidden = 1;    // the page is hidden
+    static constexpr uint8_t kSideways = 2;  // a phone is held sideways
+    uint8_t pausedFor_ = 0;                  // the reasons the loop is paused for
+    bool stopped_ = false;                   // the loop has ended for good
 };
 
 bool WebGame::Start(std::string& problem) {
@@ -132,6 +147,8 @@ bool WebGame::Start(std::string& problem) {
     }
     lastFrame_ = std::strtoull(PageParameter("frames").c_str(), nullptr, 10);
     options.settingsFile = kSettingsFile;
+    // The tabs of the game meet in the browser's storage, not in the file, which is this tab's own.
+    options.settingsSharing = platform::StoredSettings::Sharing::Host;
     runtime_ = std::make_unique<platform::Runtime>(devices, options);
     runtime_->GetLog().AddSink(&transcript_);
     if (!sound) {
@@ -153,16 +170,26 @@ bool WebGame::Start(std::string& problem) {
     if (!renderer_) {
         return false;
     }
+    // A frame like the last is not drawn again: the canvas keeps showing it, and a still menu costs the
+    // phone's GPU nothing.
+    renderer_->DrawOnlyChanges(true);
+    platform::RuntimeHost(*runtime_).BeforeSceneLoad([this] {
+        if (!canvas_.Hidden()) {
+            renderer_->KeepForFade(*runtime_, canvas_.PixelSize(), canvas_.PixelLetterbox());
+        }
+    });
     platform::InstallGame(*game_, *runtime_, [this](const platform::GameScene& scene) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
         EM_ASM({ document.title = UTF8ToString($0); }, pimo::WindowTitle(scene).c_str());
+        EM_ASM({ Module.pimoSceneLoaded($0 != 0); }, scene.name == game_->scenes.front().name ? 1 : 0);
     });
     platform::RuntimeHost(*runtime_).LoadSceneNow(start);
-    std::error_code ignored;
-    settingsWritten_ = std::filesystem::last_write_time(kSettingsFile, ignored);
-    runtime_->GetSettings().Changed().Subscribe({this, 0},
-                                                [this](std::string_view) { settingsChanged_ = true; });
+    // Without storage nothing is written over what it may hold: the progress lasts until the page closes.
+    if (EM_ASM_INT({ return Module.pimoStorageOff ? 0 : 1; }) != 0) {
+        sharing_ = std::make_unique<platform::WebSettingsSharing>(runtime_->GetSettings(), kSettingsFolder,
+                                                                  kSettingsFile);
+    }
     return true;
 }
 
@@ -171,9 +198,9 @@ void WebGame::Frame() {
     ++frame_;
     transcript_.SetStamp(frame_, runtime_->GetTime().UnscaledElapsed());
     runtime_->Frame();
-    SaveSettingsWhenChanged();
     if (runtime_->QuitRequested()) {
         transcript_.Line("the game quits");
+        stopped_ = true;
         emscripten_cancel_main_loop();
         return;
     }
@@ -186,36 +213,44 @@ void WebGame::Frame() {
     }
     if (frame_ == lastFrame_) {
         transcript_.Line(platform::FormatText("stopped after frame {0}", frame_));
+        stopped_ = true;
         emscripten_cancel_main_loop();
     }
 }
 
-// Stored settings write their file at once; the browser's storage gets it after the frame that wrote it.
-void WebGame::SaveSettingsWhenChanged() {
-    std::error_code error;
-    const std::filesystem::file_time_type written = std::filesystem::last_write_time(kSettingsFile, error);
-    if (!settingsChanged_ && (error || written == settingsWritten_)) {
+void WebGame::SetHidden(bool hidden) {
+    if (hidden) {
+        // Every change is handed over as it is made; this one takes in what another tab saved meanwhile and
+        // makes sure no hand-over is left waiting when the browser ends the page.
+        EM_ASM({
+            if (Module.pimoSettingsHandOver) {
+                Module.pimoSettingsHandOver();
+            }
+        });
+    }
+    PauseFor(kHidden, hidden);
+}
+
+// One loop, paused while any reason holds: a page shown again while the phone is still sideways stays
+// paused behind its picture, and the clock restarts only when the last reason ends, so no game time
+// passes for either.
+void WebGame::PauseFor(uint8_t reason, bool paused) {
+    if (stopped_) {
         return;
     }
-    settingsChanged_ = false;
-    settingsWritten_ = written;
-    EM_ASM({
-        if (Module.pimoStorageOff) {
-            return;  // what the storage holds may be newer than what the game could read
-        }
-        FS.syncfs(
-            false, function(error) {
-                if (!error) {
-                    Module.pimoSaves = (Module.pimoSaves || 0) + 1;  // tests wait for this
-                } else if (!Module.pimoStorageTold) {
-                    Module.pimoStorageTold = true;
-                    console.warn("warning: [Settings] the browser refused to keep the game's progress (" +
-                                 error + "); it lasts until the page is closed");
-                    Module.pimoNotice(
-                        "This browser did not keep the game's progress: it lasts until the page is closed.");
-                }
-            });
-    });
+    const bool wasPaused = pausedFor_ != 0;
+    pausedFor_ = paused ? (pausedFor_ | reason) : (pausedFor_ & ~reason);
+    const bool isPaused = pausedFor_ != 0;
+    if (isPaused == wasPaused) {
+        return;
+    }
+    if (isPaused) {
+        emscripten_pause_main_loop();
+        return;
+    }
+    clock_.Resume();
+    renderer_->Redraw();
+    emscripten_resume_main_loop();
 }
 
 WebGame* game = nullptr;
@@ -225,6 +260,27 @@ void RunFrame() {
 }
 
 }  // namespace
+
+// The page's visibility, from its events (see PimoStart): 1 hidden, 0 shown.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoPageHidden(int hidden) {
+    if (game != nullptr) {
+        game->SetHidden(hidden != 0);
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoSideways(int sideways) {
+    if (game != nullptr) {
+        game->SetSideways(sideways != 0);
+    }
+}
+
+// For the page's console and its tests: frames run so far, and the game's own clock in seconds.
+extern "C" EMSCRIPTEN_KEEPALIVE double PimoFrameCount() {
+    return game != nullptr ? static_cast<double>(game->FrameCount()) : 0.0;
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double PimoGameSeconds() {
+    return game != nullptr ? game->GameSeconds() : 0.0;
+}
 
 // Called by the page once the stored settings have been read back from the browser's storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
@@ -241,6 +297,27 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
         return;
     }
     emscripten_set_main_loop(RunFrame, 0, false);
+    EM_ASM({
+        var tell = function(hidden) {
+            Module.ccall("PimoPageHidden", null, ["number"], [hidden ? 1 : 0]);
+        };
+        document.addEventListener(
+            "visibilitychange", function() { tell(document.hidden); });
+        window.addEventListener(
+            "pagehide", function() { tell(true); });
+        window.addEventListener(
+            "pageshow", function() { tell(document.hidden); });
+        if (document.hidden) {
+            tell(true);  // opened in a tab behind others
+        }
+    });
+}
+
+// Called by the page when the browser goes back from a level's history entry.
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoBackToStart() {
+    if (game != nullptr) {
+        game->BackToStart();
+    }
 }
 
 int main() {

@@ -33,9 +33,9 @@ bool ReadPngSize(const uint8_t* bytes, size_t size, PictureSize& picture, std::s
 // Empty when a picture of this size may be decoded, else why not.
 std::string PictureSizeRefusal(PictureSize size);
 
-// Decodes a PNG held in memory to RGBA within the limits above; false with the reason. The desktop build
-// decodes through SDL2_image. The browser build decodes pictures as the page loads (ReadPicture reads them
-// back), so there this refuses.
+// Decodes a PNG held in memory to RGBA within the limits above, through SDL2_image; false with the reason.
+// Desktop only: the browser build has the browser decode each picture as the page loads, and ReadPicture
+// reads that back.
 bool DecodePicture(const uint8_t* bytes, size_t size, DecodedPicture& picture, std::string& error);
 
 // In the browser build only: reads back the browser's decode of a picture file (within the same limits);

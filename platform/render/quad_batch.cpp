@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "platform/render/gl_api.h"
 #include "platform/render/sprite_program.h"
@@ -19,7 +21,8 @@ uint8_t Byte(float channel) {
 }  // namespace
 
 QuadBatch::QuadBatch() {
-    vertices_.reserve(kMaxQuads * 4);
+    frame_.vertices.reserve(kMaxQuads * 4);
+    lastDrawn_.vertices.reserve(kMaxQuads * 4);
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
@@ -79,66 +82,89 @@ void QuadBatch::SetState(uint32_t texture, const BlendState& blend) {
 }
 
 void QuadBatch::Add(const Quad& quad, Color color) {
-    if (vertices_.size() + 4 > vertices_.capacity()) {
-        Flush();
+    const float x[4] = {quad.left, quad.right, quad.right, quad.left};
+    const float y[4] = {quad.bottom, quad.bottom, quad.top, quad.top};
+    Add(x, y, quad, color);
+}
+
+void QuadBatch::Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color) {
+    std::vector<Vertex>& vertices = frame_.vertices;
+    if (vertices.size() + 4 - runStart_ > kMaxQuads * 4) {
+        Flush();  // one draw call's indices reach no further
     }
     const uint8_t r = Byte(color.r);
     const uint8_t g = Byte(color.g);
     const uint8_t b = Byte(color.b);
     const uint8_t a = Byte(color.a);
-    vertices_.push_back({quad.left, quad.bottom, quad.u0, quad.v0, r, g, b, a});
-    vertices_.push_back({quad.right, quad.bottom, quad.u1, quad.v0, r, g, b, a});
-    vertices_.push_back({quad.right, quad.top, quad.u1, quad.v1, r, g, b, a});
-    vertices_.push_back({quad.left, quad.top, quad.u0, quad.v1, r, g, b, a});
-    ++stats_.quads;
+    vertices.push_back({x[0], y[0], uv.u0, uv.v0, r, g, b, a});
+    vertices.push_back({x[1], y[1], uv.u1, uv.v0, r, g, b, a});
+    vertices.push_back({x[2], y[2], uv.u1, uv.v1, r, g, b, a});
+    vertices.push_back({x[3], y[3], uv.u0, uv.v1, r, g, b, a});
     // Overlapping quads in one advanced draw blend in no set order unless the device keeps them coherent.
     if (blend_.advanced && !coherent_) {
         Flush();
     }
 }
 
-void QuadBatch::Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color) {
-    if (vertices_.size() + 4 > vertices_.capacity()) {
-        Flush();
-    }
-    const uint8_t r = Byte(color.r);
-    const uint8_t g = Byte(color.g);
-    const uint8_t b = Byte(color.b);
-    const uint8_t a = Byte(color.a);
-    vertices_.push_back({x[0], y[0], uv.u0, uv.v0, r, g, b, a});
-    vertices_.push_back({x[1], y[1], uv.u1, uv.v0, r, g, b, a});
-    vertices_.push_back({x[2], y[2], uv.u1, uv.v1, r, g, b, a});
-    vertices_.push_back({x[3], y[3], uv.u0, uv.v1, r, g, b, a});
-    ++stats_.quads;
-    if (blend_.advanced && !coherent_) {
-        Flush();
-    }
-}
-
 void QuadBatch::Flush() {
-    if (vertices_.empty() || program_ == nullptr) {
-        vertices_.clear();
+    const auto end = static_cast<uint32_t>(frame_.vertices.size());
+    if (end == runStart_) {
         return;
     }
-    SpriteProgram* program = blend_.advanced && advancedProgram_ != nullptr ? advancedProgram_ : program_;
-    program->Use(view_[0], view_[1], view_[2], view_[3], blend_.output);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                    vertices_.data());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glEnable(GL_BLEND);
-    glBlendEquation(blend_.operation);
-    glBlendFunc(blend_.source, blend_.destination);
+    frame_.runs.push_back(
+        {{view_[0], view_[1], view_[2], view_[3]}, texture_, blend_, runStart_, end - runStart_});
+    runStart_ = end;
+}
+
+bool QuadBatch::Run::operator==(const Run& other) const {
+    return view[0] == other.view[0] && view[1] == other.view[1] && view[2] == other.view[2] &&
+           view[3] == other.view[3] && texture == other.texture && blend == other.blend &&
+           first == other.first && count == other.count;
+}
+
+bool QuadBatch::SameAsLastDrawn() {
+    Flush();
+    // Bytes, not floats: a corner that is NaN, or turned from 0 to -0, counts as a change.
+    return frame_.runs == lastDrawn_.runs && frame_.vertices.size() == lastDrawn_.vertices.size() &&
+           (frame_.vertices.empty() || std::memcmp(frame_.vertices.data(), lastDrawn_.vertices.data(),
+                                                   frame_.vertices.size() * sizeof(Vertex)) == 0);
+}
+
+void QuadBatch::Draw() {
+    Flush();
+    if (program_ != nullptr) {
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_BLEND);
+        for (const Run& run : frame_.runs) {
+            SpriteProgram* program =
+                run.blend.advanced && advancedProgram_ != nullptr ? advancedProgram_ : program_;
+            program->Use(run.view[0], run.view[1], run.view[2], run.view[3], run.blend.output);
+            glBindVertexArray(vertexArray_);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(run.count * sizeof(Vertex)),
+                            frame_.vertices.data() + run.first);
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+            glBlendEquation(run.blend.operation);
+            glBlendFunc(run.blend.source, run.blend.destination);
 #ifndef __EMSCRIPTEN__  // the browser has no advanced blending, so never a barrier
-    if (blend_.advanced && !coherent_) {
-        glBlendBarrierKHR();
-    }
+            if (run.blend.advanced && !coherent_) {
+                glBlendBarrierKHR();
+            }
 #endif
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    ++stats_.drawCalls;
-    vertices_.clear();
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+            ++stats_.drawCalls;
+            stats_.quads += run.count / 4;
+        }
+    }
+    std::swap(frame_, lastDrawn_);
+    Discard();
+}
+
+void QuadBatch::Discard() {
+    frame_.vertices.clear();
+    frame_.runs.clear();
+    runStart_ = 0;
 }
 
 }  // namespace platform

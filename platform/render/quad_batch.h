@@ -23,15 +23,16 @@ struct Quad {
     float v1 = 1.0f;
 };
 
-// Per-frame counts, for the benchmark and the tests.
+// Per-frame counts of what went to the GPU, for the benchmark and the tests.
 struct BatchStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
 };
 
-// Gathers quads and draws them together until the texture, the blend state or the view changes, so the
-// draw calls of a frame follow the changes, not the number of quads. Its buffers are made once and
-// reused frame after frame.
+// Gathers a whole frame's quads into runs that share a texture, a blend state and a view, so the draw
+// calls of a frame follow the changes, not the number of quads. Nothing reaches the GPU until Draw: a
+// frame whose runs and corners are the very ones last drawn can be left undrawn (SameAsLastDrawn), as the
+// screen already shows it. Its buffers are made once and reused frame after frame.
 class QuadBatch {
 public:
     static constexpr uint32_t kMaxQuads = 8192;  // per draw call; 16-bit indices reach that far
@@ -45,14 +46,22 @@ public:
     // to SetState is advanced. `coherent`: the device orders advanced blends by itself, with no barrier.
     void Attach(SpriteProgram* program, SpriteProgram* advancedProgram, bool coherent);
 
-    // A view: world or design units to clip space (scale, then offset). Flushes what went before.
+    // A view: world or design units to clip space (scale, then offset), for the quads added after it.
     void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
     void SetState(uint32_t texture, const BlendState& blend);
     void Add(const Quad& quad, Color color);
     // A quad with free corners (a turned or stretched picture): bottom left, bottom right, top right, top
     // left, with the texture coordinates of `uv`.
     void Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color);
+    // Ends the run being gathered: what comes next is drawn after it, in a draw call of its own.
     void Flush();
+
+    // The frame gathered since the last Draw or Discard holds exactly the runs and corners last drawn.
+    bool SameAsLastDrawn();
+    // Draws the frame gathered, in order, and keeps it as the last drawn.
+    void Draw();
+    // Forgets the frame gathered, with nothing drawn.
+    void Discard();
 
     void ResetStats() { stats_ = {}; }
     const BatchStats& Stats() const { return stats_; }
@@ -62,6 +71,19 @@ private:
         float x, y, u, v;
         uint8_t r, g, b, a;
     };
+    struct Run {
+        float view[4];
+        uint32_t texture;
+        BlendState blend;
+        uint32_t first;  // vertex
+        uint32_t count;  // vertices
+
+        bool operator==(const Run& other) const;
+    };
+    struct Frame {
+        std::vector<Vertex> vertices;
+        std::vector<Run> runs;
+    };
 
     SpriteProgram* program_ = nullptr;
     SpriteProgram* advancedProgram_ = nullptr;
@@ -69,7 +91,9 @@ private:
     uint32_t vertexArray_ = 0;
     uint32_t vertexBuffer_ = 0;
     uint32_t indexBuffer_ = 0;
-    std::vector<Vertex> vertices_;
+    Frame frame_;      // being gathered
+    Frame lastDrawn_;  // swapped with the gathered one at each Draw, so neither is made again
+    uint32_t runStart_ = 0;
     float view_[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     uint32_t texture_ = 0;
     BlendState blend_ = BlendState::Alpha();

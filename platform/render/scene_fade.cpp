@@ -1,6 +1,7 @@
 #include "platform/render/scene_fade.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/render/gl_api.h"
 
@@ -38,11 +39,12 @@ void SceneFade::Advance(uint64_t loadCount, float seconds) {
         return;
     }
     loadCount_ = loadCount;
+    const bool kept = std::exchange(keptForLoad_, false);
     if (phase_ == Phase::Out) {
         elapsed_ += seconds;  // a load while fading out: the picture of the first scene fades on
         return;
     }
-    if (settings_.outSeconds > 0.0f && texture_ != 0) {
+    if (settings_.outSeconds > 0.0f && texture_ != 0 && kept) {
         // The kept picture holds whatever cover there was (a load while fading in), so its fade out
         // starts from it as it was shown, with no jump.
         elapsed_ = seconds;
@@ -67,9 +69,10 @@ float SceneFade::Cover() const {
 }
 
 void SceneFade::Keep(int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (phase_ == Phase::Out || !(settings_.outSeconds > 0.0f) || width <= 0 || height <= 0) {
+    if (!WantsFrame() || width <= 0 || height <= 0) {
         return;
     }
+    keptForLoad_ = true;
     if (texture_ == 0) {
         GLuint texture = 0;
         glGenTextures(1, &texture);

@@ -15,8 +15,9 @@ struct SceneFadeSettings {
 };
 
 // A fade around every scene load, in the drawing only. A load replaces the scene at the end of a frame,
-// so the scene that is left can no longer be drawn: each drawn frame is kept in a texture, and after a
-// load that picture fades out in place of the new scene, which then fades in. The game runs on
+// so the scene that is left can no longer be drawn after it: just before the load, that frame is drawn
+// once more and kept in a texture, and after the load that picture fades out in place of the new scene,
+// which then fades in. Frames with no load coming keep nothing. The game runs on
 // underneath on real time, and no script, replay or transcript sees any of it. The first scene drawn
 // shows at once: there is nothing to fade from.
 class SceneFade {
@@ -35,8 +36,11 @@ public:
     Color CoverColor() const { return {settings_.color.r, settings_.color.g, settings_.color.b, Cover()}; }
     // The kept picture; 0 until a frame is kept.
     uint32_t KeptTexture() const { return texture_; }
-    // After a frame is drawn: keeps the game's area of the drawable (GL pixels, from the bottom left), to
-    // fade out from if a load comes. Does nothing while the kept picture is on show, or with no fade out.
+    // A picture kept now would be faded out from at the next load: not while the kept one is on show, nor
+    // with no fade out.
+    bool WantsFrame() const { return phase_ != Phase::Out && settings_.outSeconds > 0.0f; }
+    // After the last frame before a load is drawn: keeps the game's area of the drawable (GL pixels, from
+    // the bottom left) for the next load to fade out from. Does nothing unless WantsFrame.
     void Keep(int32_t x, int32_t y, int32_t width, int32_t height);
 
 private:
@@ -46,6 +50,7 @@ private:
     Phase phase_ = Phase::Idle;
     float elapsed_ = 0.0f;  // seconds into the phase
     bool seenLoad_ = false;
+    bool keptForLoad_ = false;  // the texture holds the frame before the coming load, not an older one
     uint64_t loadCount_ = 0;
     uint32_t texture_ = 0;
     int32_t width_ = 0;

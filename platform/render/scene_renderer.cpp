@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/assets.h"
 #include "platform/camera.h"
@@ -184,8 +185,34 @@ void SceneRenderer::AddInElement(const DrawnElement& element, const Quad& quad, 
     batch_->Add(x, y, quad, color);
 }
 
-void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
+bool SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
+    const GameArea area = Gather(runtime, pixelSize, letterbox, true);
+    if (onlyChanges_ && !redraw_ && area == lastArea_ && batch_->SameAsLastDrawn()) {
+        batch_->Discard();  // the screen shows this very frame already
+        return false;
+    }
+    Submit(area);
+    return true;
+}
+
+void SceneRenderer::KeepForFade(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
+    if (!drawnOnce_ || !fade_->WantsFrame()) {
+        return;  // the first scene has nothing to fade from; a kept picture on show stays
+    }
+    DrawnFrame* const record = std::exchange(record_, nullptr);  // not a frame the player sees
+    const GameArea area = Gather(runtime, pixelSize, letterbox, false);
+    record_ = record;
+    Submit(area);
+    if (area.fits) {
+        fade_->Keep(area.x, area.y, area.width, area.height);
+    }
+    redraw_ = true;  // the drawable holds this picture, not the frame on the screen
+}
+
+SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox,
+                                              bool advance) {
     batch_->ResetStats();
+    batch_->Discard();
     const Vector2 design = runtime.ScreenSize();
     if (record_ != nullptr) {
         record_->Clear();
@@ -193,36 +220,29 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
         recordBox_ = letterbox;
         recordDesign_ = design;
     }
-    const auto width = static_cast<GLsizei>(pixelSize.x);
-    const auto height = static_cast<GLsizei>(pixelSize.y);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
-    glClearColor(settings_.bars.r, settings_.bars.g, settings_.bars.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const Vector2 area = letterbox.Size(design);
-    if (area.x < 1.0f || area.y < 1.0f) {
-        return;  // nothing of the game fits: a window shrunk to a line
+    GameArea area;
+    area.drawableWidth = static_cast<int32_t>(pixelSize.x);
+    area.drawableHeight = static_cast<int32_t>(pixelSize.y);
+    const Vector2 size = letterbox.Size(design);
+    if (size.x < 1.0f || size.y < 1.0f) {
+        return area;  // nothing of the game fits: a window shrunk to a line
     }
-    const auto x = static_cast<GLint>(std::lround(letterbox.offset.x));
-    const auto y = static_cast<GLint>(std::lround(pixelSize.y - letterbox.offset.y - area.y));
-    const auto w = static_cast<GLsizei>(std::lround(area.x));
-    const auto h = static_cast<GLsizei>(std::lround(area.y));
-    glViewport(x, y, w, h);
-    glScissor(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    const Color background = settings_.background;
-    glClearColor(background.r, background.g, background.b, background.a);
-    glClear(GL_COLOR_BUFFER_BIT);
-    fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
+    area.fits = true;
+    area.x = static_cast<int32_t>(std::lround(letterbox.offset.x));
+    area.y = static_cast<int32_t>(std::lround(pixelSize.y - letterbox.offset.y - size.y));
+    area.width = static_cast<int32_t>(std::lround(size.x));
+    area.height = static_cast<int32_t>(std::lround(size.y));
+    if (advance) {
+        fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
+        drawnOnce_ = true;
+    }
     if (fade_->ShowsKeptFrame()) {
         if (record_ != nullptr) {
             record_->showsSceneLeft = true;
             record_->coverAlpha = fade_->CoverColor().a;
         }
         DrawKeptFrame(design);  // the scene that was left, darkening; the new one is not shown yet
-        batch_->Flush();
-        glDisable(GL_SCISSOR_TEST);
-        return;
+        return area;
     }
 
     sprites_.clear();
@@ -246,9 +266,28 @@ void SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& l
     if (record_ != nullptr) {
         record_->coverAlpha = fade_->CoverColor().a;
     }
-    batch_->Flush();
-    fade_->Keep(x, y, w, h);
+    return area;
+}
+
+void SceneRenderer::Submit(const GameArea& area) {
     glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, area.drawableWidth, area.drawableHeight);
+    glClearColor(settings_.bars.r, settings_.bars.g, settings_.bars.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (area.fits) {
+        glViewport(area.x, area.y, area.width, area.height);
+        glScissor(area.x, area.y, area.width, area.height);
+        glEnable(GL_SCISSOR_TEST);
+        const Color background = settings_.background;
+        glClearColor(background.r, background.g, background.b, background.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        batch_->Draw();
+        glDisable(GL_SCISSOR_TEST);
+    } else {
+        batch_->Discard();
+    }
+    lastArea_ = area;
+    redraw_ = false;
 }
 
 void SceneRenderer::DrawKeptFrame(Vector2 design) {

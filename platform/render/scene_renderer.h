@@ -47,7 +47,21 @@ public:
     ~SceneRenderer();
 
     // `pixelSize` is the whole drawable; `letterbox` places the design area in it (window pixels, y down).
-    void Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox);
+    // False when nothing was drawn, the frame being the one last drawn (DrawOnlyChanges): the drawable
+    // then holds what it held, and the host has nothing new to present.
+    bool Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox);
+    // From now on a frame that would draw exactly what the last drawn one did (every picture, text and
+    // particle in the same place and colour, on a drawable of the same size) costs the GPU nothing. For a
+    // host that presents only what was drawn; off, every frame is drawn, as a host that reads the pixels
+    // of each frame needs.
+    void DrawOnlyChanges(bool on) { onlyChanges_ = on; }
+    // The next frame is drawn whatever it shows: the screen lost its picture (a window uncovered), or the
+    // host is about to read the drawable's pixels.
+    void Redraw() { redraw_ = true; }
+    // Draws the frame that has just run, once more, and keeps it to fade out from at the scene load that
+    // follows; the host calls it from RuntimeHost::BeforeSceneLoad with the drawable it will draw into.
+    // Frames with no load coming keep nothing. The next Draw draws whatever it shows.
+    void KeepForFade(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox);
 
     // From the next frame on, each drawn frame is also listed into `frame` (null stops it): what a
     // player who only sees the screen knows. Nothing is listed, and nothing costs, while none is given.
@@ -88,7 +102,21 @@ private:
         float fittedScale = 1.0f;
     };
 
+    // Where a frame goes on the drawable (GL pixels, from the bottom left).
+    struct GameArea {
+        int32_t drawableWidth = 0;
+        int32_t drawableHeight = 0;
+        bool fits = false;  // some of the game shows
+        int32_t x = 0, y = 0, width = 0, height = 0;
+        friend bool operator==(const GameArea&, const GameArea&) = default;
+    };
+
     SceneRenderer(Log& log) : log_(log) {}
+
+    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; no GL draw.
+    GameArea Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox, bool advance);
+    // Clears the drawable and draws what was gathered.
+    void Submit(const GameArea& area);
 
     void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
     // A quad given in design pixels as if the element were upright, laid along its own axes about its
@@ -134,6 +162,10 @@ private:
     Vector2 recordDesign_;
     float worldToDesign_ = 0.0f;  // design pixels per world unit through the main camera
     Vector2 recordEye_;
+    bool onlyChanges_ = false;
+    bool redraw_ = true;
+    bool drawnOnce_ = false;  // a frame was drawn, so a load has a scene to fade out from
+    GameArea lastArea_;
     bool toldInvalidBlend_ = false;
     bool toldNoAdvanced_ = false;
 };

@@ -53,7 +53,8 @@ public:
             return std::nullopt;
         }
         CheckKeys(root, "",
-                  {"scenes", "assets", "designSize", "mouseAsTouch", "masterVolumeSetting", "animations"},
+                  {"scenes", "assets", "designSize", "mouseAsTouch", "masterVolumeSetting", "progress",
+                   "animations"},
                   "a game", report_);
         GamePlan game;
         game.file = document_.file;
@@ -93,6 +94,9 @@ public:
             report_.Add("/scenes", "a game has at most " + std::to_string(kMaxScenes) + " scenes");
         } else {
             entries = CheckScenes(*scenes);
+        }
+        if (auto progress = root.find("progress"); progress != root.end()) {
+            CheckProgress(*progress, entries, game);
         }
         report_.Finish();
         const bool gameFileGood = !report_.Any();
@@ -286,6 +290,47 @@ private:
                 names.push_back(item.get<std::string>());
             }
         }
+    }
+
+    // {"settings": [stored int names], "scenes": [names of scenes in the list]}; either may be left out.
+    void CheckProgress(const Json& progress, const std::vector<SceneEntry>& entries, GamePlan& game) {
+        if (!progress.is_object()) {
+            report_.Add("/progress",
+                        "expected {\"settings\": [...], \"scenes\": [...]}; found " + JsonTypeName(progress));
+            return;
+        }
+        CheckKeys(progress, "/progress", {"settings", "scenes"}, "the progress", report_);
+        const auto names = [&](const char* key, const char* what, std::vector<std::string>& into,
+                               const std::function<bool(const std::string&)>& known) {
+            auto list = progress.find(key);
+            if (list == progress.end()) {
+                return;
+            }
+            const std::string listPointer = std::string("/progress/") + key;
+            if (!list->is_array()) {
+                report_.Add(listPointer, std::string("expected a list of ") + what + " names; found " +
+                                             JsonTypeName(*list));
+                return;
+            }
+            for (size_t index = 0; index < list->size(); ++index) {
+                const Json& item = (*list)[index];
+                if (!item.is_string() || item.get<std::string>().empty()) {
+                    report_.Add(PointerChild(listPointer, index), std::string("expected the name of a ") +
+                                                                      what + "; found " + JsonTypeName(item));
+                } else if (!known(item.get<std::string>())) {
+                    report_.Add(PointerChild(listPointer, index),
+                                "no scene is named " + Quoted(item.get<std::string>()));
+                } else {
+                    into.push_back(item.get<std::string>());
+                }
+            }
+        };
+        names("settings", "stored int setting", game.progressSettings,
+              [](const std::string&) { return true; });
+        names("scenes", "scene", game.progressScenes, [&](const std::string& name) {
+            return std::any_of(entries.begin(), entries.end(),
+                               [&](const SceneEntry& entry) { return entry.name == name; });
+        });
     }
 
     bool AddId(std::set<std::string, std::less<>>& ids, const std::string& id, const char* what,
@@ -593,6 +638,7 @@ std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runt
     }
     InstallMotion(game.motion, runtime);
     runtime.FollowMasterVolume(game.masterVolumeSetting);
+    runtime.FollowProgress(game.progressSettings, game.progressScenes);
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
     auto installed = std::make_shared<InstalledScenes>(InstalledScenes{game.scenes});
     for (size_t index = 0; index < game.scenes.size(); ++index) {

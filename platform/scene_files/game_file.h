@@ -66,6 +66,10 @@ struct GamePlan {
     std::vector<GameSoundClip> soundClips;
     // The stored float setting that is the master volume of all the game's sound; empty: none, always 1.
     std::string masterVolumeSetting;
+    // The stored int settings that hold the player's progress, and the scenes that show it (see
+    // Runtime::FollowProgress).
+    std::vector<std::string> progressSettings;
+    std::vector<std::string> progressScenes;
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
     AssetCatalog catalog;
@@ -88,6 +92,7 @@ struct GameFileResult {
 //    "designSize": [1080, 1920],
 //    "mouseAsTouch": true,
 //    "masterVolumeSetting": "SoundVolume",
+//    "progress": {"settings": ["levelAt"], "scenes": ["Menu"]},
 //    "animations": {"clips": [...], "controllers": [...]}}
 //
 // A sprite given by its id alone has no picture and draws as a placeholder (`pimo check` warns); an image
@@ -97,7 +102,10 @@ struct GameFileResult {
 // mouse also read as a finger (see InputState::mouseAsTouch), for a game played by touch.
 // "masterVolumeSetting" names a stored float setting (0 to 1, 1 while unset) that scales all the game's
 // sound from the first frame on and is followed whenever it is written: a sound toggle that stores it
-// mutes everything, in this run and the next.
+// mutes everything, in this run and the next. "progress" names the stored int settings that hold how far
+// the player got, and the scenes that show it: when copies of the game run at once (two browser tabs, two
+// windows on one settings file) and both raise a progress setting, the furthest wins, and a scene listed
+// here that is showing when another copy raises it is built again to show it.
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the

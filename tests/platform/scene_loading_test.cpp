@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime_host.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {
@@ -231,6 +232,26 @@ TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLo
     EXPECT_EQ(runtime.ActiveSceneName(), "Beyond");
     EXPECT_NE(runtime.FindObject("Arrived"), nullptr);
     EXPECT_EQ(runtime.FindObject("Sibling"), nullptr);
+}
+
+// The host's last look before a load, where the renderer keeps the picture to fade out from: once per
+// load, with the scene that goes still whole, and in no other frame.
+TEST_F(SceneLoadingTest, TheHostLooksAtTheSceneThatGoesOnceAtEachLoadAndInNoOtherFrame) {
+    Runtime& runtime = harness.runtime();
+    std::vector<std::string> looks;
+    RuntimeHost(runtime).BeforeSceneLoad([&] {
+        const bool button = runtime.FindObject("MenuButton") != nullptr;
+        looks.push_back(runtime.ActiveSceneName() + (button ? " with its button" : ""));
+    });
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));  // no scene yet
+    harness.Frames(5);
+    EXPECT_FALSE(runtime.LoadScene("Nowhere"));
+    harness.Frames(1);
+    ASSERT_TRUE(runtime.LoadScene("Play"));
+    harness.Frames(1);
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));  // between frames
+    harness.Frames(5);
+    EXPECT_EQ(looks, (std::vector<std::string>{"", "Menu with its button", "Play"}));
 }
 
 }  // namespace

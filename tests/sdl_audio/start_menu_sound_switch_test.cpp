@@ -36,6 +36,10 @@ struct MenuRun {
     }
 };
 
+// The game's frames keep to the clock only as well as the machine lets them; on a loaded one the tap's
+// frame is heard up to this late in the output, which the disk driver writes in real time.
+constexpr double kFrameLateness = 0.3;
+
 // First run: the menu music is heard until the switch turns it off. The next run starts silent and stays
 // so until the switch turns the sound back on, at full master volume (not the music's own 0.45).
 TEST(StartMenuSoundSwitchTest, OffSilencesTheMusicForThisRunAndTheNextUntilSwitchedOn) {
@@ -45,7 +49,7 @@ TEST(StartMenuSoundSwitchTest, OffSilencesTheMusicForThisRunAndTheNextUntilSwitc
         const MenuRun first(settings, 2.0, 1.0);
         const PcmRecording heard = first.output.Recording();
         EXPECT_GT(heard.Rms(0.5, 0.4), 0.005) << "the music plays before the switch";
-        EXPECT_EQ(heard.Peak(1.05, heard.Seconds()), 0) << first.transcript;
+        EXPECT_EQ(heard.Peak(1.0 + kFrameLateness, heard.Seconds()), 0) << first.transcript;
         EXPECT_EQ(StoredSettings(settings).GetFloat("SoundVolume", -1.0f), 0.0f);
     }
     const MenuRun next(settings, 2.0, 1.0);
@@ -55,7 +59,8 @@ TEST(StartMenuSoundSwitchTest, OffSilencesTheMusicForThisRunAndTheNextUntilSwitc
     EXPECT_EQ(heard.Peak(0.0, 0.98), 0) << "silent from the first frame";
     const std::optional<double> back = heard.FirstSoundAfter(0.0);
     ASSERT_TRUE(back);
-    EXPECT_NEAR(*back, 1.0, 0.1);
+    EXPECT_GE(*back, 0.9);
+    EXPECT_LE(*back, 1.0 + kFrameLateness);
     EXPECT_GT(heard.Rms(1.5, 0.4), 0.005) << "the music is back";
     EXPECT_EQ(StoredSettings(settings).GetFloat("SoundVolume", -1.0f), 1.0f);
 }

@@ -1,5 +1,7 @@
 #include "tests/support/media_bytes.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 
 namespace platform::testing {
@@ -19,24 +21,13 @@ void PutLittle(std::string& out, uint32_t value, int bytes) {
 }
 
 uint32_t Crc32(std::string_view bytes) {
-    uint32_t crc = 0xFFFFFFFFu;
-    for (const char byte : bytes) {
-        crc ^= static_cast<uint8_t>(byte);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-        }
-    }
-    return ~crc;
+    return static_cast<uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 uint32_t Adler32(std::string_view bytes) {
-    uint32_t low = 1;
-    uint32_t high = 0;
-    for (const char byte : bytes) {
-        low = (low + static_cast<uint8_t>(byte)) % 65521;
-        high = (high + low) % 65521;
-    }
-    return high << 16 | low;
+    return static_cast<uint32_t>(
+        adler32(1, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
 void PutChunk(std::string& out, std::string_view type, std::string_view data) {

@@ -59,11 +59,9 @@ test("a finger on the first level's button loads that level, and the locked seco
 test("stored progress survives a reload", async () => {
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
-  // Progress as the game stores it when the first level is won: the next frame hands it to IndexedDB.
-  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {"levelAt": 2}, "floats": {}}')`);
-  // Stamped apart from the menu's own write in its first frame: the file system keeps whole seconds.
-  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 5000)`);
-  await waitFor(browser.client, "Module.pimoSaves >= 1");
+  // Progress as the game stores it when the first level is won, handed to IndexedDB at once.
+  await evaluate(browser.client, `Module.pimoSetInt("levelAt", 2)`);
+  await waitFor(browser.client, "Module.pimoSettingsIdle()");
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
   await tapUntil(browser.client, level2, /scene "FishingMinigame" loaded \(index 2\)/);
@@ -141,9 +139,8 @@ test("with the stored sound volume at 0 the page stays silent after the unlock, 
   await open(browser.client, server.url);
   await waitForLine(browser.client, /first frame drawn/);
   // As the sound toggle leaves it, under the game file's master volume setting.
-  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {"SoundVolume": 0}}')`);
-  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 5000)`);
-  await waitFor(browser.client, "Module.pimoSaves >= 1");
+  await evaluate(browser.client, `Module.pimoSetFloat("SoundVolume", 0)`);
+  await waitFor(browser.client, "Module.pimoSettingsIdle()");
   await open(browser.client, server.url + "?scene=HiddenItems");
   await waitForLine(browser.client, /scene "HiddenItems" loaded/);
   await new Promise((done) => setTimeout(done, 1000));
@@ -154,9 +151,8 @@ test("with the stored sound volume at 0 the page stays silent after the unlock, 
   const shell = { x: 386 / 3, y: (1920 - 1152) / 3 };
   const [peak] = await Promise.all([loudest(browser.client, 1.5), tapUntil(browser.client, shell, /'Shell' clicked!/)]);
   assert.equal(peak, 0);
-  await evaluate(browser.client, `FS.writeFile("/persist/settings.json", '{"ints": {}, "floats": {}}')`);
-  await evaluate(browser.client, `FS.utime("/persist/settings.json", Date.now(), Date.now() + 10000)`);
-  await waitFor(browser.client, "Module.pimoSaves >= 1");
+  await evaluate(browser.client, `Module.pimoDeleteSetting("SoundVolume"); Module.pimoDeleteSetting("levelAt")`);
+  await waitFor(browser.client, "Module.pimoSettingsIdle()");
 });
 
 test("a browser that gives no storage, refuses it or never answers gets a word on the page, and the game goes on", async () => {

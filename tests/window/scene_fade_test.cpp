@@ -4,13 +4,14 @@
 
 #include "platform/runtime_host.h"
 #include "platform/ui/ui_image.h"
+#include "tests/window/gl_call_count.h"
 #include "tests/window/window_scene.h"
 
 namespace platform::testing {
 namespace {
 
 struct Shown {
-    int red, blue;
+    int red, blue, green;
 };
 
 // Two scenes, each a canvas of one colour, in a window that fades between them by default (0.3 s out,
@@ -22,7 +23,8 @@ protected:
             GTEST_SKIP() << scene.Error();
         }
         for (const auto& [name, color] : {std::pair{"Red", Color{1.0f, 0.0f, 0.0f, 1.0f}},
-                                          std::pair{"Blue", Color{0.0f, 0.0f, 1.0f, 1.0f}}}) {
+                                          std::pair{"Blue", Color{0.0f, 0.0f, 1.0f, 1.0f}},
+                                          std::pair{"Green", Color{0.0f, 1.0f, 0.0f, 1.0f}}}) {
             scene.runtime().AddScene(name, [color](Runtime& runtime) {
                 runtime.CreateObject("Canvas").AddComponent<UiImage>().SetColor(color);
             });
@@ -34,7 +36,7 @@ protected:
         const FramePixels pixels = scene.Frame();
         uint8_t rgb[3];
         pixels.At(20, 20, rgb);
-        return {rgb[0], rgb[2]};
+        return {rgb[0], rgb[2], rgb[1]};
     }
 
     WindowScene scene{{60.0f, 60.0f}, 60, 60};
@@ -90,6 +92,47 @@ TEST_F(SceneFadeTest, ALoadWhileFadingInFadesOutFromTheCoverThereIsWithNoFlash) 
     }
     EXPECT_EQ(last.red, 255);
     EXPECT_EQ(last.blue, 0);
+}
+
+TEST_F(SceneFadeTest, OnlyTheFrameBeforeALoadIsCopiedForTheFadeAndAStillSceneAfterItDrawsNothing) {
+    scene.renderer().DrawOnlyChanges(true);
+    GlCallCount gl;
+    for (int frame = 0; frame < 30; ++frame) {
+        scene.PlayFrame();
+    }
+    EXPECT_EQ(gl.Copies(), 0) << "no load was asked for";
+    scene.runtime().LoadScene("Blue");
+    scene.PlayFrame();
+    EXPECT_EQ(gl.Copies(), 1) << "the red scene, once, just before it went";
+    int drawn = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        drawn += scene.PlayFrame() ? 1 : 0;  // 0.3 s out and 0.4 s in: 42 frames that change
+    }
+    EXPECT_EQ(gl.Copies(), 1);
+    EXPECT_GE(drawn, 40);
+    EXPECT_LE(drawn, 44);
+    gl.Reset();
+    EXPECT_FALSE(scene.PlayFrame()) << "the blue scene, whole and still";
+    EXPECT_EQ(gl.All(), 0);
+    EXPECT_EQ(Frame().blue, 255);
+}
+
+TEST_F(SceneFadeTest, ALoadWithNoPictureKeptForItFadesInRatherThanShowAnOlderScene) {
+    Frame();
+    scene.runtime().LoadScene("Blue");  // keeps the red scene
+    for (int frame = 0; frame < 60; ++frame) {
+        Frame();
+    }
+    RuntimeHost(scene.runtime()).BeforeSceneLoad({});  // as a hidden page keeps nothing
+    scene.runtime().LoadScene("Green");
+    const Shown first = Frame();
+    EXPECT_EQ(first.red, 0) << "the red scene is long gone";
+    EXPECT_EQ(first.blue, 0) << "nothing kept the blue one";
+    Shown last{};
+    for (int frame = 0; frame < 30; ++frame) {
+        last = Frame();
+    }
+    EXPECT_EQ(last.green, 255);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "platform/runtime_host.h"
+
 namespace platform::testing {
 
 WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, InputFrom input)
@@ -57,9 +59,16 @@ WindowScene::WindowScene(Vector2 designSize, int windowWidth, int windowHeight, 
     settings.images["Marked"] = {markedPng, {0.5f, 0.5f}, 4.0f};
     settings.background = Color::Black();
     renderer_ = SceneRenderer::Create(runtime_->GetLog(), std::move(settings), error_);
+    if (renderer_) {
+        RuntimeHost(*runtime_).BeforeSceneLoad(
+            [this] { renderer_->KeepForFade(*runtime_, window_->PixelSize(), window_->PixelLetterbox()); });
+    }
 }
 
 WindowScene::~WindowScene() {
+    if (runtime_) {
+        RuntimeHost(*runtime_).BeforeSceneLoad({});
+    }
     renderer_.reset();
     runtime_.reset();
     input_.reset();
@@ -71,10 +80,20 @@ WindowScene::~WindowScene() {
 FramePixels WindowScene::Frame() {
     runtime_->Frame();
     const Vector2 size = window_->PixelSize();
+    renderer_->Redraw();  // the pixels read must be this frame's
     renderer_->Draw(*runtime_, size, window_->PixelLetterbox());
     FramePixels pixels = ReadFramePixels(static_cast<int32_t>(size.x), static_cast<int32_t>(size.y));
     window_->Present();
     return pixels;
+}
+
+bool WindowScene::PlayFrame() {
+    runtime_->Frame();
+    const bool drew = renderer_->Draw(*runtime_, window_->PixelSize(), window_->PixelLetterbox());
+    if (drew) {
+        window_->Present();
+    }
+    return drew;
 }
 
 }  // namespace platform::testing

@@ -31,12 +31,15 @@ public:
     SceneRenderer& renderer() { return *renderer_; }
     const Sprite* White() { return white_; }
     const Sprite* Marked() { return marked_; }
+    HeadlessDevice& device() { return device_; }
 
     GameObject& Object(std::string name, GameObject* parent = nullptr) {
         return runtime_->CreateObject(std::move(name), parent);
     }
-    // Runs a frame, draws it and reads it back.
+    // Runs a frame, draws it whatever it shows and reads it back.
     FramePixels Frame();
+    // Runs a frame and draws it as `pimo play` does: presented only when the renderer drew. True if it drew.
+    bool PlayFrame();
 
 private:
     std::filesystem::path folder_;

@@ -122,6 +122,10 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
             minimised_ = false;
+            exposed_ = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
             break;
         default:
             break;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/devices.h"
 #include "platform/devices/sdl/letterbox.h"
@@ -39,6 +40,8 @@ public:
     bool CloseRequested() const { return closeRequested_; }
     // Minimised or shrunk to nothing: there is nothing to draw into.
     bool Hidden() const;
+    // The window was uncovered or brought back since the last call: what it showed must be drawn again.
+    bool TakeExposed() { return std::exchange(exposed_, false); }
 
     // The window's size in points (what mouse events use) and in drawable pixels (what GL draws into).
     Vector2 PointSize() const;
@@ -64,6 +67,7 @@ private:
     Vector2 designSize_;
     bool closeRequested_ = false;
     bool minimised_ = false;
+    bool exposed_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -30,11 +31,26 @@ bool WebCanvas::Open(const char* selector, Vector2 designSize, std::string& erro
     return true;
 }
 
+double WebCanvas::PixelRatio(Vector2 cssSize, Vector2 designSize, double deviceRatio) {
+    if (!(deviceRatio > 0.0)) {
+        deviceRatio = 1.0;
+    }
+    const double most = std::min(deviceRatio, kMostPixelsPerCss);
+    const double least = std::min(deviceRatio, 1.0);
+    // The letterbox's design pixels per CSS pixel; the design drawn at its own size needs its inverse.
+    const double fit = Letterbox::Fit(cssSize, designSize).scale;
+    if (!(fit > 0.0)) {
+        return least;
+    }
+    return std::clamp(1.0 / fit, least, most);
+}
+
 void WebCanvas::Measure() {
     double cssWidth = 0.0;
     double cssHeight = 0.0;
     emscripten_get_element_css_size(selector_, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = PixelRatio({static_cast<float>(cssWidth), static_cast<float>(cssHeight)},
+                                    designSize_, emscripten_get_device_pixel_ratio());
     const auto width = static_cast<int>(std::lround(cssWidth * ratio));
     const auto height = static_cast<int>(std::lround(cssHeight * ratio));
     int currentWidth = 0;

@@ -16,4 +16,10 @@ float WebClock::NextFrameSeconds() {
     return std::clamp(static_cast<float>(seconds), 0.0f, kMaxFrameSeconds);
 }
 
+void WebClock::Resume() {
+    if (previousMs_) {
+        previousMs_ = emscripten_get_now();
+    }
+}
+
 }  // namespace platform

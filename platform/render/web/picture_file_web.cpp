@@ -51,9 +51,4 @@ bool ReadPicture(const std::string& file, DecodedPicture& picture, std::string& 
     return true;
 }
 
-bool DecodePicture(const uint8_t*, size_t, DecodedPicture&, std::string& error) {
-    error = "the browser build decodes pictures as the page loads, not from bytes";
-    return false;
-}
-
 }  // namespace platform

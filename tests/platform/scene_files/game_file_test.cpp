@@ -163,6 +163,33 @@ TEST_F(GameFileTest, EachBrokenGameIsRefusedWithItsProblem) {
     ::alarm(0);
 }
 
+// The game names its progress settings and the scenes that show them; once installed, a copy of the game
+// that saves a lower level never takes another copy's further one away.
+TEST_F(GameFileTest, TheProgressTheGameNamesIsKeptAtTheFurthestLevel) {
+    const auto game = [](const std::string& progress) {
+        return R"({"progress": )" + progress + ", " +
+               Game(R"({"name": "Menu", "index": 0, "file": "scenes/menu.json"})").substr(1);
+    };
+    for (const char* bad : {"3", R"({"settings": "levelAt"})", R"({"settings": [""]})",
+                            R"({"scenes": ["Nowhere"]})", R"({"levels": ["levelAt"]})"}) {
+        GameFileResult result = ReadGame(game(bad));
+        EXPECT_FALSE(result.Ok()) << bad;
+        ASSERT_EQ(result.problems.size(), 1u) << bad << "\n" << FormatProblems(result.problems);
+        EXPECT_EQ(result.problems[0].where.rfind("/progress", 0), 0u) << result.problems[0].where;
+    }
+    GameFileResult result = ReadGame(game(R"({"settings": ["levelAt"], "scenes": ["Menu"]})"));
+    ASSERT_TRUE(result.Ok()) << FormatProblems(result.problems);
+    EXPECT_EQ(result.game->progressSettings, std::vector<std::string>{"levelAt"});
+    EXPECT_EQ(result.game->progressScenes, std::vector<std::string>{"Menu"});
+
+    testing::SceneHarness harness;
+    InstallGame(*result.game, harness.runtime());
+    StoredSettings(harness.SettingsFile()).SetInt("levelAt", 7);  // another copy, further on
+    harness.runtime().GetSettings().SetInt("levelAt", 2);
+    EXPECT_EQ(harness.runtime().GetSettings().GetInt("levelAt"), 7);
+    EXPECT_EQ(StoredSettings(harness.SettingsFile()).GetInt("levelAt"), 7);
+}
+
 // The game names the stored setting that is its master volume: in force as soon as the game is installed
 // (before the first scene and its first sound), then after each write of that setting and of no other.
 // Anything but a volume from 0 to 1 is brought within; a setting unset, deleted or unreadable is 1.
