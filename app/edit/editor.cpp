@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/edit/tree_actions.h"
+#include "app/edit/tree_edits.h"
 #include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
@@ -66,6 +67,15 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
+    inspector_.SetRename([this](platform::GameObject& object, const std::string& name) {
+        if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
+            Later([this, address = *address, name] {
+                if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
+                    ShowStatus(problem, true);
+                }
+            });
+        }
+    });
     problems_.Update(document_, game_);
     if (ReadOnly()) {
         ShowStatus("Read-only: the scene did not read. Fix the problems in its file and open it again.",
@@ -87,7 +97,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN: {
             const platform::Vector2 point{static_cast<float>(event.button.x),
                                           static_cast<float>(event.button.y)};
-            if (OverPanel(point)) {
+            // A click that closes an open menu is the menu's, not the scene's.
+            if (OverPanel(point) || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) {
                 break;
             }
             if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -102,7 +113,13 @@ void Editor::HandleEvent(const SDL_Event& event) {
             if (event.button.button == SDL_BUTTON_MIDDLE) {
                 panning_ = false;
             } else if (event.button.button == SDL_BUTTON_LEFT) {
+                // A press on the selected object that never moved was a click on what lies there.
+                const bool clicked = pressedOnSelection_ && handles_.Dragging() && !handles_.Travelled();
+                pressedOnSelection_ = false;
                 handles_.Release();
+                if (clicked) {
+                    selection_.Click(stack_);
+                }
             }
             break;
         case SDL_MOUSEMOTION:
@@ -219,6 +236,7 @@ void Editor::PressScene(platform::Vector2 windowPoint) {
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
         handles_.Press(view_, *selected, windowPoint, true)) {
+        pressedOnSelection_ = true;
         return;
     }
     selection_.Click(stack_);
@@ -356,6 +374,13 @@ void Editor::DrawPanels() {
     ImGui::SetNextWindowSize({treeWidth, treeHeight});
     if (ImGui::Begin("Hierarchy", nullptr, kFixedPanel)) {
         hierarchy_.Draw(runtime_, selection_);
+        if (hierarchy_.TakeMenuRequest()) {
+            ImGui::OpenPopup("object menu");
+        }
+        if (ImGui::BeginPopup("object menu")) {
+            DrawObjectMenuItems(*this);
+            ImGui::EndPopup();
+        }
     }
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
@@ -529,9 +554,9 @@ SaveOutcome Editor::Save(bool overwrite) {
 
 void Editor::RunPending() {
     // What the last drawing asked for comes first: it was made from the objects that drawing showed.
-    if (later_) {
-        const std::function<void()> action = std::move(later_);
-        later_ = nullptr;
+    std::vector<std::function<void()>> actions;
+    actions.swap(later_);
+    for (const std::function<void()>& action : actions) {
         action();
     }
     const Pending pending = pending_;
@@ -547,7 +572,9 @@ bool Editor::Undo() {
     if (!document_.Undo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Redo();  // the file and the running scene stay as one; the status line says why
+    }
     return true;
 }
 
@@ -555,7 +582,9 @@ bool Editor::Redo() {
     if (!document_.Redo()) {
         return false;
     }
-    RebuildScene();
+    if (!RebuildScene()) {
+        document_.Undo();
+    }
     return true;
 }
 

@@ -89,7 +89,7 @@ public:
     // Runs an action at the start of the next frame, before anything of the scene is drawn: a change of
     // the tree asked for while a panel is drawn (the build it makes frees the objects the panels show).
     void Later(std::function<void()> action) {
-        later_ = std::move(action);
+        later_.push_back(std::move(action));
         RequestRedraw();
     }
     // Counts the builds of the scene since it opened: whoever keeps an object of the scene between frames
@@ -157,7 +157,7 @@ private:
     SceneRebuilder rebuilder_;
     Pending pending_ = Pending::None;
     uint64_t rebuilds_ = 0;
-    std::function<void()> later_;
+    std::vector<std::function<void()>> later_;  // in the order asked
     uint64_t seenEdits_ = 0;
     EditSelection selection_;
     EditView view_;
@@ -178,6 +178,7 @@ private:
     bool saveRefused_ = false;
     bool fitted_ = false;
     bool panning_ = false;
+    bool pressedOnSelection_ = false;  // the press may yet be a click, if the pointer stays
     platform::Vector2 panFrom_;
     // Two fingers pan and pinch the view; one that lifts without a second having come down taps.
     std::array<Finger, 2> fingers_{};

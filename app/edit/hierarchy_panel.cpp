@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -123,6 +124,10 @@ void HierarchyPanel::DrawLine(const Line& line, EditSelection& selection) {
     if (ImGui::IsItemClicked(ImGuiMouseButton_Left) && !ImGui::IsItemToggledOpen()) {
         selection.Select(&object);
     }
+    if (ImGui::IsItemClicked(ImGuiMouseButton_Right)) {
+        selection.Select(&object);
+        menuRequested_ = true;
+    }
     if (ImGui::BeginDragDropSource()) {
         const platform::GameObject* dragged = &object;
         ImGui::SetDragDropPayload(kObjectPayload, &dragged, sizeof dragged);
@@ -187,6 +192,12 @@ std::optional<HierarchyPanel::Drop> HierarchyPanel::TakeDrop() {
     std::optional<Drop> drop = std::move(drop_);
     drop_.reset();
     return drop;
+}
+
+bool HierarchyPanel::TakeMenuRequest() {
+    const bool requested = menuRequested_;
+    menuRequested_ = false;
+    return requested;
 }
 
 std::optional<HierarchyPanel::Row> HierarchyPanel::RowOf(const platform::GameObject& object) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -46,6 +47,9 @@ public:
         Place place = Place::Into;
     };
     std::optional<Drop> TakeDrop();
+    // Whether a row was right-clicked in the last drawing (its object is selected then): the editor opens
+    // the object menu there, in the panel.
+    bool TakeMenuRequest();
 
     // The drag and drop payloads: a row's object, and a sprite or sound id from the assets panel.
     static constexpr const char* kObjectPayload = "pimo.object";
@@ -69,6 +73,7 @@ private:
     std::unordered_set<uint64_t> open_;
     uint64_t seenChanges_ = 0;
     std::optional<Drop> drop_;
+    bool menuRequested_ = false;
 };
 
 }  // namespace pimo

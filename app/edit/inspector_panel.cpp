@@ -19,10 +19,6 @@ namespace {
 
 const ImVec4 kRefused{1.0f, 0.45f, 0.35f, 1.0f};
 
-std::string PathOf(const platform::GameObject& object) {
-    return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
-}
-
 // Numbers as a float holds them, so a file's 0.1 and a component's 0.1f compare equal.
 nlohmann::json Normalised(const nlohmann::json& value) {
     if (value.is_number_float()) {
@@ -72,7 +68,7 @@ void Tooltip(const platform::FieldInfo& field, const nlohmann::json& defaultValu
         ImGui::TextDisabled("%s to %s", platform::ToText(field.range->first).c_str(),
                             platform::ToText(field.range->second).c_str());
     }
-    ImGui::TextDisabled("default %s", Normalised(defaultValue).dump().c_str());
+    ImGui::TextDisabled("default %s", defaultValue.dump().c_str());
     ImGui::PopTextWrapPos();
     ImGui::EndTooltip();
 }
@@ -89,27 +85,37 @@ void InspectorPanel::SetGameNames(std::vector<std::string> sprites, std::vector<
 
 void InspectorPanel::GatherChoices() {
     choices_.runtime = &runtime_;
-    choices_.objects.clear();
-    choices_.components.clear();
-    const auto gather = [&](const auto& self, platform::GameObject& object, const std::string& path) -> void {
-        choices_.objects.push_back(path);
-        for (size_t index = 0; index < object.ComponentCount(); ++index) {
-            const platform::Component& component = object.GetComponentAt(index);
-            const std::string kind(component.Type().TypeName());
-            choices_.components.push_back({path, kind, &component, kind + " on " + path});
-        }
-        for (platform::GameObject* child : object.Children()) {
-            self(self, *child, path + "/" + child->Name());
-        }
+    choices_.sceneStale = true;
+    if (choices_.gatherScene) {
+        return;
+    }
+    choices_.gatherScene = [this](EditChoices& choices) {
+        choices.objects.clear();
+        choices.components.clear();
+        const auto gather = [&](const auto& self, platform::GameObject& object,
+                                const std::string& path) -> void {
+            choices.objects.push_back(path);
+            for (size_t index = 0; index < object.ComponentCount(); ++index) {
+                platform::Component& component = object.GetComponentAt(index);
+                const std::string kind(component.Type().TypeName());
+                choices.components.push_back({path, kind, &component, kind + " on " + path});
+            }
+            for (platform::GameObject* child : object.Children()) {
+                self(self, *child, path + "/" + child->Name());
+            }
+        };
+        runtime_.ForEachRootInPlay([&](platform::GameObject& root) { gather(gather, root, root.Name()); });
     };
-    runtime_.ForEachRootInPlay([&](platform::GameObject& root) { gather(gather, root, root.Name()); });
 }
 
 void InspectorPanel::Refresh(platform::GameObject& selected) {
-    if (shownObject_ == &selected && shownEdits_ == edits_.Count() && shownText_ == document_.Text().Text()) {
+    // A scene built again from its file has new objects, wherever they lie.
+    if (shownObject_ == &selected && shownEdits_ == edits_.Count() &&
+        shownLoads_ == runtime_.SceneLoadCount() && shownText_ == document_.Text().Text()) {
         return;
     }
     shownObject_ = &selected;
+    shownLoads_ = runtime_.SceneLoadCount();
     shownEdits_ = edits_.Count();
     shownText_ = document_.Text().Text();
     nameText_ = selected.Name();
@@ -126,7 +132,7 @@ void InspectorPanel::Refresh(platform::GameObject& selected) {
             if (field.access != platform::FieldAccess::Setting) {
                 continue;
             }
-            Row row{index, &field, {}, false, false, {}};
+            Row row{index, &field, {}, Normalised(DefaultJson(field)), false, false, {}};
             // The file's own words where it has the setting, so a name that reaches nothing still shows.
             std::optional<std::string_view> written;
             if (pointer) {
@@ -136,7 +142,7 @@ void InspectorPanel::Refresh(platform::GameObject& selected) {
             if (!written || row.value.is_discarded()) {
                 row.value = NamedJson(field.get(component), field.enumNames);
             }
-            row.isDefault = Normalised(row.value) == Normalised(DefaultJson(field));
+            row.isDefault = Normalised(row.value) == row.defaultValue;
             if (field.kind == platform::ValueKind::List && row.value.is_array()) {
                 for (const nlohmann::json& item : row.value) {
                     row.missing = row.missing || NamesNothing(choices_, field.itemKind, item);
@@ -180,7 +186,10 @@ void InspectorPanel::DrawObject(platform::GameObject& selected, bool inFile) {
     nameText_.resize(std::char_traits<char>::length(nameText_.c_str()));
     if (ImGui::IsItemDeactivatedAfterEdit() && nameText_ != selected.Name()) {
         refusedField_ = nullptr;
-        refusal_ = edits_.SetName(selected, nameText_);
+        refusal_ = nameText_.empty() ? "an object needs a name" : std::string();
+        if (!nameText_.empty() && rename_) {
+            rename_(selected, nameText_);
+        }
         nameText_ = selected.Name();
     }
     bool active = selected.ActiveSelf();
@@ -254,7 +263,7 @@ void InspectorPanel::DrawTransform(platform::GameObject& selected) {
 void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     const platform::FieldInfo& field = *row.field;
     ImGui::PushID(field.name.c_str());
-    const nlohmann::json defaultValue = DefaultJson(field);
+    const nlohmann::json& defaultValue = row.defaultValue;
     ImGui::AlignTextToFramePadding();
     if (row.missing) {
         ImGui::TextColored(kRefused, "%s", field.name.c_str());
@@ -277,13 +286,13 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     } else if (ImGui::SmallButton("reset")) {
         Apply(selected, row.component, field, defaultValue);
     } else if (ImGui::IsItemHovered()) {
-        ImGui::SetTooltip("back to the default, %s", Normalised(defaultValue).dump().c_str());
+        ImGui::SetTooltip("back to the default, %s", defaultValue.dump().c_str());
     }
 
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::SetNextItemWidth(-FLT_MIN);
-    nlohmann::json edited = row.value;
-    const EditOutcome outcome = EditValue("##value", field, field.kind, edited, choices_, row.text);
+    // The editor changes the row's value in place; a refused one is read again from the scene.
+    const EditOutcome outcome = EditValue("##value", field, field.kind, row.value, choices_, row.text);
     Tooltip(field, defaultValue);
     shown_.push_back({row.component,
                       &field,
@@ -291,11 +300,8 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
                       {at.x + ImGui::GetContentRegionAvail().x, at.y + ImGui::GetFrameHeight()},
                       row.isDefault,
                       row.missing});
-    if (outcome == EditOutcome::Typing) {
-        row.value = std::move(edited);
-    } else if (outcome == EditOutcome::Write) {
-        row.value = edited;
-        Apply(selected, row.component, field, edited);
+    if (outcome == EditOutcome::Write) {
+        Apply(selected, row.component, field, row.value);
     }
     if (!refusal_.empty() && refusedField_ == &field && refusedComponent_ == row.component) {
         ImGui::PushStyleColor(ImGuiCol_Text, kRefused);

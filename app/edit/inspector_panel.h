@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -36,6 +37,12 @@ public:
     void SetGameNames(std::vector<std::string> sprites, std::vector<std::string> soundClips,
                       std::vector<std::string> scenes);
 
+    // How a name typed into the name field is given to the object: a rename is a change of the tree (the
+    // references to the object follow it), which the editor carries out.
+    void SetRename(std::function<void(platform::GameObject&, const std::string&)> rename) {
+        rename_ = std::move(rename);
+    }
+
     // Draws into the current window; null draws nothing but ends any gesture.
     void Draw(platform::GameObject* selected);
 
@@ -60,6 +67,7 @@ private:
         size_t component = 0;
         const platform::FieldInfo* field = nullptr;
         nlohmann::json value;
+        nlohmann::json defaultValue;  // as the file would write it
         bool isDefault = false;
         bool missing = false;
         std::string text;  // a text field's characters while typed in
@@ -82,10 +90,12 @@ private:
     SceneEdits& edits_;
     EditStep step_;
     EditChoices choices_;
+    std::function<void(platform::GameObject&, const std::string&)> rename_;
 
     // What the rows show, read again only when the selection, the scene file or the scene's edits change.
     const platform::GameObject* shownObject_ = nullptr;
     uint64_t shownEdits_ = UINT64_MAX;
+    uint64_t shownLoads_ = 0;
     std::string shownText_;
     std::vector<Row> rows_;
     std::vector<Block> blocks_;

@@ -114,23 +114,6 @@ std::string SceneEdits::SetTransform(platform::GameObject& object, TransformPart
     return {};
 }
 
-std::string SceneEdits::SetName(platform::GameObject& object, const std::string& name) {
-    const std::optional<ObjectAddress> address = addresses_.Of(object);
-    if (!address) {
-        return platform::Quoted(object.Name()) +
-               " was made while the scene runs and is not in the scene file";
-    }
-    if (name.empty()) {
-        return "an object needs a name";
-    }
-    if (std::string problem = document_.SetObjectMember(*address, "name", name); !problem.empty()) {
-        return problem;
-    }
-    object.SetName(name);
-    ++count_;
-    return {};
-}
-
 std::string SceneEdits::SetActive(platform::GameObject& object, bool active) {
     const std::optional<ObjectAddress> address = addresses_.Of(object);
     if (!address) {

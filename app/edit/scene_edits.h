@@ -31,8 +31,7 @@ public:
                            const nlohmann::json& value);
     // The object's local position ([x, y] or [x, y, z]), scale ([x, y] or one number) or rotation (degrees).
     std::string SetTransform(platform::GameObject& object, TransformPart part, const nlohmann::json& value);
-    // The object's name (not empty) and whether it is active.
-    std::string SetName(platform::GameObject& object, const std::string& name);
+    // Whether the object is active. (A rename is a change of the tree: see TreeEdits::Rename.)
     std::string SetActive(platform::GameObject& object, bool active);
 
     // Counts the edits that were made, for whoever redraws or keeps a history.

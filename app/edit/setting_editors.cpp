@@ -4,9 +4,9 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <limits>
 
 #include "app/edit/live_value.h"
@@ -63,9 +63,14 @@ EditOutcome AfterWidget(bool changed) {
     return EditOutcome::None;
 }
 
-// A combo of names with "none" first; `chosen` is -1 for none. Long lists are drawn only where seen.
-bool NameCombo(const char* id, const char* preview, bool missing, int count,
-               const std::function<const char*(int)>& nameAt, int& chosen) {
+// The text a combo shows for a chosen name: the name, marked when it reaches nothing.
+const char* Preview(char (&buffer)[256], std::string_view name, bool missing) {
+    std::snprintf(buffer, sizeof buffer, "%.*s%s", static_cast<int>(name.size()), name.data(),
+                  missing ? "  (missing)" : "");
+    return buffer;
+}
+
+bool OpenCombo(const char* id, const char* preview, bool missing) {
     if (missing) {
         ImGui::PushStyleColor(ImGuiCol_Text, kMissing);
     }
@@ -73,84 +78,84 @@ bool NameCombo(const char* id, const char* preview, bool missing, int count,
     if (missing) {
         ImGui::PopStyleColor();
     }
-    if (!open) {
-        return false;
+    return open;
+}
+
+// A combo of names with "none" first. Long lists are drawn only where seen; `scene` lists are gathered
+// when first opened after the scene changed.
+EditOutcome EditNameOf(const char* id, EditChoices& choices, const std::vector<std::string>& names,
+                       nlohmann::json& value, bool missing) {
+    char buffer[256];
+    const std::string* name = value.is_string() ? &value.get_ref<const std::string&>() : nullptr;
+    if (!OpenCombo(id, name != nullptr ? Preview(buffer, *name, missing) : kNone, missing)) {
+        return EditOutcome::None;
     }
-    bool picked = false;
-    if (ImGui::Selectable(kNone, chosen < 0)) {
-        chosen = -1;
-        picked = true;
+    choices.GatherScene();
+    size_t picked = SIZE_MAX;
+    if (ImGui::Selectable(kNone, name == nullptr)) {
+        picked = names.size();
     }
     ImGuiListClipper clipper;
-    clipper.Begin(count);
+    clipper.Begin(static_cast<int>(names.size()));
     while (clipper.Step()) {
         for (int index = clipper.DisplayStart; index < clipper.DisplayEnd; ++index) {
+            const std::string& each = names[static_cast<size_t>(index)];
             ImGui::PushID(index);
-            if (ImGui::Selectable(nameAt(index), index == chosen)) {
-                chosen = index;
-                picked = true;
+            if (ImGui::Selectable(each.c_str(), name != nullptr && each == *name)) {
+                picked = static_cast<size_t>(index);
             }
             ImGui::PopID();
         }
     }
     ImGui::EndCombo();
-    return picked;
-}
-
-EditOutcome EditNameOf(const char* id, const std::vector<std::string>& names, nlohmann::json& value,
-                       bool missing) {
-    int chosen = -1;
-    std::string preview = kNone;
-    if (value.is_string()) {
-        const auto found = std::find(names.begin(), names.end(), value.get<std::string>());
-        chosen = found == names.end() ? -1 : static_cast<int>(found - names.begin());
-        preview = value.get<std::string>() + (missing ? "  (missing)" : "");
-    }
-    const bool picked = NameCombo(
-        id, preview.c_str(), missing, static_cast<int>(names.size()),
-        [&](int index) { return names[static_cast<size_t>(index)].c_str(); }, chosen);
-    if (!picked) {
+    if (picked == SIZE_MAX) {
         return EditOutcome::None;
     }
-    value = chosen < 0 ? nlohmann::json() : nlohmann::json(names[static_cast<size_t>(chosen)]);
+    value = picked == names.size() ? nlohmann::json() : nlohmann::json(names[picked]);
     return EditOutcome::Write;
 }
 
-EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& field,
-                                   const EditChoices& choices, nlohmann::json& value, bool missing) {
+EditOutcome EditComponentReference(const char* id, const platform::FieldInfo& field, EditChoices& choices,
+                                   nlohmann::json& value, bool missing) {
+    const bool named = value.is_object() && value.contains("object") && value["object"].is_string();
+    const std::string* object = named ? &value["object"].get_ref<const std::string&>() : nullptr;
+    const std::string* kind = named && value.contains("kind") && value["kind"].is_string()
+                                  ? &value["kind"].get_ref<const std::string&>()
+                                  : nullptr;
+    char buffer[256];
+    const char* preview = kNone;
+    if (object != nullptr) {
+        std::snprintf(buffer, sizeof buffer, "%s on %s%s", kind != nullptr ? kind->c_str() : "a component",
+                      object->c_str(), missing ? "  (missing)" : "");
+        preview = buffer;
+    }
+    if (!OpenCombo(id, preview, missing)) {
+        return EditOutcome::None;
+    }
+    choices.GatherScene();
     // Only the components this setting accepts are offered.
-    std::vector<const EditChoices::ComponentChoice*> fitting;
-    for (const EditChoices::ComponentChoice& choice : choices.components) {
-        if (field.acceptsComponent == nullptr || field.acceptsComponent(*choice.component)) {
-            fitting.push_back(&choice);
-        }
-    }
-    int chosen = -1;
-    std::string preview = kNone;
-    if (value.is_object() && value.contains("object") && value["object"].is_string()) {
-        const std::string object = value["object"].get<std::string>();
-        const std::string kind = value.value("kind", "");
-        for (size_t index = 0; index < fitting.size() && chosen < 0; ++index) {
-            if (fitting[index]->object == object && (kind.empty() || fitting[index]->kind == kind)) {
-                chosen = static_cast<int>(index);
-            }
-        }
-        preview = (kind.empty() ? std::string("a component") : kind) + " on " + object +
-                  (missing ? "  (missing)" : "");
-    }
-    const bool picked = NameCombo(
-        id, preview.c_str(), missing, static_cast<int>(fitting.size()),
-        [&](int index) { return fitting[static_cast<size_t>(index)]->shown.c_str(); }, chosen);
-    if (!picked) {
-        return EditOutcome::None;
-    }
-    if (chosen < 0) {
+    EditOutcome outcome = EditOutcome::None;
+    if (ImGui::Selectable(kNone, object == nullptr)) {
         value = nullptr;
-    } else {
-        value = {{"object", fitting[static_cast<size_t>(chosen)]->object},
-                 {"kind", fitting[static_cast<size_t>(chosen)]->kind}};
+        outcome = EditOutcome::Write;
     }
-    return EditOutcome::Write;
+    for (const EditChoices::ComponentChoice& choice : choices.components) {
+        const platform::Component* component = choice.component.Get();
+        if (component == nullptr ||
+            (field.acceptsComponent != nullptr && !field.acceptsComponent(*component))) {
+            continue;
+        }
+        const bool chosen =
+            object != nullptr && choice.object == *object && (kind == nullptr || choice.kind == *kind);
+        ImGui::PushID(&choice);
+        if (ImGui::Selectable(choice.shown.c_str(), chosen) && outcome == EditOutcome::None) {
+            value = {{"object", choice.object}, {"kind", choice.kind}};
+            outcome = EditOutcome::Write;
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndCombo();
+    return outcome;
 }
 
 // What a new item of a list starts as.
@@ -178,7 +183,7 @@ nlohmann::json NewItem(const platform::FieldInfo& field, ValueKind kind) {
 }
 
 EditOutcome EditList(const char* id, const platform::FieldInfo& field, nlohmann::json& value,
-                     const EditChoices& choices, std::string& text) {
+                     EditChoices& choices, std::string& text) {
     if (!value.is_array()) {
         value = nlohmann::json::array();
     }
@@ -251,23 +256,24 @@ bool NamesNothing(const EditChoices& choices, ValueKind kind, const nlohmann::js
     }
     switch (kind) {
         case ValueKind::Object:
-            return value.is_string() && FindInScene(*choices.runtime, value.get<std::string>()) == nullptr;
+            return value.is_string() &&
+                   FindInScene(*choices.runtime, value.get_ref<const std::string&>()) == nullptr;
         case ValueKind::Component:
             return value.is_object() && value.contains("object") && value["object"].is_string() &&
-                   FindInScene(*choices.runtime, value["object"].get<std::string>()) == nullptr;
+                   FindInScene(*choices.runtime, value["object"].get_ref<const std::string&>()) == nullptr;
         case ValueKind::Sprite:
             return value.is_string() &&
-                   choices.runtime->GetAssets().FindSprite(value.get<std::string>()) == nullptr;
+                   choices.runtime->GetAssets().FindSprite(value.get_ref<const std::string&>()) == nullptr;
         case ValueKind::SoundClip:
             return value.is_string() &&
-                   choices.runtime->GetAssets().FindSoundClip(value.get<std::string>()) == nullptr;
+                   choices.runtime->GetAssets().FindSoundClip(value.get_ref<const std::string&>()) == nullptr;
         default:
             return false;
     }
 }
 
 EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKind kind, nlohmann::json& value,
-                      const EditChoices& choices, std::string& text) {
+                      EditChoices& choices, std::string& text) {
     const bool ranged = field.range.has_value();
     const float low = ranged ? field.range->first : 0.0f;
     const float high = ranged ? field.range->second : 0.0f;
@@ -301,14 +307,15 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
         }
         case ValueKind::Text: {
             if (field.namesScene) {
-                return EditNameOf(id, choices.scenes, value,
-                                  value.is_string() && !value.get<std::string>().empty() &&
+                return EditNameOf(id, choices, choices.scenes, value,
+                                  value.is_string() && !value.get_ref<const std::string&>().empty() &&
                                       std::find(choices.scenes.begin(), choices.scenes.end(),
-                                                value.get<std::string>()) == choices.scenes.end());
+                                                value.get_ref<const std::string&>()) == choices.scenes.end());
             }
             // The characters being typed live in `text` while the field is active; elsewhere it shows
             // the value.
-            const std::string shown = value.is_string() ? value.get<std::string>() : std::string();
+            static const std::string kEmpty;
+            const std::string& shown = value.is_string() ? value.get_ref<const std::string&>() : kEmpty;
             const ImGuiID widget = ImGui::GetID(id);
             if (ImGui::GetActiveID() != widget) {
                 text = shown;
@@ -357,30 +364,34 @@ EditOutcome EditValue(const char* id, const platform::FieldInfo& field, ValueKin
                 }
                 return AfterWidget(changed);
             }
-            const std::string current =
-                value.is_string() ? value.get<std::string>() : field.enumNames.front();
+            const std::string& current =
+                value.is_string() ? value.get_ref<const std::string&>() : field.enumNames.front();
             if (!ImGui::BeginCombo(id, current.c_str())) {
                 return EditOutcome::None;
             }
             EditOutcome outcome = EditOutcome::None;
-            for (const std::string& member : field.enumNames) {
-                const bool chosen = member == current;
-                if (ImGui::Selectable(member.c_str(), chosen) && !chosen) {
-                    value = member;
-                    outcome = EditOutcome::Write;
+            size_t picked = field.enumNames.size();
+            for (size_t index = 0; index < field.enumNames.size(); ++index) {
+                const bool chosen = field.enumNames[index] == current;
+                if (ImGui::Selectable(field.enumNames[index].c_str(), chosen) && !chosen) {
+                    picked = index;
                 }
+            }
+            if (picked < field.enumNames.size()) {
+                value = field.enumNames[picked];  // after the loop: `current` may be the value itself
+                outcome = EditOutcome::Write;
             }
             ImGui::EndCombo();
             return outcome;
         }
         case ValueKind::Object:
-            return EditNameOf(id, choices.objects, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.objects, value, NamesNothing(choices, kind, value));
         case ValueKind::Component:
             return EditComponentReference(id, field, choices, value, NamesNothing(choices, kind, value));
         case ValueKind::Sprite:
-            return EditNameOf(id, choices.sprites, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.sprites, value, NamesNothing(choices, kind, value));
         case ValueKind::SoundClip:
-            return EditNameOf(id, choices.soundClips, value, NamesNothing(choices, kind, value));
+            return EditNameOf(id, choices, choices.soundClips, value, NamesNothing(choices, kind, value));
         case ValueKind::List:
             return EditList(id, field, value, choices, text);
         case ValueKind::None:

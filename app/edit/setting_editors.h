@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/declaration.h"
+#include "platform/entity.h"
 #include "platform/value.h"
 
 namespace platform {
@@ -15,13 +17,14 @@ class Runtime;
 namespace pimo {
 
 // What a reference or an asset setting may name: the scene's objects and components, and the game's
-// sprites, sound clips and scenes. The inspector gathers them again only when the scene changes.
+// sprites, sound clips and scenes. The scene's are gathered only when a list of them opens after the
+// scene changed, so an edit of a large scene (a drag, frame after frame) never walks it.
 struct EditChoices {
     struct ComponentChoice {
         std::string object;  // its object's path
         std::string kind;
-        const platform::Component* component = nullptr;
-        std::string shown;  // "Kind on path"
+        platform::Ref<platform::Component> component;  // weak: a rebuilt scene leaves it empty
+        std::string shown;                             // "Kind on path"
     };
     platform::Runtime* runtime = nullptr;
     std::vector<std::string> objects;  // paths of every object in play
@@ -29,6 +32,16 @@ struct EditChoices {
     std::vector<std::string> sprites;
     std::vector<std::string> soundClips;
     std::vector<std::string> scenes;
+
+    // Fills `objects` and `components`; called by GatherScene once after each change of the scene.
+    std::function<void(EditChoices&)> gatherScene;
+    bool sceneStale = true;
+    void GatherScene() {
+        if (sceneStale && gatherScene) {
+            gatherScene(*this);
+        }
+        sceneStale = false;
+    }
 };
 
 // What one editor did this frame: nothing, a value to write now, or one typed in that waits for the
@@ -42,7 +55,7 @@ enum class EditOutcome { None, Write, Typing };
 // by name (one that names nothing is shown as missing, in red), lists item by item with items to add and
 // remove. `text` holds a text field's characters while it is typed in.
 EditOutcome EditValue(const char* id, const platform::FieldInfo& field, platform::ValueKind kind,
-                      nlohmann::json& value, const EditChoices& choices, std::string& text);
+                      nlohmann::json& value, EditChoices& choices, std::string& text);
 
 // Whether a reference or asset value names nothing the scene or the game has; false for other kinds.
 bool NamesNothing(const EditChoices& choices, platform::ValueKind kind, const nlohmann::json& value);

@@ -25,6 +25,7 @@ constexpr ImU32 kMoveColour = IM_COL32(250, 220, 90, 255);
 constexpr ImU32 kRingColour = IM_COL32(90, 160, 255, 255);
 constexpr ImU32 kScaleColour = IM_COL32(255, 255, 255, 255);
 constexpr float kDegreesPerRadian = 57.29577951f;
+constexpr float kWobble = 3.0f;  // points a click's pointer may stray
 
 float Length(platform::Vector2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -183,6 +184,7 @@ bool TransformHandles::Press(const EditView& view, platform::GameObject& selecte
     dragged_ = handle;
     object_ = &selected;
     from_ = window;
+    travelled_ = false;
     const platform::Vector3 position = selected.Position();
     startWorld_ = {position.x, position.y};
     startLocal_ = selected.LocalPosition();
@@ -195,6 +197,10 @@ bool TransformHandles::Press(const EditView& view, platform::GameObject& selecte
 void TransformHandles::Move(const EditView& view, platform::Vector2 window) {
     platform::GameObject* object = object_.Get();
     if (dragged_ == Handle::None || object == nullptr || !Drawable(*object)) {
+        return;
+    }
+    travelled_ = travelled_ || Length(window - from_) > kWobble;
+    if (!travelled_) {
         return;
     }
     const std::optional<ObjectAddress> address = addresses_.Of(*object);
@@ -275,6 +281,7 @@ void TransformHandles::Move(const EditView& view, platform::Vector2 window) {
 
 void TransformHandles::Release() {
     dragged_ = Handle::None;
+    travelled_ = false;
     object_ = nullptr;
     step_.End();
 }

@@ -47,6 +47,9 @@ public:
     void Move(const EditView& view, platform::Vector2 window);
     void Release();
     bool Dragging() const { return dragged_ != Handle::None; }
+    // Whether the pointer has gone further than a click's wobble since the press: until it has, the
+    // drag changes nothing, and a press on the object that ends so is a click.
+    bool Travelled() const { return travelled_; }
 
     SnapSettings& Snap() { return snap_; }
     // Where a handle is drawn for the object, in window points (the middle of its grip).
@@ -74,6 +77,7 @@ private:
     Handle dragged_ = Handle::None;
     platform::Ref<platform::GameObject> object_;
     platform::Vector2 from_;  // the press, in window points
+    bool travelled_ = false;
     platform::Vector2 startWorld_;
     platform::Vector3 startLocal_;
     platform::Vector2 startScale_;

@@ -71,9 +71,13 @@ void DrawComponentMenus(Editor& editor, const std::optional<ObjectAddress>& sele
 }  // namespace
 
 void DrawObjectMenu(Editor& editor) {
-    if (!ImGui::BeginMenu("Object")) {
-        return;
+    if (ImGui::BeginMenu("Object")) {
+        DrawObjectMenuItems(editor);
+        ImGui::EndMenu();
     }
+}
+
+void DrawObjectMenuItems(Editor& editor) {
     const platform::GameObject* chosen = editor.Selection().Selected();
     const std::optional<ObjectAddress> selected =
         chosen != nullptr ? editor.Addresses().Of(*chosen) : std::nullopt;
@@ -92,7 +96,6 @@ void DrawObjectMenu(Editor& editor) {
     }
     ImGui::Separator();
     DrawComponentMenus(editor, selected);
-    ImGui::EndMenu();
 }
 
 void RemoveSelected(Editor& editor) {

@@ -16,6 +16,8 @@ class Editor;
 // The Object menu: add an empty object (a root, or a child of the selection), duplicate or remove the
 // selection, add a component of any kind the game knows to it or remove one of its components.
 void DrawObjectMenu(Editor& editor);
+// The same items, for a menu already open (a row's right-click menu).
+void DrawObjectMenuItems(Editor& editor);
 void RemoveSelected(Editor& editor);
 void DuplicateSelected(Editor& editor);
 // A row dragged onto a row (or under the last), or a sprite dropped onto one.

@@ -49,6 +49,22 @@ std::string TreeEdits::Remove(const ObjectAddress& object) {
                  false, parent);
 }
 
+std::string TreeEdits::Rename(const ObjectAddress& object, const std::string& name) {
+    SceneDocument& document = editor_.Document();
+    if (object.empty() || document.Name(object) == name) {
+        return object.empty() ? "the scene file has no such object" : "";
+    }
+    if (document.FreeName({object.begin(), object.end() - 1}, name) != name) {
+        return "another object beside it is called " + platform::Quoted(name);
+    }
+    return Apply(
+        [&](ObjectAddress& placed) {
+            placed = object;
+            return document.SetObjectMember(object, "name", name);
+        },
+        document.PathOf(object), true);
+}
+
 std::string TreeEdits::Duplicate(const ObjectAddress& object) {
     SceneDocument& document = editor_.Document();
     return Apply([&](ObjectAddress& placed) { return document.DuplicateObject(object, &placed); }, {}, false);

@@ -28,6 +28,8 @@ public:
     // A new object that draws the game's sprite, named after it, at a local position.
     std::string AddSprite(const ObjectAddress& parent, std::string_view sprite, platform::Vector2 at);
     std::string Remove(const ObjectAddress& object);
+    // A new name, refused when a sibling has it already (paths of names would no longer tell them apart).
+    std::string Rename(const ObjectAddress& object, const std::string& name);
     std::string Duplicate(const ObjectAddress& object);
     // A component of a kind the game knows, with its declared defaults (the file names only its kind).
     std::string AddComponent(const ObjectAddress& object, std::string_view kind);

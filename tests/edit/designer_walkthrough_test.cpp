@@ -132,11 +132,11 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
     std::string told;
     const int result = testing::RunEditor(
         options, 72,
-        [&](uint64_t frame, Editor&) {
+        [&](uint64_t frame, Editor& editor) {
             if (frame == 2 && appleOnWindow) {
-                PushPointerAt(*appleOnWindow, true);
+                PushPointerAt(editor, *appleOnWindow, true);
             } else if ((frame == 25 || frame == 27) && distanceField) {
-                PushPointerAt(*distanceField, true);  // a double-click to type into the number
+                PushPointerAt(editor, *distanceField, true);  // a double-click to type into the number
             } else if (frame == 29) {
                 PushText("2.5");
             } else if (frame == 30) {
@@ -157,9 +157,9 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
                     SDL_PushEvent(&wheel);
                 }
             } else if (frame == 38 && blendCombo) {
-                PushPointerAt(*blendCombo, true);
+                PushPointerAt(editor, *blendCombo, true);
             } else if (frame > 38 && multiplyItem && multiplyPickedIn == 0) {
-                PushPointerAt(*multiplyItem, true);
+                PushPointerAt(editor, *multiplyItem, true);
                 multiplyPickedIn = frame;
             } else if (frame == 45 || frame == 47 || frame == 49) {
                 PushKey(SDLK_z, KMOD_LCTRL);

@@ -44,7 +44,8 @@ void PushMouseMotion(platform::Vector2 window) {
     SDL_PushEvent(&event);
 }
 
-void PushPointerAt(platform::Vector2 window, bool click) {
+void PushPointerAt(Editor& editor, platform::Vector2 window, bool click) {
+    MovePointer(editor, window);
     if (!click) {
         PushMouseMotion(window);
         return;

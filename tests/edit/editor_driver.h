@@ -33,8 +33,9 @@ void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
 void PushMouseButton(Uint32 type, platform::Vector2 window);
 void PushMouseMotion(platform::Vector2 window);
 // The pointer moved to a window point, or (with `click`) the left button pressed and let go there. A
-// panel's button wants the move a frame or two before the click, as a hand gives it.
-void PushPointerAt(platform::Vector2 window, bool click);
+// panel's button wants the move a frame or two before the click, as a hand gives it. The display's own
+// pointer goes there too, so that the panels, which also ask the display, see it in the same place.
+void PushPointerAt(Editor& editor, platform::Vector2 window, bool click);
 // The display's own pointer, moved and pressed as a person's hand does (the panels read the pointer and
 // its buttons from the display, so a drag across frames is made there, not by pushed events).
 void MovePointer(Editor& editor, platform::Vector2 window);

@@ -185,6 +185,18 @@ TEST(EditorTreeTest, EveryChangeOfTheTreeReachesTheSceneAndItsUndoGivesTheOpened
              EXPECT_NE(editor.Document().Text().Text().find(R"({"object": "Girl/HomeButton", "kind")"),
                        std::string::npos);
          }},
+        {"the canvas renamed, the paths through it following",
+         [&](TreeEdits& edits, SceneDocument& d) {
+             EXPECT_NE(edits.Rename(at(d, "Canvas"), "Girl"), "");  // a sibling's name
+             return edits.Rename(at(d, "Canvas"), "Panel");
+         },
+         [](Editor& editor) {
+             EXPECT_EQ(ParentOf(editor, "Panel/HomeButton"), "Panel");
+             EXPECT_NE(editor.Document().Text().Text().find(R"({"object": "Panel/HomeButton", "kind")"),
+                       std::string::npos);
+             EXPECT_NE(editor.Document().Text().Text().find(R"("deactivate": ["Cake", "Panel/HintHand"],)"),
+                       std::string::npos);
+         }},
         {"a hint removed, and from the list that named it",
          [&](TreeEdits& edits, SceneDocument& d) { return edits.Remove(at(d, "Canvas/HintHand")); },
          [](Editor& editor) {

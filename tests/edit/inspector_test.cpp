@@ -89,12 +89,13 @@ const std::string kNamesScene = std::string(R"({"objects": [)") + kCamera + R"(,
                                              "foodSprites": ["Dot", "Dot"]}}]},
     {"name": "Canvas", "children": [
       {"name": "Button", "components": [{"kind": "UiRectangle", "settings": {"size": [200, 100]}},
-                                        {"kind": "UiImage"}, {"kind": "UiButton"}]}]}
+                                        {"kind": "UiImage"}, {"kind": "UiButton"}]},
+      {"name": "Label", "components": [{"kind": "UiRectangle"}, {"kind": "TextLabel", "settings": {"text": "Hi"}}]}]}
   ]}
 )";
 
 // Every setting each component's kind declares is drawn, once, and no other; what the file leaves out
-// shows as the default; a name that no longer reaches anything (its object was renamed) shows as missing.
+// shows as the default; a name that no longer reaches anything in the running scene shows as missing.
 TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissingNamesMarked) {
     OneSceneGame names("inspect-names", kNamesScene, R"({"sprites": ["Dot"]})");
     struct Case {
@@ -120,7 +121,7 @@ TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissi
             [&](uint64_t frame, Editor& editor) {
                 if (frame == 2) {
                     if (food) {
-                        ASSERT_EQ(editor.Edits().SetName(*Find(editor, "Target"), "Moved"), "");
+                        Find(editor, "Target")->SetName("Moved");  // behind the file's back
                     }
                     editor.Selection().Select(Find(editor, each.object));
                 }
@@ -341,6 +342,117 @@ TEST(InspectorTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNoth
     const std::vector<std::string> changed = testing::ChangedLines(opened, taken.text);
     ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
     EXPECT_NE(changed[1].find(R"("volume": 0.25)"), std::string::npos) << changed[1];
+}
+
+// Dragging a number writes it as the pointer goes, so what it drives follows, and stops at the end of
+// its range however far the pointer goes; the whole drag undoes as one step.
+TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
+    const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
+    {"name": "Speaker", "components": [{"kind": "SoundSource", "settings": {"volume": 0.5}}]}
+  ]}
+)";
+    OneSceneGame game("inspect-drag", scene);
+    std::optional<platform::Vector2> volume;
+    std::map<uint64_t, float> volumes;
+    uint64_t edits = 0;
+    size_t steps = 0;
+    const int result = DriveEditor(
+        game.Game(), "Scene", 14,
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 2) {
+                editor.Selection().Select(Find(editor, "Speaker"));
+            } else if (volume && frame == 4) {
+                // A real pointer: the panels see a held button only through the display.
+                testing::MovePointer(editor, *volume);
+            } else if (volume && frame == 5) {
+                testing::PressPointer(true);
+            } else if (volume && frame >= 6 && frame <= 11) {
+                testing::MovePointer(
+                    editor, *volume + platform::Vector2{40.0f * static_cast<float>(frame - 5), 0.0f});
+            } else if (volume && frame == 12) {
+                testing::PressPointer(false);
+            }
+        },
+        [&](uint64_t frame, Editor& editor) {
+            if (frame == 3) {
+                const InspectorPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
+                ASSERT_NE(shown, nullptr);
+                volume = Middle(*shown);
+            }
+            const platform::Component& source =
+                *Find(editor, "Speaker")->GetComponent<platform::SoundSource>();
+            volumes[frame] = *source.Type().FindField(platform::Name("volume"))->get(source).Get<float>();
+            edits = editor.Edits().Count();
+            steps = editor.Document().History().UndoCount();
+        });
+    ASSERT_EQ(result, 0);
+    EXPECT_GT(volumes[7], 0.5f);  // already moving while the button is held
+    EXPECT_LT(volumes[7], 1.0f);
+    EXPECT_FLOAT_EQ(volumes[14], 1.0f);
+    EXPECT_GT(edits, 2u);
+    EXPECT_EQ(steps, 1u);
+}
+
+// Text typed in is written once the field is left: into a text setting as one value, and into the name
+// field as a rename, a change of the tree after which what named the object by its path names it by its
+// new one.
+TEST(InspectorTest, TextTypedInIsWrittenAndANewNameIsFollowedByWhatNamedTheObject) {
+    struct Case {
+        const char* object;
+        const char* setting;  // null: the object's name
+        const char* typed;
+        const char* pointer;  // where the file shows it
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Target", nullptr, "Goal", "/objects/2/components/1/settings/girlDropZone", "\"Goal\""},
+        {"Canvas/Label", "text", "Hello", "/objects/3/children/1/components/1/settings/text", "\"Hello\""},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.typed);
+        OneSceneGame game("inspect-typed", kNamesScene, R"({"sprites": ["Dot"]})");
+        std::optional<platform::Vector2> field;
+        std::string written;
+        std::string selected;
+        const int result = DriveEditor(
+            game.Game(), "Scene", 50,
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 2) {
+                    editor.Selection().Select(Find(editor, each.object));
+                } else if (field && (frame == 30 || frame == 32)) {
+                    PushClick(*field);  // a double-click selects the one word there
+                } else if (frame == 34) {
+                    PushText(each.typed);
+                } else if (frame == 35) {
+                    PushKeyEdge(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+                } else if (frame == 36) {
+                    PushKeyEdge(SDL_KEYUP, SDL_SCANCODE_RETURN);
+                }
+            },
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 3 && each.setting != nullptr) {
+                    const InspectorPanel::ShownSetting* shown = ShownOf(editor, "TextLabel", each.setting);
+                    ASSERT_NE(shown, nullptr);
+                    field = platform::Vector2{shown->min.x + 10.0f, Middle(*shown).y};
+                } else if (frame == 3) {
+                    // The name field is the first line under the selection's path.
+                    const ImGuiWindow* panel = ImGui::FindWindowByName("Selection");
+                    ASSERT_NE(panel, nullptr);
+                    const float line = ImGui::GetTextLineHeightWithSpacing();
+                    field =
+                        platform::Vector2{panel->DC.CursorStartPos.x + 10.0f,
+                                          panel->DC.CursorStartPos.y + line + ImGui::GetFrameHeight() * 0.5f};
+                }
+                platform::GameObject* object = editor.Selection().Selected();
+                selected = object != nullptr ? object->Name() : "(none)";
+                written = std::string(editor.Document().Text().ValueAt(each.pointer).value_or("(none)"));
+            });
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(written, each.written);
+        if (each.setting == nullptr) {
+            EXPECT_EQ(selected, each.typed);
+        }
+    }
 }
 
 }  // namespace

@@ -118,11 +118,11 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     options.scene = "Home";
     const int result = testing::RunEditor(
         options, 11,
-        [&](uint64_t frame, Editor&) {
+        [&](uint64_t frame, Editor& editor) {
             if ((frame == 3 || frame == 7) && row) {
-                PushPointerAt(*row, false);
+                PushPointerAt(editor, *row, false);
             } else if ((frame == 5 || frame == 9) && row) {
-                PushPointerAt(*row, true);
+                PushPointerAt(editor, *row, true);
             } else if (frame == 4) {
                 PushKey(SDLK_F5);  // a scene with problems does not play
             }

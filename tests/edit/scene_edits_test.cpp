@@ -210,5 +210,19 @@ TEST(SceneEditsTest, AnEditedBlendModeIsAppliedAtOnceByTheScriptThatHearsIt) {
     EXPECT_EQ(blend("Edited"), blend("Added"));
 }
 
+// A switch off reaches the object and its one line of the file.
+TEST(SceneEditsTest, ASwitchOffReachesTheObjectAndOneLineOfTheFile) {
+    EditedScene scene(kDemo, "Feeding");
+    const std::string before = scene.Document().Text().Text();
+    platform::GameObject& cheer = scene.Object("Cheer");
+    ASSERT_EQ(scene.Edits().SetActive(cheer, false), "");
+    EXPECT_FALSE(cheer.ActiveSelf());
+    const std::vector<std::string> changed = testing::ChangedLines(before, scene.Document().Text().Text());
+    ASSERT_EQ(changed.size(), 2u) << ::testing::PrintToString(changed);
+    EXPECT_NE(changed[1].find(R"({"name": "Cheer", "active": false, "components")"), std::string::npos)
+        << changed[1];
+    EXPECT_EQ(scene.Edits().Count(), 1u);
+}
+
 }  // namespace
 }  // namespace pimo

@@ -151,8 +151,7 @@ void WriteHeaderOnlyPng(const fs::path& file, uint32_t width, uint32_t height) {
     WritePng(file, Header(width, height, 6), idat);
 }
 
-void WriteSilentWav(const fs::path& file, uint64_t dataBytes) {
-    const uint32_t rate = 22050;
+void WriteSilentWav(const fs::path& file, uint64_t dataBytes, uint32_t rate) {
     std::string header = "RIFF";
     PutLittleEndian(header, 36 + dataBytes, 4);
     header += "WAVEfmt ";

@@ -18,7 +18,7 @@ void WriteHeaderOnlyPng(const std::filesystem::path& file, uint32_t width, uint3
 // A 16-bit mono PCM WAV whose data chunk holds `dataBytes` bytes of silence: 0 gives the valid 44-byte
 // file with no samples. The samples are left as a hole in the file (ftruncate), so a gigabyte costs no
 // disk.
-void WriteSilentWav(const std::filesystem::path& file, uint64_t dataBytes);
+void WriteSilentWav(const std::filesystem::path& file, uint64_t dataBytes, uint32_t rate = 22050);
 
 // Keeps the first `keep` bytes of the file and overwrites the rest with the same amount of noise.
 void OverwriteAfter(const std::filesystem::path& file, uint64_t keep);

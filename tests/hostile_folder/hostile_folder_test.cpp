@@ -123,6 +123,13 @@ const std::vector<Case>& Cases() {
              WriteSilentWav(game / "sounds/beep.wav", 1024 * kMiB - 44);
          },
          Check::Problem, Play::GoesOn},
+        // Small enough on the disk to be read, but at 1000 frames a second its 4.4 hours of silence would
+        // take almost 3 GB at the mixer's rate.
+        {"SlowWavThatWouldFillGigabytesOnceDecoded", "sounds/beep.wav",
+         [](const fs::path& game, const fs::path&) {
+             WriteSilentWav(game / "sounds/beep.wav", 30 * kMiB, 1000);
+         },
+         Check::Problem, Play::GoesOn},
         {"SoundThatIsAPipe", "sounds/beep.wav",
          [](const fs::path& game, const fs::path&) { ReplaceByFifo(game / "sounds/beep.wav"); },
          Check::Problem, Play::GoesOn},

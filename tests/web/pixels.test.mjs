@@ -160,7 +160,9 @@ test("a hidden page runs no frames, its clock and sound stand still, and it hand
   const game = targetInfos.find((target) => target.type === "page" && target.url.startsWith(server.url));
   const saves = await evaluate(browser.client, "Module.pimoSaves || 0");
 
+  // A change made as the page goes away reaches the storage although no frame runs after it.
   const { targetId: other } = await browser.client.Target.createTarget({ url: "about:blank" });
+  await evaluate(browser.client, `Module.pimoSetInt("HiddenPageTest", ${saves + 1})`);
   await browser.client.Target.activateTarget({ targetId: other });
   await waitFor(browser.client, "document.hidden");
   const hidden = await counts();
@@ -169,7 +171,7 @@ test("a hidden page runs no frames, its clock and sound stand still, and it hand
   assert.equal(stillHidden.game, hidden.game, "frames ran while the page was hidden");
   assert.equal(stillHidden.seconds, hidden.seconds);
   assert.equal(await evaluate(browser.client, "Module.pimoAudio.context.state"), "suspended");
-  await waitFor(browser.client, `(Module.pimoSaves || 0) > ${saves}`);
+  await waitFor(browser.client, `(Module.pimoSaves || 0) > ${saves} && Module.pimoSettingsIdle()`);
 
   await browser.client.Target.activateTarget({ targetId: game.targetId });
   await browser.client.Target.closeTarget({ targetId: other });
