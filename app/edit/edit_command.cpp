@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/edit/editor.h"
+#include "app/edit/listed_scene.h"
 #include "app/kinds.h"
 #include "app/temporary_folder.h"
 #include "platform/devices/headless/headless_device.h"
@@ -20,6 +21,7 @@
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
+#include "platform/stored_settings.h"
 
 namespace pimo {
 
@@ -34,30 +36,53 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 int EditGame(const EditOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
-    if (!game.Ok()) {
+    const std::filesystem::path gameFile = GameFileOf(options.gameFile);
+    platform::GameFileResult game = platform::ReadGameFile(gameFile, kinds);
+    // A game that does not read still shows the scene asked for, read-only, with the read's problems,
+    // when the game file at least lists it.
+    std::string start;
+    std::filesystem::path sceneFile;
+    if (game.Ok()) {
+        start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+        const platform::GameScene* scene = nullptr;
+        for (const platform::GameScene& candidate : game.game->scenes) {
+            scene = candidate.name == start ? &candidate : scene;
+        }
+        if (scene == nullptr) {
+            problems << "pimo: the game has no scene " << platform::Quoted(start) << "\n";
+            return 2;
+        }
+        sceneFile = scene->file;
+    } else if (std::optional<ListedScene> listed = FindListedScene(gameFile, options.scene)) {
+        problems << platform::FormatProblems(game.problems) << "pimo: " << listed->file.generic_string()
+                 << " opens read-only\n";
+        start = listed->name;
+        sceneFile = listed->file;
+    } else {
         problems << platform::FormatProblems(game.problems);
         return 1;
     }
-    const std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
-    const platform::GameScene* scene = nullptr;
-    for (const platform::GameScene& candidate : game.game->scenes) {
-        scene = candidate.name == start ? &candidate : scene;
-    }
-    if (scene == nullptr) {
-        problems << "pimo: the game has no scene " << platform::Quoted(start) << "\n";
-        return 2;
-    }
+    EditedGame edited;
+    edited.game = game.Ok() ? &*game.game : nullptr;
+    edited.kinds = &kinds;
+    edited.sceneFile = sceneFile.generic_string();
+    edited.readProblems = game.problems;
     std::string error;
-    std::optional<SceneDocument> document = SceneDocument::Open(scene->file, error);
-    if (!document) {
+    std::optional<SceneDocument> document = SceneDocument::Open(sceneFile, error);
+    if (!document && game.Ok()) {
         problems << "pimo: " << error << "\n";
         return 1;
     }
+    if (!document) {
+        document = SceneDocument::Unreadable(sceneFile);
+        edited.readProblems.insert(edited.readProblems.begin(), {edited.sceneFile, 0, 0, {}, error});
+    }
 
     platform::WindowOptions windowOptions;
-    windowOptions.title = scene->name + " - pimo edit";
-    windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    windowOptions.title = start + " - pimo edit";
+    if (game.Ok()) {
+        windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    }
     windowOptions.width = options.windowWidth > 0 ? options.windowWidth : kDefaultWidth;
     windowOptions.height = options.windowHeight > 0 ? options.windowHeight : kDefaultHeight;
     std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, error);
@@ -78,10 +103,15 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     platform::RuntimeOptions runtimeOptions;
     runtimeOptions.mode = platform::RunMode::Editing;
     runtimeOptions.settingsFile = scratch.Path() / "settings.json";
+    edited.playerSettings =
+        options.playerSettings.empty() ? platform::StoredSettings::DefaultFile() : options.playerSettings;
+    edited.playSettings = scratch.Path() / "play-settings.json";
+    edited.fixedSteps = counted;
     platform::Runtime runtime(devices, runtimeOptions);
 
     platform::RendererSettings settings;
-    for (const platform::GameSpriteImage& image : game.game->spriteImages) {
+    for (size_t index = 0; game.Ok() && index < game.game->spriteImages.size(); ++index) {
+        const platform::GameSpriteImage& image = game.game->spriteImages[index];
         settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
     }
     settings.sceneFade = {0.0f, 0.0f, platform::Color::Black()};  // an edited scene shows at once
@@ -100,11 +130,17 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     if (counted) {
         panels->SetFixedFrameTime(kFrameSeconds);
     }
-    std::shared_ptr<platform::InstalledScenes> installed = platform::InstallGame(*game.game, runtime);
-    platform::RuntimeHost(runtime).LoadSceneNow(start);
-    Editor editor(runtime, *window, *renderer, std::move(panels), std::move(*document), start,
-                  SceneRebuilder(kinds, game.game->catalog, installed, start));
-    {
+    // A read-only scene is never built again; it has nothing installed.
+    auto installed = std::make_shared<platform::InstalledScenes>();
+    if (game.Ok()) {
+        installed = platform::InstallGame(*game.game, runtime);
+        platform::RuntimeHost(runtime).LoadSceneNow(start);
+    }
+    Editor editor(
+        runtime, *window, *renderer, std::move(panels), std::move(*document), start,
+        SceneRebuilder(kinds, game.Ok() ? game.game->catalog : platform::AssetCatalog{}, installed, start),
+        std::move(edited));
+    if (game.Ok()) {
         std::vector<std::string> clips;
         std::vector<std::string> scenes;
         for (const platform::GameSoundClip& clip : game.game->soundClips) {
@@ -125,11 +161,12 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         }
         SDL_Event event;
         // Idle or minimised, the editor sleeps until something comes: an open scene costs no frames.
+        // While the scene plays, the game reads the window's events itself.
         const bool idle = window->Hidden() || !editor.WantsAnotherFrame();
-        if (!counted && idle && SDL_WaitEvent(&event) != 0) {
+        if (!editor.Playing() && !counted && idle && SDL_WaitEvent(&event) != 0) {
             editor.HandleEvent(event);
         }
-        while (SDL_PollEvent(&event) != 0) {
+        while (!editor.Playing() && SDL_PollEvent(&event) != 0) {
             editor.HandleEvent(event);
         }
         if (window->Hidden()) {

@@ -18,6 +18,9 @@ struct EditOptions {
     int windowHeight = 0;
     std::optional<uint64_t> frames;    // stop after this many, stepped at a fixed frame time
     std::filesystem::path screenshot;  // with frames: the last frame as a PNG
+    // The player's stored settings, which a play from the editor starts from a copy of and never writes;
+    // empty: the user's own (StoredSettings::DefaultFile).
+    std::filesystem::path playerSettings;
     // Called before each frame reads its events, with the frame's number: tests push window events here.
     std::function<void(uint64_t frame)> beforeFrame;
     // Called once each frame is drawn, before it is shown, so that its pixels can still be read; returning
@@ -27,8 +30,9 @@ struct EditOptions {
 
 // Opens a scene of a game for editing in a window: the scene as the game draws it, in the editing run
 // mode, with the editor's panels over it. Waits for input between frames unless counting frames. 0 when
-// the window was closed or the frames ran out; 1 for a game or scene file that cannot be opened; 2 for an
-// unknown scene; 4 when no window could be opened.
+// the window was closed or the frames ran out; 1 for a game file that lists no such scene to show, or a
+// scene file that cannot be opened; 2 for an unknown scene; 4 when no window could be opened. A game that
+// does not read opens its scene read-only, with the problems shown (and told), when it lists the scene.
 int EditGame(const EditOptions& options, std::ostream& out, std::ostream& problems);
 
 }  // namespace pimo

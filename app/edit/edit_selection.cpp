@@ -7,7 +7,7 @@ void EditSelection::Select(platform::GameObject* object) {
     place_ = 0;
     if (selected_.Get() != object) {
         selected_ = object;
-        ++changes_;
+        Changed();
     }
 }
 
@@ -17,7 +17,7 @@ void EditSelection::Click(const std::vector<platform::GameObject*>& stack) {
     platform::GameObject* top = stack.empty() ? nullptr : stack.front();
     if (selected_.Get() != top) {
         selected_ = top;
-        ++changes_;
+        Changed();
     }
 }
 
@@ -28,11 +28,21 @@ void EditSelection::Cycle() {
         if (platform::GameObject* next = stack_[place_].Get()) {
             if (next != selected_.Get()) {
                 selected_ = next;
-                ++changes_;
+                Changed();
             }
             return;
         }
     }
+}
+
+void EditSelection::FocusSetting(std::optional<size_t> componentIndex, std::string setting) {
+    focus_ = SettingFocus{componentIndex, std::move(setting)};
+    ++changes_;
+}
+
+void EditSelection::Changed() {
+    focus_.reset();
+    ++changes_;
 }
 
 }  // namespace pimo

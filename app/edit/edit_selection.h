@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/entity.h"
@@ -21,11 +24,24 @@ public:
     // Counts every change of the selection, so that whoever shows it knows when to look again.
     uint64_t Changes() const { return changes_; }
 
+    // One setting of the selected object that another panel pointed at (a problem's), for the inspector
+    // to open and mark: the component by its place on the object, and the setting by its declared name.
+    // A transform member ("position") names no component. A new selection forgets it.
+    struct SettingFocus {
+        std::optional<size_t> component;
+        std::string setting;  // empty: the component as a whole
+    };
+    void FocusSetting(std::optional<size_t> componentIndex, std::string setting);
+    const std::optional<SettingFocus>& Focus() const { return focus_; }
+
 private:
+    void Changed();
+
     platform::Ref<platform::GameObject> selected_;
     std::vector<platform::Ref<platform::GameObject>> stack_;
     size_t place_ = 0;
     uint64_t changes_ = 0;
+    std::optional<SettingFocus> focus_;
 };
 
 }  // namespace pimo

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/edit/tree_actions.h"
 #include "app/edit/tree_edits.h"
@@ -22,10 +23,18 @@ namespace {
 
 constexpr float kTreeWidth = 260.0f;
 constexpr float kSelectionWidth = 340.0f;
+// The problems panel shows this many rows before it scrolls.
+constexpr int kProblemRows = 6;
 // One notch of the wheel zooms by this much.
 constexpr float kZoomStep = 1.15f;
 constexpr ImGuiWindowFlags kFixedPanel = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                          ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings;
+
+// The problems panel's height for that many rows: its title bar, its padding and the rows.
+float ProblemsPanelHeight(int rows) {
+    return ImGui::GetFrameHeight() + ImGui::GetStyle().WindowPadding.y * 2.0f +
+           static_cast<float>(rows) * ImGui::GetTextLineHeightWithSpacing();
+}
 
 float Length(platform::Vector2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -47,13 +56,14 @@ std::string ObjectPath(const platform::GameObject& object) {
 
 Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
                std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
-               SceneRebuilder rebuilder)
+               SceneRebuilder rebuilder, EditedGame game)
     : runtime_(runtime),
       window_(window),
       renderer_(renderer),
       panels_(std::move(panels)),
       document_(std::move(document)),
       sceneName_(std::move(sceneName)),
+      game_(std::move(game)),
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
@@ -66,6 +76,11 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
             });
         }
     });
+    problems_.Update(document_, game_);
+    if (ReadOnly()) {
+        ShowStatus("Read-only: the scene did not read. Fix the problems in its file and open it again.",
+                   true);
+    }
     UpdateTitle();
 }
 
@@ -138,6 +153,8 @@ void Editor::HandleEvent(const SDL_Event& event) {
             const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             if (command && event.key.keysym.sym == SDLK_s) {
                 Save();
+            } else if (event.key.keysym.sym == SDLK_F5) {
+                StartPlay();
             } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_z) {
                 pending_ = shift ? Pending::Redo : Pending::Undo;
             } else if (command && !io.WantTextInput && event.key.keysym.sym == SDLK_y) {
@@ -248,8 +265,18 @@ void Editor::FitView() {
 }
 
 void Editor::DrawFrame() {
+    if (play_ != nullptr && (PlaySession::EscapeWaiting() || play_->Ended())) {
+        StopPlay();
+    }
+    if (play_ != nullptr) {
+        DrawPlayFrame();
+        return;
+    }
     RunPending();
     settleFrames_ = std::max(0, settleFrames_ - 1);
+    if (problems_.Update(document_, game_)) {  // checks only a text it has not checked
+        RequestRedraw();
+    }
     if (edits_.Count() != seenEdits_) {
         seenEdits_ = edits_.Count();
         RequestRedraw();  // a script heard the edit and may show it over the next frames
@@ -269,9 +296,58 @@ void Editor::DrawFrame() {
     UpdateTitle();
 }
 
+bool Editor::StartPlay() {
+    if (play_ != nullptr) {
+        return true;
+    }
+    std::string error;
+    play_ = PlaySession::Start(window_, game_, sceneName_, document_.Text().Text(), sound_, error);
+    if (play_ == nullptr) {
+        ShowStatus("Not played: " + error, true);
+        return false;
+    }
+    ShowStatus("Playing the scene as edited; Escape comes back to it", false);
+    return true;
+}
+
+void Editor::StopPlay() {
+    if (play_ == nullptr) {
+        return;
+    }
+    play_.reset();
+    // The Escape that ended the play is no deselection; keys pressed during play were the game's.
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
+    ShowStatus("Back from playing: the scene is as it was before", false);
+}
+
+void Editor::DrawPlayFrame() {
+    panels_->BeginFrame();
+    play_->Frame();
+    // Drawn straight, not as a panel, so that it shows from the play's first frame.
+    constexpr const char* kMarker = "Playing - Esc to stop";
+    const platform::Vector2 window = window_.PointSize();
+    const ImVec2 text = ImGui::CalcTextSize(kMarker);
+    const ImVec2 padding{14.0f, 7.0f};
+    const ImVec2 min{std::round((window.x - text.x) * 0.5f) - padding.x, 6.0f};
+    const ImVec2 max{min.x + text.x + padding.x * 2.0f, min.y + text.y + padding.y * 2.0f};
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    list.AddRectFilled(min, max, IM_COL32(190, 30, 25, 235), 5.0f);
+    list.AddText({min.x + padding.x, min.y + padding.y}, IM_COL32(255, 255, 255, 255), kMarker);
+    panels_->EndFrame();
+}
+
 void Editor::DrawMarks() {
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     outlines_.DrawFrameEdges(list, runtime_, view_);
+    if (ReadOnly()) {
+        constexpr const char* kNothing = "The scene did not read: see its problems below.";
+        const platform::Letterbox& box = view_.Points();
+        const platform::Vector2 centre = box.offset + runtime_.ScreenSize() * (box.scale * 0.5f);
+        const ImVec2 text = ImGui::CalcTextSize(kNothing);
+        list.AddText({centre.x - text.x * 0.5f, centre.y - text.y * 0.5f}, IM_COL32(255, 255, 255, 230),
+                     kNothing);
+        return;
+    }
     platform::EditorGuides& guides = runtime_.PerRun<platform::EditorGuides>();
     guides.Clear();
     platform::GameObject* selected = selection_.Selected();
@@ -320,6 +396,7 @@ void Editor::DrawPanels() {
     panelRects_.push_back(
         {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
     ImGui::End();
+    DrawProblemsPanel();
 
     const float selectionWidth = std::min(kSelectionWidth, window.x * 0.3f);
     ImGui::SetNextWindowPos({window.x - selectionWidth, top});
@@ -355,7 +432,7 @@ void Editor::AcceptSpriteInView() {
 void Editor::DrawMenuBar() {
     if (ImGui::BeginMainMenuBar()) {
         if (ImGui::BeginMenu("File")) {
-            if (ImGui::MenuItem("Save", "Ctrl+S", false, document_.Edited())) {
+            if (ImGui::MenuItem("Save", "Ctrl+S", false, document_.Edited() && !ReadOnly())) {
                 Save();
             }
             if (ImGui::MenuItem("Save over the changed file", nullptr, false, saveRefused_)) {
@@ -372,7 +449,15 @@ void Editor::DrawMenuBar() {
             }
             ImGui::EndMenu();
         }
-        DrawObjectMenu(*this);
+        if (!ReadOnly()) {
+            DrawObjectMenu(*this);  // a scene that did not read has no tree to change
+        }
+        if (ImGui::BeginMenu("Play")) {
+            if (ImGui::MenuItem("Play the scene as edited", "F5", false, !ReadOnly())) {
+                StartPlay();
+            }
+            ImGui::EndMenu();
+        }
         if (ImGui::BeginMenu("View")) {
             if (ImGui::MenuItem("Fit the game screen", "Home")) {
                 fitted_ = false;
@@ -407,6 +492,30 @@ void Editor::DrawSelectionPanel() {
     }
     ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
     inspector_.Draw(selected);
+    focusMark_.Draw(selection_, inspector_);
+}
+
+// Between the side panels, over the foot of the scene view: one line when all is well, a few rows of
+// problems otherwise.
+void Editor::DrawProblemsPanel() {
+    const platform::Vector2 window = window_.PointSize();
+    const float left = std::min(kTreeWidth, window.x * 0.3f);
+    const float right = std::min(kSelectionWidth, window.x * 0.3f);
+    const size_t count = problems_.Problems().size();
+    // Room for the scroll bar a long problem brings.
+    const float height = ProblemsPanelHeight(std::clamp(static_cast<int>(count), 1, kProblemRows)) +
+                         (count > 0 ? ImGui::GetStyle().ScrollbarSize : 0.0f);
+    const float bottom = ImGui::GetFrameHeightWithSpacing();
+    ImGui::SetNextWindowPos({left, window.y - bottom - height});
+    ImGui::SetNextWindowSize({std::max(1.0f, window.x - left - right), height});
+    char title[48];
+    std::snprintf(title, sizeof title, "Problems (%zu)###problems", count);
+    if (ImGui::Begin(title, nullptr, kFixedPanel | ImGuiWindowFlags_HorizontalScrollbar)) {
+        problems_.Draw(runtime_, document_, addresses_, selection_);
+    }
+    panelRects_.push_back(
+        {FromIm(ImGui::GetWindowPos()), FromIm(ImGui::GetWindowPos()) + FromIm(ImGui::GetWindowSize())});
+    ImGui::End();
 }
 
 void Editor::DrawStatusBar() {
@@ -432,6 +541,11 @@ void Editor::DrawStatusBar() {
 }
 
 SaveOutcome Editor::Save(bool overwrite) {
+    if (ReadOnly()) {
+        SaveOutcome refused{false, "Not saved: the scene is open read-only, as it did not read"};
+        ShowStatus(refused.message, true);
+        return refused;
+    }
     SaveOutcome outcome = document_.Save(overwrite);
     saveRefused_ = !outcome.saved;
     ShowStatus(outcome.message, !outcome.saved);

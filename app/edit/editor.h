@@ -10,9 +10,13 @@
 #include "app/edit/assets_panel.h"
 #include "app/edit/edit_selection.h"
 #include "app/edit/edit_view.h"
+#include "app/edit/edited_game.h"
+#include "app/edit/focus_mark.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
 #include "app/edit/inspector_panel.h"
+#include "app/edit/play_session.h"
+#include "app/edit/problems_panel.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
@@ -37,22 +41,37 @@ namespace pimo {
 // the selected object find its place in the file through Addresses().
 class Editor {
 public:
-    // The runtime has the scene loaded; the window's GL context is current.
+    // The runtime has the scene loaded, unless the game did not read: then the scene is open read-only,
+    // with the read's problems shown. The window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
            std::unique_ptr<ImGuiLayer> panels, SceneDocument document, std::string sceneName,
-           SceneRebuilder rebuilder);
+           SceneRebuilder rebuilder, EditedGame game = {});
 
     void HandleEvent(const SDL_Event& event);
     // Runs the scene's frame and draws it with the panels and marks over it, into the back buffer.
     void DrawFrame();
     // Whether the panels need another frame to settle (a hover, an opening tree) before the editor may
     // wait for input.
-    bool WantsAnotherFrame() const { return settleFrames_ > 0; }
+    bool WantsAnotherFrame() const { return settleFrames_ > 0 || play_ != nullptr; }
     bool CloseRequested() const;
 
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
     SaveOutcome Save(bool overwrite = false);
 
+    // F5: plays the scene as edited, in this window, until Escape (see PlaySession). The editing scene
+    // is not run meanwhile, so play comes back to it as it was.
+    bool StartPlay();
+    void StopPlay();
+    bool Playing() const { return play_ != nullptr; }
+    // The running play; null when none.
+    PlaySession* Play() { return play_.get(); }
+    // A scene that did not read: shown with its problems, never saved nor played.
+    bool ReadOnly() const { return game_.game == nullptr; }
+    ProblemsPanel& Problems() { return problems_; }
+    // The mark on the inspector's setting a problem pointed at.
+    const FocusMark& Focused() const { return focusMark_; }
+
+    // The editing runtime, which a play leaves alone.
     // Undoes or redoes the document's last step (see SceneDocument::Undo) and builds the running scene
     // again from the text, keeping the selection when its place in the file still holds an object. False
     // when there was nothing to undo or redo. Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y, and the Edit menu, ask for
@@ -109,6 +128,8 @@ private:
     void DrawMenuBar();
     void DrawSelectionPanel();
     void DrawStatusBar();
+    void DrawProblemsPanel();
+    void DrawPlayFrame();
     void DrawMarks();
     void AcceptSpriteInView();
     bool OverPanel(platform::Vector2 point) const;
@@ -130,6 +151,7 @@ private:
     std::unique_ptr<ImGuiLayer> panels_;
     SceneDocument document_;
     std::string sceneName_;
+    EditedGame game_;
     SceneAddresses addresses_;
     SceneEdits edits_{runtime_, document_, addresses_};
     SceneRebuilder rebuilder_;
@@ -142,6 +164,10 @@ private:
     ScenePicker picker_;
     std::vector<platform::GameObject*> stack_;
     HierarchyPanel hierarchy_;
+    ProblemsPanel problems_;
+    FocusMark focusMark_;
+    PlaySound sound_;
+    std::unique_ptr<PlaySession> play_;
     InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
     TransformHandles handles_{runtime_, document_, addresses_, edits_};
     AssetsPanel assets_;

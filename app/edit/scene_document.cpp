@@ -51,6 +51,13 @@ std::optional<SceneDocument> SceneDocument::Open(const std::filesystem::path& fi
     return SceneDocument(file, std::move(*scene), std::move(text));
 }
 
+SceneDocument SceneDocument::Unreadable(const std::filesystem::path& file) {
+    std::string error;
+    const std::string text = "{\"objects\": []}\n";
+    std::optional<SceneText> empty = SceneText::Parse(text, error);
+    return SceneDocument(file, std::move(*empty), text);
+}
+
 std::string SceneDocument::Pointer(const ObjectAddress& object) {
     std::string pointer;
     for (size_t depth = 0; depth < object.size(); ++depth) {

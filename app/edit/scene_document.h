@@ -33,6 +33,9 @@ class SceneDocument {
 public:
     // Null, with the reason in `problem`, when the file cannot be read or is not JSON.
     static std::optional<SceneDocument> Open(const std::filesystem::path& file, std::string& problem);
+    // A file that could not be opened, held as a scene with no objects, for an editor that shows it
+    // read-only; it is never saved over the file.
+    static SceneDocument Unreadable(const std::filesystem::path& file);
 
     const std::filesystem::path& File() const { return file_; }
     const SceneText& Text() const { return text_; }

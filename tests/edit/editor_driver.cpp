@@ -6,9 +6,14 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/declared_values.h"
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
+#include "platform/component.h"
+#include "platform/declaration.h"
 #include "platform/devices/sdl/sdl_window.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
 
 namespace pimo::testing {
 
@@ -39,6 +44,16 @@ void PushMouseMotion(platform::Vector2 window) {
     SDL_PushEvent(&event);
 }
 
+void PushPointerAt(Editor& editor, platform::Vector2 window, bool click) {
+    MovePointer(editor, window);
+    if (!click) {
+        PushMouseMotion(window);
+        return;
+    }
+    PushMouseButton(SDL_MOUSEBUTTONDOWN, window);
+    PushMouseButton(SDL_MOUSEBUTTONUP, window);
+}
+
 void MovePointer(Editor& editor, platform::Vector2 window) {
     SDL_WarpMouseInWindow(editor.Window().Handle(), static_cast<int>(std::lround(window.x)),
                           static_cast<int>(std::lround(window.y)));
@@ -58,8 +73,13 @@ int DriveEditor(const std::filesystem::path& game, const std::string& scene, uin
     EditOptions options;
     options.gameFile = game;
     options.scene = scene;
-    options.windowWidth = 1280;
-    options.windowHeight = 800;
+    return RunEditor(std::move(options), frames, act, look, problems);
+}
+
+int RunEditor(EditOptions options, uint64_t frames, const std::function<void(uint64_t, Editor&)>& act,
+              const std::function<void(uint64_t, Editor&)>& look, std::string* told) {
+    options.windowWidth = kEditorWidth;
+    options.windowHeight = kEditorHeight;
     options.frames = frames;
     Editor* editor = nullptr;
     options.beforeFrame = [&](uint64_t frame) {
@@ -73,13 +93,55 @@ int DriveEditor(const std::filesystem::path& game, const std::string& scene, uin
         return true;
     };
     std::ostringstream out;
-    std::ostringstream told;
+    std::ostringstream problems;
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const int result = EditGame(options, out, told);
-    if (problems != nullptr) {
-        *problems = told.str();
+    const int result = EditGame(options, out, problems);
+    if (told != nullptr) {
+        *told = problems.str();
     }
     return result;
+}
+
+namespace {
+
+void DescribeObject(const platform::GameObject& object, const std::string& parent,
+                    std::vector<std::string>& out) {
+    const std::string path = parent + "/" + object.Name();
+    std::ostringstream line;
+    const platform::Vector3 position = object.LocalPosition();
+    line << path << (object.ActiveSelf() ? " active" : " inactive") << " at " << position.x << ","
+         << position.y << "," << position.z << " scale " << object.LocalScale().x << ","
+         << object.LocalScale().y << " turned " << object.LocalRotation();
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        const platform::Component& component = object.GetComponentAt(index);
+        line << " | " << component.Type().TypeName() << (component.Enabled() ? "" : " (off)");
+        for (const platform::FieldInfo& field : component.Type().Fields()) {
+            if (field.access == platform::FieldAccess::Setting) {
+                line << " " << field.name << "=" << ValueText(field.get(component), &field.enumNames);
+            }
+        }
+    }
+    out.push_back(line.str());
+    for (size_t index = 0; index < object.ChildCount(); ++index) {
+        DescribeObject(*object.Child(index), path, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> SceneState(platform::Runtime& runtime) {
+    std::vector<std::string> state;
+    runtime.ForEachRootInPlay([&](const platform::GameObject& root) { DescribeObject(root, "", state); });
+    return state;
+}
+
+size_t KindIndex(const platform::GameObject& object, std::string_view kind) {
+    for (size_t index = 0; index < object.ComponentCount(); ++index) {
+        if (object.GetComponentAt(index).Type().TypeName() == kind) {
+            return index;
+        }
+    }
+    return object.ComponentCount();
 }
 
 OneSceneGame::OneSceneGame(const std::string& name, const std::string& sceneText, const std::string& assets)

@@ -1,0 +1,42 @@
+#include "app/edit/scene_check.h"
+
+#include <vector>
+
+#include "platform/scene_files/game_file.h"
+#include "platform/scene_files/json_text.h"
+#include "platform/scene_files/scene_name_check.h"
+#include "platform/scene_files/state_machine_check.h"
+
+namespace pimo {
+
+platform::SceneFileResult CheckSceneText(std::string text, const std::string& fileName,
+                                         const platform::GamePlan& game,
+                                         const platform::KindRegistry& kinds) {
+    const std::string placed = text;  // the checks made on the plan find their lines in it
+    platform::SceneFileResult result =
+        platform::ParseSceneText(std::move(text), fileName, kinds, game.catalog);
+    if (!result.Ok()) {
+        return result;
+    }
+    std::vector<std::string> sceneNames;
+    for (const platform::GameScene& scene : game.scenes) {
+        sceneNames.push_back(scene.name);
+    }
+    const size_t first = result.problems.size();
+    platform::CheckStateMachines(*result.plan, result.problems);
+    platform::CheckSceneNames(*result.plan, sceneNames, result.problems);
+    for (size_t index = first; index < result.problems.size(); ++index) {
+        platform::Problem& problem = result.problems[index];
+        if (problem.line == 0 && !problem.where.empty()) {
+            const platform::TextPosition position = platform::FindJsonPointer(placed, problem.where);
+            problem.line = position.line;
+            problem.column = position.column;
+        }
+    }
+    if (result.problems.size() > first) {
+        result.plan.reset();
+    }
+    return result;
+}
+
+}  // namespace pimo
