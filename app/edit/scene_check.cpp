@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/json_text.h"
+#include "platform/scene_files/json_document.h"
 #include "platform/scene_files/scene_name_check.h"
 #include "platform/scene_files/state_machine_check.h"
 
@@ -25,14 +25,7 @@ platform::SceneFileResult CheckSceneText(std::string text, const std::string& fi
     const size_t first = result.problems.size();
     platform::CheckStateMachines(*result.plan, result.problems);
     platform::CheckSceneNames(*result.plan, sceneNames, result.problems);
-    for (size_t index = first; index < result.problems.size(); ++index) {
-        platform::Problem& problem = result.problems[index];
-        if (problem.line == 0 && !problem.where.empty()) {
-            const platform::TextPosition position = platform::FindJsonPointer(placed, problem.where);
-            problem.line = position.line;
-            problem.column = position.column;
-        }
-    }
+    platform::PlaceProblems(placed, result.problems, first);
     if (result.problems.size() > first) {
         result.plan.reset();
     }

@@ -156,7 +156,7 @@ public:
                 const size_t first = problems_.size();
                 CheckStateMachines(*plan, problems_);
                 CheckSceneNames(*plan, sceneNames, problems_);
-                PlaceProblems(texts[path], first);
+                PlaceProblems(texts[path], problems_, first);
             }
         }
         if (!gameFileGood || !scenesGood || problems_.size() > before) {
@@ -168,26 +168,6 @@ public:
     }
 
 private:
-    // Checks made on a plan know only the JSON path of what they find; the text the plan was read from,
-    // read again only when one of them finds something, gives each its line and column.
-    void PlaceProblems(const std::string& text, size_t first) {
-        std::optional<JsonTree> tree;
-        for (size_t index = first; index < problems_.size(); ++index) {
-            if (problems_[index].line == 0 && !problems_[index].where.empty()) {
-                if (!tree) {
-                    tree = ReadJsonTree(text, kMaxJsonDepth).tree;
-                    if (!tree) {
-                        return;  // it read before, so it reads again
-                    }
-                }
-                const TextPosition position =
-                    PositionOfOffset(text, OffsetOfPointer(*tree, problems_[index].where));
-                problems_[index].line = position.line;
-                problems_[index].column = position.column;
-            }
-        }
-    }
-
     void CheckAssets(const Json& assets, GamePlan& game) {
         if (!assets.is_object()) {
             report_.Add("/assets",

@@ -253,4 +253,22 @@ void CheckKeys(const nlohmann::json& object, std::string_view pointer,
     }
 }
 
+void PlaceProblems(std::string_view text, std::vector<Problem>& problems, size_t first) {
+    std::optional<JsonTree> tree;
+    for (size_t index = first; index < problems.size(); ++index) {
+        if (problems[index].line == 0 && !problems[index].where.empty()) {
+            if (!tree) {
+                tree = ReadJsonTree(text, kMaxJsonDepth).tree;
+                if (!tree) {
+                    return;  // it read before, so it reads again
+                }
+            }
+            const TextPosition position =
+                PositionOfOffset(text, OffsetOfPointer(*tree, problems[index].where));
+            problems[index].line = position.line;
+            problems[index].column = position.column;
+        }
+    }
+}
+
 }  // namespace platform
