@@ -1,6 +1,5 @@
-# The browser build (emscripten, configured by scripts/web): the engine core without Box2D, whose Debian
-# package holds only a library for the host (the point queries use the plain point world instead), the
-# renderer on WebGL 2 with the browser's picture decoder and text, and the web devices.
+# The browser build (emscripten, configured by scripts/web): the engine core with Box2D compiled from
+# its sources, the renderer on WebGL 2 with the browser's picture decoder and text, and the web devices.
 
 # nlohmann-json is headers only: Debian's copy is reached through a folder holding just it, so none of the
 # host's other headers can stand in for emscripten's own.
@@ -13,10 +12,20 @@ add_library(web_nlohmann_json INTERFACE)
 target_include_directories(web_nlohmann_json SYSTEM INTERFACE "${host_headers}")
 add_library(nlohmann_json::nlohmann_json ALIAS web_nlohmann_json)
 
+# Box2D's collision and common files, which hold all the physics world uses: Debian's package has a
+# library for the host only, so scripts/setup puts the sources of Debian's source package here.
+set(box2d_source "${CMAKE_SOURCE_DIR}/build/third_party/box2d-2.4.1")
+if(NOT EXISTS "${box2d_source}/.sha256")
+  message(FATAL_ERROR "Box2D's sources are not in ${box2d_source}: run scripts/setup")
+endif()
+file(GLOB box2d_sources "${box2d_source}/src/collision/*.cpp" "${box2d_source}/src/common/*.cpp")
+add_library(web_box2d STATIC ${box2d_sources})
+target_include_directories(web_box2d SYSTEM PUBLIC "${box2d_source}/include")
+add_library(box2d::box2d ALIAS web_box2d)
+
 pimo_library(platform platform
-  EXCLUDE "/devices/sdl/" "/devices/sdl_audio/" "/devices/desktop/" "/devices/web/" "/render/"
-          "/physics/physics_2d\\.cpp$")
-target_link_libraries(platform PRIVATE nlohmann_json::nlohmann_json)
+  EXCLUDE "/devices/sdl/" "/devices/sdl_audio/" "/devices/desktop/" "/devices/web/" "/render/")
+target_link_libraries(platform PRIVATE nlohmann_json::nlohmann_json box2d::box2d)
 
 pimo_library(platform_web platform/devices/web DEPENDS platform)
 target_sources(platform_web PRIVATE "${CMAKE_SOURCE_DIR}/platform/devices/sdl/letterbox.cpp")
