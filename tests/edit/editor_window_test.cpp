@@ -180,6 +180,40 @@ TEST(EditorWindowTest, AClickSelectsWhatATapWouldHitTabGoesBeneathAndTheTreeFoll
     }
 }
 
+// An object named as the editor starts (for a screenshot of it selected) is selected from the first
+// frame, the tree following; a path that reaches nothing is told and selects nothing.
+TEST(EditorWindowTest, AnObjectNamedAtTheStartIsSelected) {
+    StackGame game;
+    const struct {
+        const char* path;
+        const char* selected;
+        bool told;
+    } cases[] = {{"Canvas/Button", "Button", false}, {"Canvas/Nobody", "(none)", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.path);
+        EditOptions options;
+        options.gameFile = game.Game();
+        options.scene = "Stack";
+        options.select = each.path;
+        std::string selected;
+        std::string shown;
+        std::string told;
+        const int result = testing::RunEditor(
+            options, 2, [](uint64_t, Editor&) {},
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 2) {
+                    selected = NameOf(editor.Selection().Selected());
+                    shown = NameOf(editor.Hierarchy().ShownSelected());
+                }
+            },
+            &told);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(selected, each.selected);
+        EXPECT_EQ(shown, each.selected);
+        EXPECT_EQ(told.find(each.path) != std::string::npos, each.told) << told;
+    }
+}
+
 // A click on a row of the tree selects its object; one that only passes over it does not.
 TEST(EditorWindowTest, AClickOnATreeRowSelectsItsObject) {
     StackGame game;
