@@ -168,6 +168,9 @@ int main(int argc, char** argv) {
     CLI::Option* editScreenshot =
         editCommand->add_option("--screenshot", edit.screenshot,
                                 "With --frames: writes the last frame, at the window's size, to this PNG.");
+    editCommand->add_option(
+        "--select", edit.select,
+        "Selects the object at this path of names (\"Canvas/Title\") as the scene opens.");
 
     CLI11_PARSE(app, argc, argv);
     try {

@@ -13,7 +13,8 @@ namespace bench {
 
 // A run of the real engine core on the headless device, with stored settings in a file of its own.
 struct Engine {
-    Engine() {
+    explicit Engine(platform::RunMode mode = platform::RunMode::Playing) {
+        options.mode = mode;
         options.settingsFile =
             std::filesystem::temp_directory_path() / ("pimo-bench-" + std::to_string(::getpid()) + ".json");
         runtime = std::make_unique<platform::Runtime>(device.AsDevices(), options);

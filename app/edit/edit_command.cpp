@@ -9,6 +9,7 @@
 #include "app/commands.h"
 #include "app/edit/editor.h"
 #include "app/edit/listed_scene.h"
+#include "app/edit/live_value.h"
 #include "app/kinds.h"
 #include "app/temporary_folder.h"
 #include "platform/devices/headless/headless_device.h"
@@ -150,6 +151,14 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
             scenes.push_back(each.name);
         }
         editor.Inspector().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
+    }
+    if (!options.select.empty()) {
+        platform::GameObject* selected = FindInScene(runtime, options.select);
+        if (selected == nullptr) {
+            problems << "pimo: the scene has no object " << platform::Quoted(options.select)
+                     << " to select\n";
+        }
+        editor.Selection().Select(selected);
     }
 
     uint64_t frame = 0;

@@ -18,6 +18,7 @@ struct EditOptions {
     int windowHeight = 0;
     std::optional<uint64_t> frames;    // stop after this many, stepped at a fixed frame time
     std::filesystem::path screenshot;  // with frames: the last frame as a PNG
+    std::string select;                // an object's path ("Canvas/Title") selected as the scene opens
     // The player's stored settings, which a play from the editor starts from a copy of and never writes;
     // empty: the user's own (StoredSettings::DefaultFile).
     std::filesystem::path playerSettings;

@@ -85,7 +85,7 @@ void InspectorPanel::SetGameNames(std::vector<std::string> sprites, std::vector<
 
 void InspectorPanel::GatherChoices() {
     choices_.runtime = &runtime_;
-    choices_.sceneStale = true;
+    choices_.SceneChanged();
     if (choices_.gatherScene) {
         return;
     }

@@ -250,17 +250,28 @@ nlohmann::json ShortNumber(float number) {
     return shortest;
 }
 
+namespace {
+
+bool PathMissing(const EditChoices& choices, const std::string& path) {
+    auto known = choices.pathsMissing.find(path);
+    if (known == choices.pathsMissing.end()) {
+        known = choices.pathsMissing.emplace(path, FindInScene(*choices.runtime, path) == nullptr).first;
+    }
+    return known->second;
+}
+
+}  // namespace
+
 bool NamesNothing(const EditChoices& choices, ValueKind kind, const nlohmann::json& value) {
     if (choices.runtime == nullptr) {
         return false;
     }
     switch (kind) {
         case ValueKind::Object:
-            return value.is_string() &&
-                   FindInScene(*choices.runtime, value.get_ref<const std::string&>()) == nullptr;
+            return value.is_string() && PathMissing(choices, value.get_ref<const std::string&>());
         case ValueKind::Component:
             return value.is_object() && value.contains("object") && value["object"].is_string() &&
-                   FindInScene(*choices.runtime, value["object"].get_ref<const std::string&>()) == nullptr;
+                   PathMissing(choices, value["object"].get_ref<const std::string&>());
         case ValueKind::Sprite:
             return value.is_string() &&
                    choices.runtime->GetAssets().FindSprite(value.get_ref<const std::string&>()) == nullptr;

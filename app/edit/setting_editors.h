@@ -3,6 +3,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/declaration.h"
@@ -36,6 +37,14 @@ struct EditChoices {
     // Fills `objects` and `components`; called by GatherScene once after each change of the scene.
     std::function<void(EditChoices&)> gatherScene;
     bool sceneStale = true;
+    // Whether each object path a setting names reaches nothing, found by a walk of the scene once after
+    // each change of it rather than in every frame the setting is drawn.
+    mutable std::unordered_map<std::string, bool> pathsMissing;
+    // After a change of the scene: what was gathered or found in it is looked for again.
+    void SceneChanged() {
+        sceneStale = true;
+        pathsMissing.clear();
+    }
     void GatherScene() {
         if (sceneStale && gatherScene) {
             gatherScene(*this);

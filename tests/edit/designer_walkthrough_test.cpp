@@ -154,7 +154,7 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
                     wheel.wheel.preciseY = -1.0f;
                     wheel.wheel.mouseX = testing::kEditorWidth - 150;
                     wheel.wheel.mouseY = 400;
-                    SDL_PushEvent(&wheel);
+                    testing::PushPointerEvent(wheel);
                 }
             } else if (frame == 38 && blendCombo) {
                 PushPointerAt(editor, *blendCombo, true);

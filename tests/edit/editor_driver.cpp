@@ -27,13 +27,36 @@ void PushKey(SDL_Keycode key, Uint16 mod) {
     }
 }
 
+void PushPointerEvent(const SDL_Event& event) {
+    // The editor's window is the one whose GL context is current while it runs.
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (window != nullptr) {
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+                SDL_WarpMouseInWindow(window, event.motion.x, event.motion.y);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                SDL_WarpMouseInWindow(window, event.button.x, event.button.y);
+                break;
+            case SDL_MOUSEWHEEL:
+                SDL_WarpMouseInWindow(window, event.wheel.mouseX, event.wheel.mouseY);
+                break;
+            default:
+                break;
+        }
+    }
+    SDL_Event pushed = event;
+    SDL_PushEvent(&pushed);
+}
+
 void PushMouseButton(Uint32 type, platform::Vector2 window) {
     SDL_Event event{};
     event.type = type;
     event.button.button = SDL_BUTTON_LEFT;
     event.button.x = static_cast<int>(std::lround(window.x));
     event.button.y = static_cast<int>(std::lround(window.y));
-    SDL_PushEvent(&event);
+    PushPointerEvent(event);
 }
 
 void PushMouseMotion(platform::Vector2 window) {
@@ -41,7 +64,7 @@ void PushMouseMotion(platform::Vector2 window) {
     event.type = SDL_MOUSEMOTION;
     event.motion.x = static_cast<int>(std::lround(window.x));
     event.motion.y = static_cast<int>(std::lround(window.y));
-    SDL_PushEvent(&event);
+    PushPointerEvent(event);
 }
 
 void PushPointerAt(Editor& editor, platform::Vector2 window, bool click) {

@@ -29,6 +29,11 @@ inline constexpr int kEditorWidth = 1280;
 inline constexpr int kEditorHeight = 800;
 
 // Window events pushed into SDL's queue, as a person's hands make them.
+// A pointer event (motion, button, wheel) pushed into the queue, with the display's own pointer moved to
+// where it happens: the panels read the pointer's place from the display, so a click pushed elsewhere
+// than the pointer rests (after an earlier test left it anywhere) would land where the pointer is. Every
+// pushed pointer event goes through here.
+void PushPointerEvent(const SDL_Event& event);
 void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE);
 void PushMouseButton(Uint32 type, platform::Vector2 window);
 void PushMouseMotion(platform::Vector2 window);

@@ -19,6 +19,7 @@
 #include "platform/runtime.h"
 #include "platform/ui/ui_layout.h"
 #include "tests/edit/edit_fixture.h"
+#include "tests/edit/editor_driver.h"
 
 namespace pimo {
 namespace {
@@ -28,14 +29,8 @@ using testing::ScratchFolder;
 using testing::WriteBytes;
 
 void PushClick(platform::Vector2 window) {
-    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<int>(std::lround(window.x));
-        event.button.y = static_cast<int>(std::lround(window.y));
-        SDL_PushEvent(&event);
-    }
+    testing::PushMouseButton(SDL_MOUSEBUTTONDOWN, window);
+    testing::PushMouseButton(SDL_MOUSEBUTTONUP, window);
 }
 
 void PushFinger(Uint32 type, SDL_FingerID finger, platform::Vector2 window) {
@@ -185,6 +180,40 @@ TEST(EditorWindowTest, AClickSelectsWhatATapWouldHitTabGoesBeneathAndTheTreeFoll
     }
 }
 
+// An object named as the editor starts (for a screenshot of it selected) is selected from the first
+// frame, the tree following; a path that reaches nothing is told and selects nothing.
+TEST(EditorWindowTest, AnObjectNamedAtTheStartIsSelected) {
+    StackGame game;
+    const struct {
+        const char* path;
+        const char* selected;
+        bool told;
+    } cases[] = {{"Canvas/Button", "Button", false}, {"Canvas/Nobody", "(none)", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.path);
+        EditOptions options;
+        options.gameFile = game.Game();
+        options.scene = "Stack";
+        options.select = each.path;
+        std::string selected;
+        std::string shown;
+        std::string told;
+        const int result = testing::RunEditor(
+            options, 2, [](uint64_t, Editor&) {},
+            [&](uint64_t frame, Editor& editor) {
+                if (frame == 2) {
+                    selected = NameOf(editor.Selection().Selected());
+                    shown = NameOf(editor.Hierarchy().ShownSelected());
+                }
+            },
+            &told);
+        ASSERT_EQ(result, 0);
+        EXPECT_EQ(selected, each.selected);
+        EXPECT_EQ(shown, each.selected);
+        EXPECT_EQ(told.find(each.path) != std::string::npos, each.told) << told;
+    }
+}
+
 // A click on a row of the tree selects its object; one that only passes over it does not.
 TEST(EditorWindowTest, AClickOnATreeRowSelectsItsObject) {
     StackGame game;
@@ -198,7 +227,7 @@ TEST(EditorWindowTest, AClickOnATreeRowSelectsItsObject) {
                 motion.type = SDL_MOUSEMOTION;
                 motion.motion.x = static_cast<int>(row->x);
                 motion.motion.y = static_cast<int>(row->y);
-                SDL_PushEvent(&motion);
+                testing::PushPointerEvent(motion);
             } else if (frame == 4 && row) {
                 PushClick(*row);
             }
@@ -247,25 +276,25 @@ TEST(EditorWindowTest, WheelAndMiddleDragMoveTheViewNotTheSceneAndClicksFollowTh
                 const platform::Vector2 at = WorldOnWindow(editor, {0.0f, 0.0f});
                 wheel.wheel.mouseX = static_cast<int>(at.x);
                 wheel.wheel.mouseY = static_cast<int>(at.y);
-                SDL_PushEvent(&wheel);
+                testing::PushPointerEvent(wheel);
             } else if (frame == 3) {
                 SDL_Event drag{};
                 drag.type = SDL_MOUSEBUTTONDOWN;
                 drag.button.button = SDL_BUTTON_MIDDLE;
                 drag.button.x = 500;
                 drag.button.y = 400;
-                SDL_PushEvent(&drag);
+                testing::PushPointerEvent(drag);
                 drag = {};
                 drag.type = SDL_MOUSEMOTION;
                 drag.motion.x = 600;
                 drag.motion.y = 450;
-                SDL_PushEvent(&drag);
+                testing::PushPointerEvent(drag);
                 drag = {};
                 drag.type = SDL_MOUSEBUTTONUP;
                 drag.button.button = SDL_BUTTON_MIDDLE;
                 drag.button.x = 600;
                 drag.button.y = 450;
-                SDL_PushEvent(&drag);
+                testing::PushPointerEvent(drag);
             } else if (frame == 4) {
                 PushClick(WorldOnWindow(editor, {1.3f, 0.0f}));
             } else if (frame == 5) {
