@@ -16,7 +16,9 @@ float Smooth(float t) {
 }  // namespace
 
 SceneFade::~SceneFade() {
-    device_.DeleteTexture(texture_);
+    if (texture_) {
+        device_.DeleteTexture(texture_);
+    }
 }
 
 void SceneFade::Advance(uint64_t loadCount, float seconds) {
@@ -71,7 +73,9 @@ void SceneFade::Keep(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (width != width_ || height != height_) {
         // Made again only when the window's game area changes size. No alpha: the drawable's own alpha
         // is not the picture's, and the kept frame must draw opaque.
-        device_.DeleteTexture(texture_);
+        if (texture_) {
+            device_.DeleteTexture(texture_);
+        }
         texture_ = device_.CreateTexture(width, height, PixelFormat::Rgb8, TextureFilter::Linear, nullptr);
         width_ = width;
         height_ = height;

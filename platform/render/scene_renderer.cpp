@@ -85,7 +85,9 @@ SceneRenderer::~SceneRenderer() {
     text_.reset();
     textures_.reset();
     batch_.reset();
-    device_.DeleteProgram(advanced_);
+    if (advanced_) {
+        device_.DeleteProgram(advanced_);
+    }
     device_.DeleteProgram(program_);
 }
 

@@ -63,23 +63,32 @@ public:
         return renderer;
     }
 
-    // Runs a frame and draws it; the device's record holds only this draw's calls. True if it drew.
-    bool Frame() {
+    // Runs a frame and draws it into a drawable of `size` (none: the design's); the device's record holds
+    // only this draw's calls. True if it drew.
+    bool Frame(Vector2 size = {}) {
         harness_.Frames(1);
         device_.ClearCommands();
-        const Vector2 size = harness_.runtime().ScreenSize();
-        return renderer_->Draw(harness_.runtime(), size, Letterbox::Fit(size, size));
+        size = size.x > 0.0f ? size : harness_.runtime().ScreenSize();
+        return renderer_->Draw(harness_.runtime(), size,
+                               Letterbox::Fit(size, harness_.runtime().ScreenSize()));
     }
-
-    std::vector<GpuCommand> Draws() const {
-        std::vector<GpuCommand> draws;
+    // What the host does just before a scene load; the record holds only its calls.
+    void KeepForFade(Vector2 size) {
+        device_.ClearCommands();
+        renderer_->KeepForFade(harness_.runtime(), size,
+                               Letterbox::Fit(size, harness_.runtime().ScreenSize()));
+    }
+    std::vector<GpuCommand> Only(Kind kind) const {
+        std::vector<GpuCommand> found;
         for (const GpuCommand& command : device_.Commands()) {
-            if (command.kind == Kind::Draw) {
-                draws.push_back(command);
+            if (command.kind == kind) {
+                found.push_back(command);
             }
         }
-        return draws;
+        return found;
     }
+
+    std::vector<GpuCommand> Draws() const { return Only(Kind::Draw); }
     // The red byte of each quad drawn, in the order drawn.
     std::vector<int> QuadReds() const {
         std::vector<int> reds;
@@ -270,6 +279,47 @@ TEST(FrameCommandsTest, AStillFrameAsksNothingOfTheDeviceWhenOnlyChangesAreDrawn
     sprite.SetColor(Red(0));
     EXPECT_TRUE(scene.Frame());
     EXPECT_EQ(scene.Draws().size(), 1u);
+}
+
+TEST(FrameCommandsTest, TheFrameKeptForAFadeIsCopiedIntoAnOpaqueTextureMadeAgainOnlyWhenTheAreaResizes) {
+    FrameCommands scene;
+    scene.harness().Object("Camera").AddComponent<Camera>();
+    scene.AddSprite(scene.Placeholder(), Color::White(), 0);
+    const Vector2 design = scene.harness().runtime().ScreenSize();
+    const Vector2 half = design * 0.5f;
+    ASSERT_TRUE(scene.Frame(design));
+    struct Step {
+        Vector2 size;
+        size_t made;  // textures
+        size_t deleted;
+    };
+    const Step steps[] = {{design, 1, 0}, {design, 0, 0}, {half, 1, 1}};
+    TextureId kept;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::to_string(step.size.x));
+        scene.KeepForFade(step.size);
+        EXPECT_EQ(scene.Draws().size(), 1u) << "the frame is drawn once more before it is kept";
+        const std::vector<GpuCommand> made = scene.Only(Kind::CreateTexture);
+        ASSERT_EQ(made.size(), step.made);
+        EXPECT_EQ(scene.Only(Kind::DeleteTexture).size(), step.deleted);
+        const PixelRect area{0, 0, static_cast<int32_t>(step.size.x), static_cast<int32_t>(step.size.y)};
+        if (!made.empty()) {
+            EXPECT_EQ(made[0].format, PixelFormat::Rgb8);
+            EXPECT_EQ(made[0].rect, area);
+            kept = made[0].texture;
+        }
+        const std::vector<GpuCommand> copies = scene.Only(Kind::CopyDrawableToTexture);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].rect, area);
+        EXPECT_TRUE(copies[0].texture == kept);
+        EXPECT_TRUE(scene.device().Commands().back().kind == Kind::CopyDrawableToTexture)
+            << "copied after the frame is drawn";
+    }
+    // With no load coming, the next frame draws the scene, not the kept picture.
+    ASSERT_TRUE(scene.Frame(half));
+    for (const GpuCommand& draw : scene.Draws()) {
+        EXPECT_FALSE(draw.texture == kept);
+    }
 }
 
 }  // namespace
