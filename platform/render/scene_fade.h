@@ -40,7 +40,7 @@ public:
     // A picture kept now would be faded out from at the next load: not while the kept one is on show, nor
     // with no fade out.
     bool WantsFrame() const { return phase_ != Phase::Out && settings_.outSeconds > 0.0f; }
-    // After the last frame before a load is drawn: keeps the game's area of the drawable (GL pixels, from
+    // After the last frame before a load is drawn: keeps the game's area of the drawable (device pixels, from
     // the bottom left) for the next load to fade out from. Does nothing unless WantsFrame.
     void Keep(int32_t x, int32_t y, int32_t width, int32_t height);
 

@@ -107,7 +107,7 @@ private:
         float fittedScale = 1.0f;
     };
 
-    // Where a frame goes on the drawable (GL pixels, from the bottom left).
+    // Where a frame goes on the drawable (device pixels, from the bottom left).
     struct GameArea {
         int32_t drawableWidth = 0;
         int32_t drawableHeight = 0;
@@ -118,7 +118,7 @@ private:
 
     SceneRenderer(GpuDevice& device, Log& log) : device_(device), log_(log) {}
 
-    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; no GL draw.
+    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; nothing drawn.
     GameArea Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox, bool advance);
     // Clears the drawable and draws what was gathered.
     void Submit(const GameArea& area);

@@ -34,7 +34,7 @@ FramePixels ReadFramePixels(GpuDevice& device, int32_t width, int32_t height) {
     device.ReadPixels({0, 0, width, height}, bottomUp.data());
     pixels.rgb.resize(bottomUp.size());
     const auto row = static_cast<size_t>(width * 3);
-    for (int32_t y = 0; y < height; ++y) {  // GL's rows come bottom-up
+    for (int32_t y = 0; y < height; ++y) {  // the device's rows come bottom-up
         std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row), row,
                     pixels.rgb.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row));
     }
