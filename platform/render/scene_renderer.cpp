@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/assets.h"
@@ -85,10 +86,11 @@ SceneRenderer::~SceneRenderer() {
     text_.reset();
     textures_.reset();
     batch_.reset();
-    if (advanced_) {
-        device_.DeleteProgram(advanced_);
+    for (const ProgramId program : {advanced_, program_}) {
+        if (program) {
+            device_.DeleteProgram(program);
+        }
     }
-    device_.DeleteProgram(program_);
 }
 
 BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
