@@ -10,7 +10,7 @@
 #include "platform/devices/web/web_canvas.h"
 #include "platform/log.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime.h"
 #include "platform/text_format.h"

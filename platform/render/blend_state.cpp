@@ -1,9 +1,6 @@
 #include "platform/render/blend_state.h"
 
-#include <array>
-
 #include "platform/media/material.h"
-#include "platform/render/gl_api.h"
 
 namespace platform {
 
@@ -13,57 +10,46 @@ constexpr int32_t kDefaultSource = 5;
 constexpr int32_t kDefaultDestination = 10;
 constexpr int32_t kDefaultOperation = 0;
 
-constexpr std::array<uint32_t, 11> kFactors = {
-    GL_ZERO,
-    GL_ONE,
-    GL_DST_COLOR,
-    GL_SRC_COLOR,
-    GL_ONE_MINUS_DST_COLOR,
-    GL_SRC_ALPHA,
-    GL_ONE_MINUS_SRC_COLOR,
-    GL_DST_ALPHA,
-    GL_ONE_MINUS_DST_ALPHA,
-    GL_SRC_ALPHA_SATURATE,
-    GL_ONE_MINUS_SRC_ALPHA,
-};
+constexpr int32_t kFactorCount = static_cast<int32_t>(BlendFactor::OneMinusSourceAlpha) + 1;
 }  // namespace
 
 BlendState BlendState::Alpha() {
-    return {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_FUNC_ADD, ColorOutput::Straight, false};
+    return {BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha, BlendOperation::Add,
+            ColorOutput::Straight, false};
 }
 
-bool BlendFactorOf(int32_t number, uint32_t& factor) {
-    if (number < 0 || number >= static_cast<int32_t>(kFactors.size())) {
+bool BlendFactorOf(int32_t number, BlendFactor& factor) {
+    if (number < 0 || number >= kFactorCount) {
         return false;
     }
-    factor = kFactors[static_cast<size_t>(number)];
+    factor = static_cast<BlendFactor>(number);
     return true;
 }
 
-bool BlendOperationOf(int32_t number, uint32_t& operation, bool& advanced) {
+bool BlendOperationOf(int32_t number, BlendOperation& operation, bool& advanced) {
     advanced = false;
     switch (number) {
         case 0:
-            operation = GL_FUNC_ADD;
+            operation = BlendOperation::Add;
             return true;
         case 1:
-            operation = GL_FUNC_SUBTRACT;
+            operation = BlendOperation::Subtract;
             return true;
         case 2:
-            operation = GL_FUNC_REVERSE_SUBTRACT;
+            operation = BlendOperation::ReverseSubtract;
             return true;
         case 3:
-            operation = GL_MIN;
+            operation = BlendOperation::Min;
             return true;
         case 4:
-            operation = GL_MAX;
+            operation = BlendOperation::Max;
             return true;
         case 28:
-            operation = GL_HARDLIGHT_KHR;
+            operation = BlendOperation::HardLight;
             advanced = true;
             return true;
         case 29:
-            operation = GL_SOFTLIGHT_KHR;
+            operation = BlendOperation::SoftLight;
             advanced = true;
             return true;
         default:
@@ -78,10 +64,11 @@ BlendState BlendStateOf(int32_t source, int32_t destination, int32_t operation, 
     if (invalid) {
         return BlendState::Alpha();
     }
-    if (state.operation == GL_MIN) {
+    if (state.operation == BlendOperation::Min) {
         state.output = ColorOutput::TowardWhite;
-    } else if (state.operation == GL_MAX || state.advanced ||
-               (state.source != GL_SRC_ALPHA && state.source != GL_SRC_ALPHA_SATURATE)) {
+    } else if (state.operation == BlendOperation::Max || state.advanced ||
+               (state.source != BlendFactor::SourceAlpha &&
+                state.source != BlendFactor::SourceAlphaSaturate)) {
         // Maximum ignores factors, and the advanced equations take premultiplied colour; factors that do
         // not weigh the colour by alpha themselves get it weighed already.
         state.output = ColorOutput::Premultiplied;

@@ -15,11 +15,36 @@ enum class ColorOutput : uint8_t {
                     // must not darken what lies behind it
 };
 
-// The blender's state for one draw: GL factor and equation enums, and what the shader outputs.
+// The blend shader's factors, in its property numbering (0 to 10).
+enum class BlendFactor : uint8_t {
+    Zero,
+    One,
+    DestinationColor,
+    SourceColor,
+    OneMinusDestinationColor,
+    SourceAlpha,
+    OneMinusSourceColor,
+    DestinationAlpha,
+    OneMinusDestinationAlpha,
+    SourceAlphaSaturate,
+    OneMinusSourceAlpha,
+};
+
+enum class BlendOperation : uint8_t {
+    Add,
+    Subtract,
+    ReverseSubtract,
+    Min,
+    Max,
+    HardLight,  // the advanced equations
+    SoftLight,
+};
+
+// The blender's state for one draw: its factors and equation, and what the shader outputs.
 struct BlendState {
-    uint32_t source = 0;
-    uint32_t destination = 0;
-    uint32_t operation = 0;
+    BlendFactor source = BlendFactor::Zero;
+    BlendFactor destination = BlendFactor::Zero;
+    BlendOperation operation = BlendOperation::Add;
     ColorOutput output = ColorOutput::Straight;
     bool advanced = false;  // hard or soft light: an advanced blend equation
 
@@ -32,9 +57,9 @@ struct BlendState {
 // The shader whose integer properties are its blend state.
 inline constexpr std::string_view kBlendShaderName = "Custom/2D_Sprite_Shader";
 
-// The property numbering of the blend shader, as GL enums; false for a number outside it.
-bool BlendFactorOf(int32_t number, uint32_t& factor);
-bool BlendOperationOf(int32_t number, uint32_t& operation, bool& advanced);
+// The property numbering of the blend shader; false for a number outside it.
+bool BlendFactorOf(int32_t number, BlendFactor& factor);
+bool BlendOperationOf(int32_t number, BlendOperation& operation, bool& advanced);
 
 // What a blend-shader material draws with: its "_SourceBlend", "_DestinationBlend" and "_BlendOp", each
 // the shader's own default (ordinary alpha blending) when never written. A number outside the table

@@ -5,9 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/render/gl_api.h"
-#include "platform/render/sprite_program.h"
-
 namespace platform {
 
 namespace {
@@ -20,46 +17,17 @@ uint8_t Byte(float channel) {
 }
 }  // namespace
 
-QuadBatch::QuadBatch() {
+QuadBatch::QuadBatch(GpuDevice& device) : device_(device) {
     frame_.vertices.reserve(kMaxQuads * 4);
     lastDrawn_.vertices.reserve(kMaxQuads * 4);
-    glGenVertexArrays(1, &vertexArray_);
-    glBindVertexArray(vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kMaxQuads * 4 * sizeof(Vertex)), nullptr,
-                 GL_STREAM_DRAW);
-    std::vector<uint16_t> indices(kMaxQuads * 6);
-    for (uint32_t quad = 0; quad < kMaxQuads; ++quad) {
-        const auto first = static_cast<uint16_t>(quad * 4);
-        const uint16_t corners[6] = {
-            first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
-            first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
-        std::copy(corners, corners + 6, indices.begin() + quad * 6);
-    }
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
-    glEnableVertexAttribArray(kTexcoordAttribute);
-    glVertexAttribPointer(kTexcoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glEnableVertexAttribArray(kColorAttribute);
-    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(Vertex, r)));
+    buffer_ = device_.CreateQuadBuffer(kMaxQuads);
 }
 
 QuadBatch::~QuadBatch() {
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
+    device_.DeleteBuffer(buffer_);
 }
 
-void QuadBatch::Attach(SpriteProgram* program, SpriteProgram* advancedProgram, bool coherent) {
+void QuadBatch::Attach(ProgramId program, ProgramId advancedProgram, bool coherent) {
     program_ = program;
     advancedProgram_ = advancedProgram;
     coherent_ = coherent;
@@ -73,7 +41,7 @@ void QuadBatch::SetView(float scaleX, float scaleY, float offsetX, float offsetY
     view_[3] = offsetY;
 }
 
-void QuadBatch::SetState(uint32_t texture, const BlendState& blend) {
+void QuadBatch::SetState(TextureId texture, const BlendState& blend) {
     if (texture != texture_ || !(blend == blend_)) {
         Flush();
         texture_ = texture;
@@ -132,29 +100,19 @@ bool QuadBatch::SameAsLastDrawn() {
 
 void QuadBatch::Draw() {
     Flush();
-    if (program_ != nullptr) {
-        glBindVertexArray(vertexArray_);
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-        glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_BLEND);
+    if (program_) {
         for (const Run& run : frame_.runs) {
-            SpriteProgram* program =
-                run.blend.advanced && advancedProgram_ != nullptr ? advancedProgram_ : program_;
-            program->Use(run.view[0], run.view[1], run.view[2], run.view[3], run.blend.output);
-            glBindVertexArray(vertexArray_);
-            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(run.count * sizeof(Vertex)),
-                            frame_.vertices.data() + run.first);
-            glBindTexture(GL_TEXTURE_2D, run.texture);
-            glBlendEquation(run.blend.operation);
-            glBlendFunc(run.blend.source, run.blend.destination);
-#ifndef __EMSCRIPTEN__  // the browser has no advanced blending, so never a barrier
-            if (run.blend.advanced && !coherent_) {
-                glBlendBarrierKHR();
-            }
-#endif
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
+            QuadDraw draw;
+            draw.program = run.blend.advanced && advancedProgram_ ? advancedProgram_ : program_;
+            draw.buffer = buffer_;
+            draw.texture = run.texture;
+            draw.blend = run.blend;
+            std::copy(run.view, run.view + 4, draw.view);
+            draw.quads = run.count / 4;
+            device_.WriteQuads(buffer_, frame_.vertices.data() + run.first, run.count);
+            device_.Draw(draw);
             ++stats_.drawCalls;
-            stats_.quads += run.count / 4;
+            stats_.quads += draw.quads;
         }
     }
     std::swap(frame_, lastDrawn_);

@@ -5,10 +5,9 @@
 
 #include "platform/color.h"
 #include "platform/render/blend_state.h"
+#include "platform/render/gpu_device.h"
 
 namespace platform {
-
-class SpriteProgram;
 
 // A corner-to-corner rectangle with its texture coordinates: what every sprite, UI element, glyph and
 // overlay draw becomes.
@@ -37,18 +36,18 @@ class QuadBatch {
 public:
     static constexpr uint32_t kMaxQuads = 8192;  // per draw call; 16-bit indices reach that far
 
-    QuadBatch();
+    explicit QuadBatch(GpuDevice& device);
     ~QuadBatch();
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    // `advancedProgram` may be null when the device has no advanced blend equations; then no state given
+    // `advancedProgram` may be none when the device has no advanced blend equations; then no state given
     // to SetState is advanced. `coherent`: the device orders advanced blends by itself, with no barrier.
-    void Attach(SpriteProgram* program, SpriteProgram* advancedProgram, bool coherent);
+    void Attach(ProgramId program, ProgramId advancedProgram, bool coherent);
 
     // A view: world or design units to clip space (scale, then offset), for the quads added after it.
     void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
-    void SetState(uint32_t texture, const BlendState& blend);
+    void SetState(TextureId texture, const BlendState& blend);
     void Add(const Quad& quad, Color color);
     // A quad with free corners (a turned or stretched picture): bottom left, bottom right, top right, top
     // left, with the texture coordinates of `uv`.
@@ -67,13 +66,10 @@ public:
     const BatchStats& Stats() const { return stats_; }
 
 private:
-    struct Vertex {
-        float x, y, u, v;
-        uint8_t r, g, b, a;
-    };
+    using Vertex = QuadVertex;
     struct Run {
         float view[4];
-        uint32_t texture;
+        TextureId texture;
         BlendState blend;
         uint32_t first;  // vertex
         uint32_t count;  // vertices
@@ -85,17 +81,16 @@ private:
         std::vector<Run> runs;
     };
 
-    SpriteProgram* program_ = nullptr;
-    SpriteProgram* advancedProgram_ = nullptr;
+    GpuDevice& device_;
+    ProgramId program_;
+    ProgramId advancedProgram_;
     bool coherent_ = true;
-    uint32_t vertexArray_ = 0;
-    uint32_t vertexBuffer_ = 0;
-    uint32_t indexBuffer_ = 0;
+    BufferId buffer_;
     Frame frame_;      // being gathered
     Frame lastDrawn_;  // swapped with the gathered one at each Draw, so neither is made again
     uint32_t runStart_ = 0;
     float view_[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    uint32_t texture_ = 0;
+    TextureId texture_;
     BlendState blend_ = BlendState::Alpha();
     BatchStats stats_;
 };

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/render/gl_api.h"
-
 namespace platform {
 
 namespace {
@@ -18,9 +16,8 @@ float Smooth(float t) {
 }  // namespace
 
 SceneFade::~SceneFade() {
-    if (texture_ != 0) {
-        const GLuint texture = texture_;
-        glDeleteTextures(1, &texture);
+    if (texture_) {
+        device_.DeleteTexture(texture_);
     }
 }
 
@@ -44,7 +41,7 @@ void SceneFade::Advance(uint64_t loadCount, float seconds) {
         elapsed_ += seconds;  // a load while fading out: the picture of the first scene fades on
         return;
     }
-    if (settings_.outSeconds > 0.0f && texture_ != 0 && kept) {
+    if (settings_.outSeconds > 0.0f && texture_ && kept) {
         // The kept picture holds whatever cover there was (a load while fading in), so its fade out
         // starts from it as it was shown, with no jump.
         elapsed_ = seconds;
@@ -73,26 +70,17 @@ void SceneFade::Keep(int32_t x, int32_t y, int32_t width, int32_t height) {
         return;
     }
     keptForLoad_ = true;
-    if (texture_ == 0) {
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        texture_ = texture;
-        glBindTexture(GL_TEXTURE_2D, texture_);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    } else {
-        glBindTexture(GL_TEXTURE_2D, texture_);
-    }
     if (width != width_ || height != height_) {
         // Made again only when the window's game area changes size. No alpha: the drawable's own alpha
         // is not the picture's, and the kept frame must draw opaque.
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        if (texture_) {
+            device_.DeleteTexture(texture_);
+        }
+        texture_ = device_.CreateTexture(width, height, PixelFormat::Rgb8, TextureFilter::Linear, nullptr);
         width_ = width;
         height_ = height;
     }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+    device_.CopyDrawableToTexture(texture_, {x, y, width, height});
 }
 
 }  // namespace platform

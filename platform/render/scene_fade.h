@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/color.h"
+#include "platform/render/gpu_device.h"
 
 namespace platform {
 
@@ -22,7 +23,7 @@ struct SceneFadeSettings {
 // shows at once: there is nothing to fade from.
 class SceneFade {
 public:
-    explicit SceneFade(SceneFadeSettings settings) : settings_(settings) {}
+    SceneFade(GpuDevice& device, SceneFadeSettings settings) : device_(device), settings_(settings) {}
     ~SceneFade();
     SceneFade(const SceneFade&) = delete;
     SceneFade& operator=(const SceneFade&) = delete;
@@ -34,25 +35,26 @@ public:
     // How much of the fade colour covers the picture this draw, 0 to 1.
     float Cover() const;
     Color CoverColor() const { return {settings_.color.r, settings_.color.g, settings_.color.b, Cover()}; }
-    // The kept picture; 0 until a frame is kept.
-    uint32_t KeptTexture() const { return texture_; }
+    // The kept picture; none until a frame is kept.
+    TextureId KeptTexture() const { return texture_; }
     // A picture kept now would be faded out from at the next load: not while the kept one is on show, nor
     // with no fade out.
     bool WantsFrame() const { return phase_ != Phase::Out && settings_.outSeconds > 0.0f; }
-    // After the last frame before a load is drawn: keeps the game's area of the drawable (GL pixels, from
+    // After the last frame before a load is drawn: keeps the game's area of the drawable (device pixels, from
     // the bottom left) for the next load to fade out from. Does nothing unless WantsFrame.
     void Keep(int32_t x, int32_t y, int32_t width, int32_t height);
 
 private:
     enum class Phase { Idle, Out, In };
 
+    GpuDevice& device_;
     SceneFadeSettings settings_;
     Phase phase_ = Phase::Idle;
     float elapsed_ = 0.0f;  // seconds into the phase
     bool seenLoad_ = false;
     bool keptForLoad_ = false;  // the texture holds the frame before the coming load, not an older one
     uint64_t loadCount_ = 0;
-    uint32_t texture_ = 0;
+    TextureId texture_;
     int32_t width_ = 0;
     int32_t height_ = 0;
 };

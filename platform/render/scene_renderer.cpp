@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/assets.h"
@@ -11,7 +12,7 @@
 #include "platform/media/particle_effect.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/pointer_dispatcher.h"
-#include "platform/render/gl_api.h"
+#include "platform/render/gl/gl_device.h"
 #include "platform/render/hold_ring.h"
 #include "platform/runtime.h"
 #include "platform/ui/text_label.h"
@@ -49,33 +50,48 @@ Color FromRgba(uint32_t rgba) {
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(Log& log, RendererSettings settings,
                                                      std::string& error) {
-    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(log));
-    renderer->program_ = std::make_unique<SpriteProgram>();
-    if (!renderer->program_->Build(false, error)) {
+    auto device = std::make_unique<GlDevice>();
+    GpuDevice& gpu = *device;
+    std::unique_ptr<SceneRenderer> renderer = Create(gpu, log, std::move(settings), error);
+    if (renderer != nullptr) {
+        renderer->ownDevice_ = std::move(device);
+    }
+    return renderer;
+}
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuDevice& device, Log& log, RendererSettings settings,
+                                                     std::string& error) {
+    std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(device, log));
+    renderer->program_ = device.CreateSpriteProgram(false, error);
+    if (!renderer->program_) {
         return nullptr;
     }
-    bool coherent = false;
-    if (GlHasExtension("GL_KHR_blend_equation_advanced")) {
-        auto advanced = std::make_unique<SpriteProgram>();
+    const GpuFeatures features = device.Features();
+    if (features.advancedBlending) {
         std::string advancedError;
-        if (advanced->Build(true, advancedError)) {
-            renderer->advanced_ = std::move(advanced);
-            coherent = GlHasExtension("GL_KHR_blend_equation_advanced_coherent");
-            if (coherent) {
-                glEnable(GL_BLEND_ADVANCED_COHERENT_KHR);
-            }
-        }
+        renderer->advanced_ = device.CreateSpriteProgram(true, advancedError);
     }
-    renderer->batch_ = std::make_unique<QuadBatch>();
-    renderer->batch_->Attach(renderer->program_.get(), renderer->advanced_.get(), coherent);
-    renderer->textures_ = std::make_unique<TextureStore>(log, std::move(settings.images));
-    renderer->text_ = std::make_unique<TextAtlas>(log, settings.font);
-    renderer->fade_ = std::make_unique<SceneFade>(settings.sceneFade);
+    renderer->batch_ = std::make_unique<QuadBatch>(device);
+    renderer->batch_->Attach(renderer->program_, renderer->advanced_, features.coherent);
+    renderer->textures_ = std::make_unique<TextureStore>(device, log, std::move(settings.images));
+    renderer->text_ = std::make_unique<TextAtlas>(device, log, settings.font);
+    renderer->fade_ = std::make_unique<SceneFade>(device, settings.sceneFade);
     renderer->settings_ = std::move(settings);
     return renderer;
 }
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    // What was made on the device goes before the device itself.
+    fade_.reset();
+    text_.reset();
+    textures_.reset();
+    batch_.reset();
+    for (const ProgramId program : {advanced_, program_}) {
+        if (program) {
+            device_.DeleteProgram(program);
+        }
+    }
+}
 
 BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
     if (invalid && !toldInvalidBlend_) {
@@ -84,7 +100,7 @@ BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
             "[Renderer] a blend material has a factor or operation outside the table; it draws with "
             "ordinary alpha blending");
     }
-    if (state.advanced && advanced_ == nullptr) {
+    if (state.advanced && !advanced_) {
         // Without the advanced equations, hard and soft light draw with their table row's own factors
         // (destination colour, one minus source alpha, add): a multiply, darker than the real thing.
         if (!toldNoAdvanced_) {
@@ -93,7 +109,7 @@ BlendState SceneRenderer::Checked(BlendState state, bool invalid) {
                 "[Renderer] this device has no advanced blend equations; hard and soft light draw as "
                 "a multiply");
         }
-        state.operation = GL_FUNC_ADD;
+        state.operation = BlendOperation::Add;
         state.advanced = false;
     }
     return state;
@@ -270,19 +286,16 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
 }
 
 void SceneRenderer::Submit(const GameArea& area) {
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, area.drawableWidth, area.drawableHeight);
-    glClearColor(settings_.bars.r, settings_.bars.g, settings_.bars.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    device_.ClearScissor();
+    device_.SetViewport({0, 0, area.drawableWidth, area.drawableHeight});
+    device_.Clear({settings_.bars.r, settings_.bars.g, settings_.bars.b, 1.0f});
     if (area.fits) {
-        glViewport(area.x, area.y, area.width, area.height);
-        glScissor(area.x, area.y, area.width, area.height);
-        glEnable(GL_SCISSOR_TEST);
-        const Color background = settings_.background;
-        glClearColor(background.r, background.g, background.b, background.a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        const PixelRect game{area.x, area.y, area.width, area.height};
+        device_.SetViewport(game);
+        device_.SetScissor(game);
+        device_.Clear(settings_.background);
         batch_->Draw();
-        glDisable(GL_SCISSOR_TEST);
+        device_.ClearScissor();
     } else {
         batch_->Discard();
     }
@@ -291,7 +304,7 @@ void SceneRenderer::Submit(const GameArea& area) {
 }
 
 void SceneRenderer::DrawKeptFrame(Vector2 design) {
-    if (fade_->KeptTexture() == 0 || design.x <= 0.0f || design.y <= 0.0f) {
+    if (!fade_->KeptTexture() || design.x <= 0.0f || design.y <= 0.0f) {
         return;
     }
     batch_->SetView(2.0f / design.x, 2.0f / design.y, 0.0f, 0.0f);
@@ -424,7 +437,7 @@ void SceneRenderer::NoteWorldSprite(const Sprite* sprite, const float (&x)[4], c
 
 void SceneRenderer::DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned) {
     const ParticleEffect& effect = *entry.effect;
-    uint32_t texture = textures_->White();
+    TextureId texture = textures_->White();
     float aspect = 1.0f;  // height over width
     Color placeholder = Color::White();
     if (entry.sprite != nullptr) {
@@ -475,7 +488,7 @@ void SceneRenderer::DrawImage(const DrawnElement& element, Color tint) {
     if (image == nullptr || !image->Enabled()) {
         return;
     }
-    uint32_t texture = textures_->White();
+    TextureId texture = textures_->White();
     Color color = Multiply(Multiply(Multiply(image->GetColor(), image->MaterialColor()), tint), element.tint);
     const VisualPose& pose = element.object->Pose();
     const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : image->GetSprite();

@@ -9,9 +9,9 @@
 #include "platform/color.h"
 #include "platform/devices/sdl/letterbox.h"
 #include "platform/render/drawn_frame.h"
+#include "platform/render/gpu_device.h"
 #include "platform/render/quad_batch.h"
 #include "platform/render/scene_fade.h"
-#include "platform/render/sprite_program.h"
 #include "platform/render/text_atlas.h"
 #include "platform/render/text_fit.h"
 #include "platform/render/texture_store.h"
@@ -42,8 +42,12 @@ struct RendererSettings {
 // scene only through the components' public interfaces and keeps every buffer from frame to frame.
 class SceneRenderer {
 public:
-    // Needs the window's GL context current; null with the reason in `error` when the device cannot draw.
+    // Draws through GL: needs the window's GL context current; null with the reason in `error` when the
+    // device cannot draw.
     static std::unique_ptr<SceneRenderer> Create(Log& log, RendererSettings settings, std::string& error);
+    // Draws through `device`, which outlives the renderer.
+    static std::unique_ptr<SceneRenderer> Create(GpuDevice& device, Log& log, RendererSettings settings,
+                                                 std::string& error);
     ~SceneRenderer();
 
     // `pixelSize` is the whole drawable; `letterbox` places the design area in it (window pixels, y down).
@@ -68,7 +72,8 @@ public:
     void RecordInto(DrawnFrame* frame) { record_ = frame; }
 
     const BatchStats& LastFrame() const { return batch_->Stats(); }
-    bool HasAdvancedBlending() const { return advanced_ != nullptr; }
+    bool HasAdvancedBlending() const { return static_cast<bool>(advanced_); }
+    GpuDevice& Device() { return device_; }
     TextureStore& Textures() { return *textures_; }
 
 private:
@@ -102,7 +107,7 @@ private:
         float fittedScale = 1.0f;
     };
 
-    // Where a frame goes on the drawable (GL pixels, from the bottom left).
+    // Where a frame goes on the drawable (device pixels, from the bottom left).
     struct GameArea {
         int32_t drawableWidth = 0;
         int32_t drawableHeight = 0;
@@ -111,9 +116,9 @@ private:
         friend bool operator==(const GameArea&, const GameArea&) = default;
     };
 
-    SceneRenderer(Log& log) : log_(log) {}
+    SceneRenderer(GpuDevice& device, Log& log) : device_(device), log_(log) {}
 
-    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; no GL draw.
+    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; nothing drawn.
     GameArea Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox, bool advance);
     // Clears the drawable and draws what was gathered.
     void Submit(const GameArea& area);
@@ -144,9 +149,11 @@ private:
     // A world sprite's corners, as the batch was given them (world units around the camera's eye).
     void NoteWorldSprite(const Sprite* sprite, const float (&x)[4], const float (&y)[4], Color color);
 
+    std::unique_ptr<GpuDevice> ownDevice_;  // the GL device, when the renderer made its own
+    GpuDevice& device_;
     Log& log_;
-    std::unique_ptr<SpriteProgram> program_;
-    std::unique_ptr<SpriteProgram> advanced_;  // null without the advanced blend equations
+    ProgramId program_;
+    ProgramId advanced_;  // none without the advanced blend equations
     std::unique_ptr<QuadBatch> batch_;
     std::unique_ptr<TextureStore> textures_;
     std::unique_ptr<TextAtlas> text_;

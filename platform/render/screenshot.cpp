@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/render/gl_api.h"
+#include "platform/render/gl/gl_device.h"
 
 namespace platform {
 
@@ -19,6 +19,11 @@ void FramePixels::At(int32_t x, int32_t y, uint8_t out[3]) const {
 }
 
 FramePixels ReadFramePixels(int32_t width, int32_t height) {
+    GlDevice device;
+    return ReadFramePixels(device, width, height);
+}
+
+FramePixels ReadFramePixels(GpuDevice& device, int32_t width, int32_t height) {
     FramePixels pixels;
     if (width <= 0 || height <= 0) {
         return pixels;
@@ -26,12 +31,10 @@ FramePixels ReadFramePixels(int32_t width, int32_t height) {
     pixels.width = width;
     pixels.height = height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width * height * 3));
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+    device.ReadPixels({0, 0, width, height}, bottomUp.data());
     pixels.rgb.resize(bottomUp.size());
     const auto row = static_cast<size_t>(width * 3);
-    for (int32_t y = 0; y < height; ++y) {  // GL's rows come bottom-up
+    for (int32_t y = 0; y < height; ++y) {  // the device's rows come bottom-up
         std::copy_n(bottomUp.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row), row,
                     pixels.rgb.begin() + static_cast<ptrdiff_t>(static_cast<size_t>(y) * row));
     }

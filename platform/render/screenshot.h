@@ -17,6 +17,10 @@ struct FramePixels {
     void At(int32_t x, int32_t y, uint8_t out[3]) const;
 };
 
+class GpuDevice;
+
+FramePixels ReadFramePixels(GpuDevice& device, int32_t width, int32_t height);
+// From the current GL context's drawable.
 FramePixels ReadFramePixels(int32_t width, int32_t height);
 // Writes a PNG; false with the reason in `error` when the file cannot be written.
 bool SavePng(const FramePixels& pixels, const std::filesystem::path& file, std::string& error);

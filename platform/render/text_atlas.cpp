@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/log.h"
-#include "platform/render/gl_api.h"
 #include "platform/render/glyph_source.h"
 #include "platform/render/utf8.h"
 
@@ -14,17 +13,11 @@ namespace {
 constexpr int32_t kPadding = 1;  // between glyphs on the atlas, so smooth sampling never bleeds
 }  // namespace
 
-TextAtlas::TextAtlas(Log& log, const std::filesystem::path& fontFile) : log_(log) {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSide * kAtlasSide * 4), 0);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSide, kAtlasSide, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 clear.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+TextAtlas::TextAtlas(GpuDevice& device, Log& log, const std::filesystem::path& fontFile)
+    : device_(device), log_(log) {
+    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSide * kAtlasSide * 4), 0);
+    texture_ = device_.CreateTexture(kAtlasSide, kAtlasSide, PixelFormat::Rgba8, TextureFilter::Linear,
+                                     clear.data());
 
     font_ = std::make_unique<GlyphSource>();
     std::string warning;
@@ -37,7 +30,7 @@ TextAtlas::TextAtlas(Log& log, const std::filesystem::path& fontFile) : log_(log
 }
 
 TextAtlas::~TextAtlas() {
-    glDeleteTextures(1, &texture_);
+    device_.DeleteTexture(texture_);
 }
 
 bool TextAtlas::HasFont() const {
@@ -76,9 +69,7 @@ bool TextAtlas::Place(const uint8_t* rgba, int32_t width, int32_t height, Glyph&
     if (shelfY_ + height + kPadding > kAtlasSide) {
         return false;
     }
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, shelfX_, shelfY_, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    device_.WriteTexture(texture_, shelfX_, shelfY_, width, height, rgba);
     const auto side = static_cast<float>(kAtlasSide);
     glyph.width = static_cast<float>(width);
     glyph.height = static_cast<float>(height);

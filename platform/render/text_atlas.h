@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/render/gpu_device.h"
+
 namespace platform {
 
 class GlyphSource;
@@ -37,12 +39,12 @@ public:
     static constexpr int32_t kFontPixels = 48;
 
     // An atlas with no font (missing or broken file) lays every text out as boxes; the log says why once.
-    TextAtlas(Log& log, const std::filesystem::path& fontFile);
+    TextAtlas(GpuDevice& device, Log& log, const std::filesystem::path& fontFile);
     ~TextAtlas();
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;
 
-    uint32_t Texture() const { return texture_; }
+    TextureId Texture() const { return texture_; }
     bool HasFont() const;
     float LineHeight() const { return static_cast<float>(lineHeight_); }
 
@@ -60,9 +62,10 @@ private:
     bool Place(const uint8_t* rgba, int32_t width, int32_t height, Glyph& glyph);
     void MakeBox();
 
+    GpuDevice& device_;
     Log& log_;
     std::unique_ptr<GlyphSource> font_;
-    uint32_t texture_ = 0;
+    TextureId texture_;
     int32_t lineHeight_ = kFontPixels;
     int32_t shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     bool fullTold_ = false;

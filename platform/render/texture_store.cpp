@@ -6,7 +6,6 @@
 #include "platform/assets.h"
 #include "platform/log.h"
 #include "platform/render/game_picture.h"
-#include "platform/render/gl_api.h"
 
 namespace platform {
 
@@ -35,31 +34,18 @@ std::vector<uint8_t> PlaceholderPixels() {
 }
 }  // namespace
 
-uint32_t TextureStore::Upload(const uint8_t* rgba, int32_t width, int32_t height, bool smooth) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
-
-TextureStore::TextureStore(Log& log, std::unordered_map<std::string, SpriteImage> images)
-    : log_(log), images_(std::move(images)) {
+TextureStore::TextureStore(GpuDevice& device, Log& log, std::unordered_map<std::string, SpriteImage> images)
+    : device_(device), log_(log), images_(std::move(images)) {
     const std::vector<uint8_t> pixels = PlaceholderPixels();
-    placeholder_.id = Upload(pixels.data(), kPlaceholderSize, kPlaceholderSize, true);
+    placeholder_.id = device_.CreateTexture(kPlaceholderSize, kPlaceholderSize, PixelFormat::Rgba8,
+                                            TextureFilter::Linear, pixels.data());
     placeholder_.width = kPlaceholderSize;
     placeholder_.height = kPlaceholderSize;
     placeholder_.placeholder = true;
     // A placeholder is one world unit across, whatever its pixels.
     placeholder_.pixelsPerUnit = static_cast<float>(kPlaceholderSize);
     const std::array<uint8_t, 4> white = {255, 255, 255, 255};
-    white_.id = Upload(white.data(), 1, 1, false);
+    white_.id = device_.CreateTexture(1, 1, PixelFormat::Rgba8, TextureFilter::Nearest, white.data());
     white_.width = 1;
     white_.height = 1;
 }
@@ -67,11 +53,11 @@ TextureStore::TextureStore(Log& log, std::unordered_map<std::string, SpriteImage
 TextureStore::~TextureStore() {
     for (const auto& [sprite, texture] : textures_) {
         if (!texture.placeholder) {
-            glDeleteTextures(1, &texture.id);
+            device_.DeleteTexture(texture.id);
         }
     }
-    glDeleteTextures(1, &placeholder_.id);
-    glDeleteTextures(1, &white_.id);
+    device_.DeleteTexture(placeholder_.id);
+    device_.DeleteTexture(white_.id);
 }
 
 uint32_t TextureStore::PlaceholderTint(const std::string& name) {
@@ -107,7 +93,8 @@ TextureInfo TextureStore::Load(const Sprite& sprite) {
         return placeholder_;
     }
     TextureInfo texture;
-    texture.id = Upload(picture.rgba.data(), picture.width, picture.height, true);
+    texture.id = device_.CreateTexture(picture.width, picture.height, PixelFormat::Rgba8,
+                                       TextureFilter::Linear, picture.rgba.data());
     texture.width = picture.width;
     texture.height = picture.height;
     texture.pivot = image->second.pivot;

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/gpu_device.h"
 #include "platform/vector.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ struct SpriteImage {
 
 // A texture on the device, with what a draw needs to size and place it.
 struct TextureInfo {
-    uint32_t id = 0;
+    TextureId id;
     int32_t width = 0;
     int32_t height = 0;
     Vector2 pivot{0.5f, 0.5f};
@@ -39,25 +40,23 @@ struct TextureInfo {
 // name, so that it is plainly not art; the problem is logged once per sprite.
 class TextureStore {
 public:
-    TextureStore(Log& log, std::unordered_map<std::string, SpriteImage> images);
+    TextureStore(GpuDevice& device, Log& log, std::unordered_map<std::string, SpriteImage> images);
     ~TextureStore();
     TextureStore(const TextureStore&) = delete;
     TextureStore& operator=(const TextureStore&) = delete;
 
     const TextureInfo& Of(const Sprite& sprite);
     // One opaque white pixel: plain rectangles and overlay draws.
-    uint32_t White() const { return white_.id; }
+    TextureId White() const { return white_.id; }
     uint32_t LoadedCount() const { return loaded_; }
 
     // The placeholder's tint for a sprite name: a light colour of its own, so placeholders tell apart.
     static uint32_t PlaceholderTint(const std::string& name);
 
-    // A texture from RGBA pixels, rows from the top.
-    static uint32_t Upload(const uint8_t* rgba, int32_t width, int32_t height, bool smooth);
-
 private:
     TextureInfo Load(const Sprite& sprite);
 
+    GpuDevice& device_;
     Log& log_;
     std::unordered_map<std::string, SpriteImage> images_;
     std::unordered_map<const Sprite*, TextureInfo> textures_;

@@ -1,6 +1,4 @@
-#include "platform/render/sprite_program.h"
-
-#include "platform/render/gl_api.h"
+#include "platform/render/gl/gl_sprite_program.h"
 
 namespace platform {
 
@@ -66,7 +64,7 @@ GLuint Compile(GLenum type, const std::string& source, std::string& error) {
 
 }  // namespace
 
-bool SpriteProgram::Build(bool advancedBlending, std::string& error) {
+GLuint BuildSpriteProgram(bool advancedBlending, std::string& error) {
     const std::string vertexSource = std::string(kVersion) + kVertexBody;
     std::string fragmentSource = kVersion;
     if (advancedBlending) {
@@ -78,39 +76,24 @@ bool SpriteProgram::Build(bool advancedBlending, std::string& error) {
     const GLuint fragment = vertex != 0 ? Compile(GL_FRAGMENT_SHADER, fragmentSource, error) : 0;
     if (fragment == 0) {
         glDeleteShader(vertex);
-        return false;
+        return 0;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok == 0) {
         char log[1024] = {};
-        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
         error = std::string("the sprite shader does not link: ") + log;
-        return false;
+        glDeleteProgram(program);
+        return 0;
     }
-    transform_ = glGetUniformLocation(program_, "u_transform");
-    output_ = glGetUniformLocation(program_, "u_output");
-    texture_ = glGetUniformLocation(program_, "u_texture");
-    return true;
-}
-
-SpriteProgram::~SpriteProgram() {
-    if (program_ != 0) {
-        glDeleteProgram(program_);
-    }
-}
-
-void SpriteProgram::Use(float scaleX, float scaleY, float offsetX, float offsetY, ColorOutput output) {
-    glUseProgram(program_);
-    glUniform4f(transform_, scaleX, scaleY, offsetX, offsetY);
-    glUniform1i(output_, static_cast<GLint>(output));
-    glUniform1i(texture_, 0);
+    return program;
 }
 
 }  // namespace platform
