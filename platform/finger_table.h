@@ -28,7 +28,7 @@ public:
     void AddFingerMove(int64_t deviceFinger, Vector2 position);
     void AddFingerUp(int64_t deviceFinger, Vector2 position);
     // The platform took the finger away (a call came in, the system claimed the gesture): it reads
-    // Canceled, not Ended, so that nothing treats it as a finished tap.
+    // Canceled, not Ended.
     void AddFingerCancel(int64_t deviceFinger, Vector2 position);
     // Cancels every finger down, where they are: the device will not hear them lift.
     void CancelAll();
