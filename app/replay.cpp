@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
@@ -221,26 +222,17 @@ private:
             return false;
         }
         touch.position = *at;
-        static const std::pair<const char*, platform::TouchPhase> kPhases[] = {
-            {"Began", platform::TouchPhase::Began},
-            {"Moved", platform::TouchPhase::Moved},
-            {"Stationary", platform::TouchPhase::Stationary},
-            {"Ended", platform::TouchPhase::Ended},
-            {"Canceled", platform::TouchPhase::Canceled}};
         auto phase = json.find("phase");
-        const std::string name = phase != json.end() && phase->is_string() ? phase->get<std::string>() : "";
-        bool known = false;
-        for (const auto& [phaseName, value] : kPhases) {
-            if (name == phaseName) {
-                touch.phase = value;
-                known = true;
-            }
-        }
-        if (!known) {
+        const std::optional<platform::TouchPhase> named =
+            phase != json.end() && phase->is_string()
+                ? platform::TouchPhaseFromName(phase->get<std::string>())
+                : std::nullopt;
+        if (!named) {
             report_.Add(phase == json.end() ? pointer : PointerChild(pointer, "phase"),
                         "a touch needs a \"phase\": Began, Moved, Stationary, Ended or Canceled");
             return false;
         }
+        touch.phase = *named;
         touch.fingerId = 0;
         if (auto finger = json.find("finger"); finger != json.end()) {
             if (!finger->is_number_unsigned() || finger->get<uint64_t>() > 9) {

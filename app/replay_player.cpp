@@ -21,22 +21,6 @@ std::string Position(platform::Vector2 position) {
     return platform::FormatText("({0}, {1})", position.x, position.y);
 }
 
-std::string_view PhaseName(platform::TouchPhase phase) {
-    switch (phase) {
-        case platform::TouchPhase::Began:
-            return "Began";
-        case platform::TouchPhase::Moved:
-            return "Moved";
-        case platform::TouchPhase::Stationary:
-            return "Stationary";
-        case platform::TouchPhase::Ended:
-            return "Ended";
-        case platform::TouchPhase::Canceled:
-            return "Canceled";
-    }
-    return "";
-}
-
 // Hands one replay entry to the device (or, for a click, to the button), and says so in the transcript.
 void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, platform::Runtime& runtime,
                 Transcript& transcript) {
@@ -79,7 +63,7 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
         case ReplayInput::Kind::Touch:
             // The device hears of every finger of the frame at once, after the frame's entries.
             transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
-                                                 PhaseName(input.touch.phase),
+                                                 platform::TouchPhaseName(input.touch.phase),
                                                  Position(input.touch.position)));
             return;
         case ReplayInput::Kind::Click: {

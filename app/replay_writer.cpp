@@ -38,22 +38,6 @@ std::string Position(platform::Vector2 position) {
     return "[" + Number(position.x) + ", " + Number(position.y) + "]";
 }
 
-std::string_view PhaseName(platform::TouchPhase phase) {
-    switch (phase) {
-        case platform::TouchPhase::Began:
-            return "Began";
-        case platform::TouchPhase::Moved:
-            return "Moved";
-        case platform::TouchPhase::Stationary:
-            return "Stationary";
-        case platform::TouchPhase::Ended:
-            return "Ended";
-        case platform::TouchPhase::Canceled:
-            return "Canceled";
-    }
-    return "Canceled";
-}
-
 std::string Action(const ReplayInput& input) {
     const std::string button = input.button != 0 ? ", \"pointerButton\": 1" : "";
     const std::string key = JsonText(platform::KeyCodeName(input.key));
@@ -74,7 +58,7 @@ std::string Action(const ReplayInput& input) {
             return "\"keyUp\": " + key;
         case ReplayInput::Kind::Touch:
             return "\"touch\": {\"position\": " + Position(input.touch.position) + ", \"phase\": \"" +
-                   std::string(PhaseName(input.touch.phase)) +
+                   std::string(platform::TouchPhaseName(input.touch.phase)) +
                    "\", \"finger\": " + std::to_string(input.touch.fingerId) + "}";
         case ReplayInput::Kind::Click:
             return "\"click\": " + JsonText(input.name);

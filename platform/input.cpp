@@ -17,6 +17,11 @@ constexpr std::array<std::string_view, kKeyCodeCount> kKeyNames = {
     "Alpha4",  "Alpha5",    "Alpha6", "Alpha7", "Alpha8",    "Alpha9", "Mouse0",    "Mouse1",
 };
 
+// In enum order, as the key names are.
+constexpr std::array<std::string_view, 5> kTouchPhaseNames = {"Began", "Moved", "Stationary", "Ended",
+                                                              "Canceled"};
+static_assert(static_cast<size_t>(TouchPhase::Canceled) + 1 == kTouchPhaseNames.size());
+
 enum class NamedButton { Unknown, Submit, Cancel };
 enum class NamedAxis { Unknown, Horizontal, Vertical, MouseX, MouseY };
 
@@ -88,6 +93,19 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
 
 std::string_view KeyCodeName(KeyCode key) {
     return IsValidKey(key) ? kKeyNames[KeyIndex(key)] : "";
+}
+
+std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
+    const auto found = std::find(kTouchPhaseNames.begin(), kTouchPhaseNames.end(), name);
+    if (found == kTouchPhaseNames.end()) {
+        return std::nullopt;
+    }
+    return static_cast<TouchPhase>(found - kTouchPhaseNames.begin());
+}
+
+std::string_view TouchPhaseName(TouchPhase phase) {
+    const auto index = static_cast<size_t>(phase);
+    return index < kTouchPhaseNames.size() ? kTouchPhaseNames[index] : "";
 }
 
 bool InputState::PointerButtonDown(int button) const {

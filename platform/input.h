@@ -80,6 +80,11 @@ struct Touch {
     Vector2 position;  // screen pixels, origin bottom-left
 };
 
+// Names as replays and transcripts write them: "Began", "Moved", "Stationary", "Ended", "Canceled".
+// Exact and case-sensitive; an unknown name gives nullopt, a value outside the enum an empty name.
+std::optional<TouchPhase> TouchPhaseFromName(std::string_view name);
+std::string_view TouchPhaseName(TouchPhase phase);
+
 // The input of one frame. A device (headless in tests, a window later) writes it once per frame,
 // BeginFrame first, before any script runs; scripts only read it. Nothing here allocates.
 class InputState {

@@ -121,6 +121,24 @@ TEST_F(SdlInputTest, TwoFingersKeepTheirIdsAndTheMouseAndKeysArriveToo) {
     EXPECT_TRUE(state.ButtonDown("Submit"));
 }
 
+TEST_F(SdlInputTest, LosingTheFocusCancelsTheFingersDown) {
+    Push(SDL_FINGERDOWN, 150.0f, 50.0f);
+    Frame();
+    ASSERT_EQ(state.TouchCount(), 1);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    focus.window.windowID = SDL_GetWindowID(window->Handle());
+    SDL_PushEvent(&focus);
+    Frame();
+    ASSERT_EQ(state.TouchCount(), 1);
+    EXPECT_EQ(state.GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_TRUE(state.PointerButtonUp(0));
+    Push(SDL_FINGERUP, 150.0f, 50.0f);  // the lift SDL may still send is of a finger gone
+    Frame();
+    EXPECT_EQ(state.TouchCount(), 0);
+}
+
 TEST_F(SdlInputTest, ClosingTheWindowIsSeenByTheWindow) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;

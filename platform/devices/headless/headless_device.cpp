@@ -1,7 +1,5 @@
 #include "platform/devices/headless/headless_device.h"
 
-#include <algorithm>
-
 namespace platform {
 
 HeadlessDevice::HeadlessDevice(float frameSeconds, Vector2 screenSize)
@@ -42,23 +40,27 @@ void HeadlessDevice::SetTouches(std::vector<Touch> touches) {
     queued_.push_back({.kind = Action::Kind::SetTouches, .touches = std::move(touches)});
 }
 
+void HeadlessDevice::AddFingerDown(int64_t deviceFinger, Vector2 position) {
+    queued_.push_back({.kind = Action::Kind::FingerDown, .position = position, .finger = deviceFinger});
+}
+
+void HeadlessDevice::AddFingerMove(int64_t deviceFinger, Vector2 position) {
+    queued_.push_back({.kind = Action::Kind::FingerMove, .position = position, .finger = deviceFinger});
+}
+
+void HeadlessDevice::AddFingerUp(int64_t deviceFinger, Vector2 position) {
+    queued_.push_back({.kind = Action::Kind::FingerUp, .position = position, .finger = deviceFinger});
+}
+
+void HeadlessDevice::AddFingerCancel(int64_t deviceFinger, Vector2 position) {
+    queued_.push_back({.kind = Action::Kind::FingerCancel, .position = position, .finger = deviceFinger});
+}
+
 void HeadlessDevice::SetAxis(std::string axisName, float raw) {
     queued_.push_back({.kind = Action::Kind::SetAxis, .axisName = std::move(axisName), .axisValue = raw});
 }
 
 void HeadlessDevice::PollInput(InputState& input) {
-    const bool touchesSet = std::any_of(queued_.begin(), queued_.end(), [](const Action& action) {
-        return action.kind == Action::Kind::SetTouches;
-    });
-    if (!touchesSet && !fingers_.empty()) {
-        std::erase_if(fingers_, [](const Touch& touch) {
-            return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
-        });
-        for (Touch& touch : fingers_) {
-            touch.phase = TouchPhase::Stationary;
-        }
-        input.SetTouches(fingers_);
-    }
     for (const Action& action : queued_) {
         switch (action.kind) {
             case Action::Kind::MovePointer:
@@ -77,8 +79,19 @@ void HeadlessDevice::PollInput(InputState& input) {
                 input.ReleaseKey(action.key);
                 break;
             case Action::Kind::SetTouches:
-                input.SetTouches(action.touches);
-                fingers_ = action.touches;
+                fingers_.Place(action.touches, input);
+                break;
+            case Action::Kind::FingerDown:
+                fingers_.AddFingerDown(action.finger, action.position);
+                break;
+            case Action::Kind::FingerMove:
+                fingers_.AddFingerMove(action.finger, action.position);
+                break;
+            case Action::Kind::FingerUp:
+                fingers_.AddFingerUp(action.finger, action.position);
+                break;
+            case Action::Kind::FingerCancel:
+                fingers_.AddFingerCancel(action.finger, action.position);
                 break;
             case Action::Kind::SetAxis:
                 input.SetAxisTarget(action.axisName, action.axisValue);
@@ -86,6 +99,7 @@ void HeadlessDevice::PollInput(InputState& input) {
         }
     }
     queued_.clear();
+    fingers_.FinishFrame(input);
 }
 
 VoiceId HeadlessDevice::Play(const SoundClip& clip, const VoiceSettings& settings) {

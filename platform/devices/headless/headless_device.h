@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/assets.h"
 #include "platform/devices.h"
+#include "platform/finger_table.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -36,10 +38,16 @@ public:
     void ReleaseKey(KeyCode key);
     // Down and up within the next frame.
     void TapKey(KeyCode key);
-    // The fingers on the screen for the next frame. As a touch screen does, the device goes on reporting
-    // them in the frames after, until new touches are set: one that began or moved rests (Stationary),
-    // one that ended or was canceled is gone.
+    // The fingers on the screen for the next frame, exactly as given (a recording's touches). As a touch
+    // screen does, the device goes on reporting them in the frames after, until new touches are set: one
+    // that began or moved rests (Stationary), one that ended or was canceled is gone.
     void SetTouches(std::vector<Touch> touches);
+    // A finger's events as a touch screen sends them, in the device's own finger names, numbered and
+    // carried from frame to frame as every real device's are (see FingerTable).
+    void AddFingerDown(int64_t deviceFinger, Vector2 position);
+    void AddFingerMove(int64_t deviceFinger, Vector2 position);
+    void AddFingerUp(int64_t deviceFinger, Vector2 position);
+    void AddFingerCancel(int64_t deviceFinger, Vector2 position);
     void SetAxis(std::string axisName, float raw);
 
     // What the game asked for.
@@ -88,11 +96,16 @@ private:
             PressKey,
             ReleaseKey,
             SetTouches,
+            FingerDown,
+            FingerMove,
+            FingerUp,
+            FingerCancel,
             SetAxis
         };
         Kind kind;
         Vector2 position{};
         int button = 0;
+        int64_t finger = 0;
         KeyCode key = KeyCode::None;
         std::vector<Touch> touches{};
         std::string axisName{};
@@ -102,7 +115,7 @@ private:
     float frameSeconds_;
     Vector2 screenSize_;
     std::vector<Action> queued_;
-    std::vector<Touch> fingers_;  // the touches last reported, carried into frames that set none
+    FingerTable fingers_;
     std::vector<PlayedSound> playedSounds_;
     std::vector<StoppedVoice> stoppedVoices_;
     std::vector<VoiceVolume> volumeChanges_;

@@ -43,61 +43,12 @@ Vector2 SdlInput::ToScreen(Vector2 windowPoint) const {
     return window_.PointLetterbox().WindowToScreen(windowPoint, window_.ScreenSize());
 }
 
-SdlInput::Finger* SdlInput::FindFinger(SDL_FingerID id) {
-    for (Finger& finger : fingers_) {
-        if (finger.used && finger.sdlId == id) {
-            return &finger;
-        }
-    }
-    return nullptr;
-}
-
-SdlInput::Finger* SdlInput::NewFinger(SDL_FingerID id) {
-    // Fingers are numbered as phones number them: the lowest number no finger on the screen has.
-    for (size_t number = 0; number < fingers_.size(); ++number) {
-        Finger& finger = fingers_[number];
-        if (!finger.used) {
-            finger =
-                Finger{id, true, false, false, Touch{static_cast<int32_t>(number), TouchPhase::Began, {}}};
-            return &finger;
-        }
-    }
-    return nullptr;  // more fingers than a frame reports: this one is dropped
-}
-
 void SdlInput::PollInput(InputState& input) {
-    // Fingers carried from the previous frame: one that was reported began or moved rests now, and one
-    // that was reported ended is gone.
-    for (Finger& finger : fingers_) {
-        if (!finger.used) {
-            continue;
-        }
-        if (finger.endPending && !finger.endedNow) {
-            finger.used = false;
-            continue;
-        }
-        if (finger.endedNow) {
-            finger.endedNow = false;  // reported began last frame; reports its end now
-            continue;
-        }
-        finger.touch.phase = TouchPhase::Stationary;
-    }
-    bool touched = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        touched = touched || event.type == SDL_FINGERDOWN || event.type == SDL_FINGERUP ||
-                  event.type == SDL_FINGERMOTION;
         HandleEvent(event, input);
     }
-    bool anyFinger = false;
-    for (const Finger& finger : fingers_) {
-        anyFinger = anyFinger || finger.used;
-    }
-    // Touches replace the previous frame's only when there are fingers to report, or some were reported
-    // last frame and are gone now: a mouse alone must not have its pointer reset by an empty touch list.
-    if (touched || anyFinger || reportedCount_ > 0) {
-        ReportTouches(input);
-    }
+    fingers_.FinishFrame(input);
 }
 
 void SdlInput::HandleEvent(const SDL_Event& event, InputState& input) {
@@ -147,53 +98,27 @@ void SdlInput::HandleEvent(const SDL_Event& event, InputState& input) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const Vector2 position = ToScreen({event.tfinger.x * pointSize.x, event.tfinger.y * pointSize.y});
-            Finger* finger = FindFinger(event.tfinger.fingerId);
+            const SDL_FingerID finger = event.tfinger.fingerId;
             if (event.type == SDL_FINGERDOWN) {
-                if (finger == nullptr) {
-                    finger = NewFinger(event.tfinger.fingerId);
-                }
-                if (finger != nullptr) {
-                    finger->touch.position = position;
-                }
-                return;
-            }
-            if (finger == nullptr) {
-                return;  // a finger that was dropped, or went down before the window saw it
-            }
-            finger->touch.position = position;
-            if (event.type == SDL_FINGERMOTION) {
-                if (finger->touch.phase != TouchPhase::Began) {
-                    finger->touch.phase = TouchPhase::Moved;
-                }
-                return;
-            }
-            finger->endPending = true;
-            if (finger->touch.phase == TouchPhase::Began) {
-                finger->endedNow = true;  // a tap shorter than a frame: it begins now and ends next frame
+                fingers_.AddFingerDown(finger, position);
+            } else if (event.type == SDL_FINGERMOTION) {
+                fingers_.AddFingerMove(finger, position);
             } else {
-                finger->touch.phase = TouchPhase::Ended;
+                fingers_.AddFingerUp(finger, position);
             }
             return;
         }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                fingers_.CancelAll();
+            }
+            window_.HandleEvent(event);
+            return;
         default:
             window_.HandleEvent(event);
             return;
     }
-}
-
-void SdlInput::ReportTouches(InputState& input) {
-    size_t count = 0;
-    for (Finger& finger : fingers_) {
-        if (!finger.used) {
-            continue;
-        }
-        if (finger.endPending && !finger.endedNow) {
-            finger.touch.phase = TouchPhase::Ended;
-        }
-        report_[count++] = finger.touch;
-    }
-    reportedCount_ = count;
-    input.SetTouches(std::span<const Touch>(report_.data(), count));
 }
 
 }  // namespace platform

@@ -2,11 +2,10 @@
 
 #include <SDL_events.h>
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
 #include "platform/devices.h"
+#include "platform/finger_table.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -15,7 +14,9 @@ class SdlWindow;
 
 // Mouse, touch and keys from SDL's event queue into the frame's InputState, in game-screen pixels through
 // the window's letterbox. Fingers and the mouse are two streams (the window tells SDL not to turn one
-// into the other), so a finger never also presses the mouse. Window events go to the window.
+// into the other), so a finger never also presses the mouse. SDL has no cancel for a finger: a window that
+// loses the focus or is minimised cancels the fingers down, as it will not hear them lift. Window events go
+// to the window.
 class SdlInput final : public InputDevice {
 public:
     explicit SdlInput(SdlWindow& window) : window_(window) {}
@@ -28,23 +29,10 @@ public:
     static std::optional<KeyCode> KeyOf(SDL_Keycode key);
 
 private:
-    struct Finger {
-        SDL_FingerID sdlId = 0;
-        bool used = false;
-        bool endPending = false;  // ended or canceled: reported so once, then freed
-        bool endedNow = false;    // began and ended within one frame: ends in the next one
-        Touch touch;
-    };
-
     Vector2 ToScreen(Vector2 windowPoint) const;
-    Finger* FindFinger(SDL_FingerID id);
-    Finger* NewFinger(SDL_FingerID id);
-    void ReportTouches(InputState& input);
 
     SdlWindow& window_;
-    std::array<Finger, InputState::kMaxTouches> fingers_{};
-    std::array<Touch, InputState::kMaxTouches> report_{};
-    size_t reportedCount_ = 0;
+    FingerTable fingers_;
 };
 
 }  // namespace platform

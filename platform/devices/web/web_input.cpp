@@ -51,7 +51,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* user) {
     auto& input = *static_cast<WebInput*>(user);
     const WebInput::Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? WebInput::Kind::FingerDown
                                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? WebInput::Kind::FingerMove
-                                                                     : WebInput::Kind::FingerUp;
+                                : type == EMSCRIPTEN_EVENT_TOUCHEND  ? WebInput::Kind::FingerUp
+                                                                     : WebInput::Kind::FingerCancel;
     for (int i = 0; i < event->numTouches; ++i) {
         const EmscriptenTouchPoint& point = event->touches[i];
         if (point.isChanged == 0) {
@@ -115,60 +116,12 @@ Vector2 WebInput::ToScreen(Vector2 css) const {
     return canvas_.CssLetterbox().WindowToScreen(css, canvas_.ScreenSize());
 }
 
-WebInput::Finger* WebInput::FindFinger(int32_t id) {
-    for (Finger& finger : fingers_) {
-        if (finger.used && finger.browserId == id) {
-            return &finger;
-        }
-    }
-    return nullptr;
-}
-
-WebInput::Finger* WebInput::NewFinger(int32_t id) {
-    // Fingers are numbered as phones number them: the lowest number no finger on the screen has.
-    for (size_t number = 0; number < fingers_.size(); ++number) {
-        Finger& finger = fingers_[number];
-        if (!finger.used) {
-            finger =
-                Finger{id, true, false, false, Touch{static_cast<int32_t>(number), TouchPhase::Began, {}}};
-            return &finger;
-        }
-    }
-    return nullptr;
-}
-
 void WebInput::PollInput(InputState& input) {
-    // Fingers carried from the previous frame: began or moved rests now, a reported end is gone.
-    for (Finger& finger : fingers_) {
-        if (!finger.used) {
-            continue;
-        }
-        if (finger.endPending && !finger.endedNow) {
-            finger.used = false;
-            continue;
-        }
-        if (finger.endedNow) {
-            finger.endedNow = false;
-            continue;
-        }
-        finger.touch.phase = TouchPhase::Stationary;
-    }
-    bool touched = false;
     for (size_t i = 0; i < queued_; ++i) {
-        const Event& event = queue_[i];
-        touched = touched || event.kind == Kind::FingerDown || event.kind == Kind::FingerMove ||
-                  event.kind == Kind::FingerUp;
-        Handle(event, input);
+        Handle(queue_[i], input);
     }
     queued_ = 0;
-    bool anyFinger = false;
-    for (const Finger& finger : fingers_) {
-        anyFinger = anyFinger || finger.used;
-    }
-    // A mouse alone must not have its pointer reset by an empty touch list.
-    if (touched || anyFinger || reportedCount_ > 0) {
-        ReportTouches(input);
-    }
+    fingers_.FinishFrame(input);
 }
 
 void WebInput::Handle(const Event& event, InputState& input) {
@@ -192,53 +145,18 @@ void WebInput::Handle(const Event& event, InputState& input) {
             input.ReleaseKey(static_cast<KeyCode>(event.id));
             return;
         case Kind::FingerDown:
-        case Kind::FingerMove:
-        case Kind::FingerUp: {
-            const Vector2 position = ToScreen(event.css);
-            Finger* finger = FindFinger(event.id);
-            if (event.kind == Kind::FingerDown) {
-                if (finger == nullptr) {
-                    finger = NewFinger(event.id);
-                }
-                if (finger != nullptr) {
-                    finger->touch.position = position;
-                }
-                return;
-            }
-            if (finger == nullptr) {
-                return;
-            }
-            finger->touch.position = position;
-            if (event.kind == Kind::FingerMove) {
-                if (finger->touch.phase != TouchPhase::Began) {
-                    finger->touch.phase = TouchPhase::Moved;
-                }
-                return;
-            }
-            finger->endPending = true;
-            if (finger->touch.phase == TouchPhase::Began) {
-                finger->endedNow = true;  // a tap shorter than a frame: begins now, ends next frame
-            } else {
-                finger->touch.phase = TouchPhase::Ended;
-            }
+            fingers_.AddFingerDown(event.id, ToScreen(event.css));
             return;
-        }
+        case Kind::FingerMove:
+            fingers_.AddFingerMove(event.id, ToScreen(event.css));
+            return;
+        case Kind::FingerUp:
+            fingers_.AddFingerUp(event.id, ToScreen(event.css));
+            return;
+        case Kind::FingerCancel:
+            fingers_.AddFingerCancel(event.id, ToScreen(event.css));
+            return;
     }
-}
-
-void WebInput::ReportTouches(InputState& input) {
-    size_t count = 0;
-    for (Finger& finger : fingers_) {
-        if (!finger.used) {
-            continue;
-        }
-        if (finger.endPending && !finger.endedNow) {
-            finger.touch.phase = TouchPhase::Ended;
-        }
-        report_[count++] = finger.touch;
-    }
-    reportedCount_ = count;
-    input.SetTouches(std::span<const Touch>(report_.data(), count));
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/finger_table.h"
 #include "platform/input.h"
 
 namespace platform {
@@ -14,7 +15,8 @@ class WebCanvas;
 // Touches, mouse and keys from the page into the frame's InputState, in game-screen pixels through the
 // canvas's letterbox. The browser calls back between frames; each event waits in a fixed queue until the
 // frame's PollInput, so the game sees input only at its own frame step. Every handled touch and mouse event
-// is kept from the page (no scrolling, zooming or text selection under a child's fingers).
+// is kept from the page (no scrolling, zooming or text selection under a child's fingers). A touch the
+// browser cancels (the system took the gesture) reads Canceled.
 class WebInput final : public InputDevice {
 public:
     explicit WebInput(WebCanvas& canvas) : canvas_(canvas) {}
@@ -27,6 +29,7 @@ public:
         FingerDown,
         FingerMove,
         FingerUp,
+        FingerCancel,
         MouseMove,
         MouseDown,
         MouseUp,
@@ -44,26 +47,13 @@ public:
 private:
     static constexpr size_t kQueueRoom = 256;
 
-    struct Finger {
-        int32_t browserId = 0;
-        bool used = false;
-        bool endPending = false;
-        bool endedNow = false;
-        Touch touch;
-    };
-
     void Handle(const Event& event, InputState& input);
     Vector2 ToScreen(Vector2 css) const;
-    Finger* FindFinger(int32_t id);
-    Finger* NewFinger(int32_t id);
-    void ReportTouches(InputState& input);
 
     WebCanvas& canvas_;
     std::array<Event, kQueueRoom> queue_{};
     size_t queued_ = 0;
-    std::array<Finger, InputState::kMaxTouches> fingers_{};
-    std::array<Touch, InputState::kMaxTouches> report_{};
-    size_t reportedCount_ = 0;
+    FingerTable fingers_;
 };
 
 }  // namespace platform
