@@ -247,6 +247,12 @@ test("on a slow line a level tapped right after the first frame waits behind the
     assert.equal(waiting[0], false, "no loading bar while the level waits");
     assert.match(waiting[1], new RegExp(`^[\\d,]+ of ${Math.round(later.size / 1024).toLocaleString("en")} KB$`));
     assert.equal(waiting[2], false, "the level loaded before its files came");
+    // The start menu, which played before the later files, had every sound its scene names.
+    const menu = readFileSync(resolve(site, "../game", game.scenes[0].file), "utf8");
+    const menuClips = game.assets.soundClips.map((clip) => clip.id).filter((id) => menu.includes(JSON.stringify(id)));
+    const early = await evaluate(browser.client, "Object.keys(Module.pimoAudio.buffers)");
+    assert.ok(menuClips.includes("MenuMusic"), menuClips.join());
+    assert.deepEqual(menuClips.filter((id) => !early.includes(id)), []);
     assert.equal(held.length, 1);
     await Fetch.continueRequest({ requestId: held[0] });
     await waitForLine(browser.client, /scene "MiningMinigame" loaded/, 30);
