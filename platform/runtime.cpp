@@ -130,6 +130,9 @@ bool Runtime::LoadSceneNow(std::string_view name) {
 }
 
 void Runtime::RunSceneLoad() {
+    if (sceneReady_ && scenes_.HasRequest() && !sceneReady_(scenes_.RequestedName())) {
+        return;  // still asked for: the scene in play goes on, and the next load step asks again
+    }
     if (beforeSceneLoad_ && scenes_.HasRequest()) {
         beforeSceneLoad_();
     }

@@ -186,6 +186,7 @@ private:
 
     bool LoadSceneNow(std::string_view name);
     void SetBeforeSceneLoad(std::function<void()> look) { beforeSceneLoad_ = std::move(look); }
+    void SetSceneReady(std::function<bool(std::string_view)> ready) { sceneReady_ = std::move(ready); }
     // The load step, with the host's last look at the scene it replaces.
     void RunSceneLoad();
     void ApplyMasterVolumeSetting();
@@ -213,6 +214,7 @@ private:
     SceneLoader scenes_{log_, graph_, soundManager_};
     ObjectMessages messages_{log_};
     std::function<void()> beforeSceneLoad_;
+    std::function<bool(std::string_view)> sceneReady_;
     std::string masterVolumeSetting_;
     std::vector<std::string> progressSettings_;
     std::vector<std::string> progressScenes_;

@@ -19,6 +19,12 @@ public:
     // its frame's work is done: what it shows then is what the scene would have shown at this frame. The
     // renderer keeps that picture to fade out from (SceneRenderer::KeepForFade). Empty calls nothing.
     void BeforeSceneLoad(std::function<void()> look) { runtime_.SetBeforeSceneLoad(std::move(look)); }
+    // Asked at each load step with a scene asked for: false keeps the request waiting, and the scene in
+    // play goes on, until a later step finds it ready (a browser still fetching the scene's files). A newer
+    // request replaces the waiting one. Empty: every scene is ready.
+    void HoldSceneLoadsUntil(std::function<bool(std::string_view)> ready) {
+        runtime_.SetSceneReady(std::move(ready));
+    }
 
 private:
     Runtime& runtime_;

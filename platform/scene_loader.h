@@ -36,6 +36,10 @@ public:
     bool Request(std::string_view name);
     bool IsLoading() const { return loading_; }
     bool HasRequest() const { return pending_.has_value(); }
+    // The scene asked for; empty with none.
+    std::string_view RequestedName() const {
+        return pending_ ? std::string_view(scenes_[*pending_].info.name) : std::string_view();
+    }
     // Replaces the scene with the one asked for, if any: every object that does not survive scene loads
     // goes at once, the new scene is built, and it joins the game as one.
     void RunLoad(Runtime& runtime);

@@ -3,9 +3,11 @@
 
 It cuts the font to the letters the game can show, makes the home-screen icons from the game's art,
 stamps the build's version into the page and its service worker, and compresses every file beside itself
-(.br and .gz), so a server sends the small copy a browser asks for.
+(.br and .gz), so a server sends the small copy a browser asks for. With a LATER_FOLDER (the files
+pack_game.py left out of the first part), it packs them one after another into pimo-later.data, which the
+page fetches after its first frame, and tells the page where each file lies in it.
 
-Usage: make_site.py SITE GAME_FOLDER
+Usage: make_site.py SITE GAME_FOLDER [LATER_FOLDER]
 """
 
 import gzip
@@ -26,6 +28,8 @@ BACKGROUND = "#1d1a24"  # the page's own background, also the manifest's theme c
 # The files the page loads (their sizes feed its loading bar), and those the service worker also keeps.
 GAME_FILES = ["pimo.js", "pimo.wasm", "pimo.data", "game.woff2"]
 SHELL_FILES = ["index.html", "manifest.webmanifest"] + [f"icon-{size}.png" for size in ICON_SIZES]
+LATER_FILE = "pimo-later.data"
+GAME_MOUNT = "/game"  # where the module's file system holds the game's files
 
 
 def strings_in(value):
@@ -75,10 +79,30 @@ def make_icons(site, game):
                         str(site / f"icon-{size}.png")])
 
 
-def stamp(site, version):
+def pack_later(site, later):
+    """The later files end to end in one file (one request on a line where each costs a round trip);
+    gives each one's path in the module's file system, its offset and its size."""
+    entries = []
+    offset = 0
+    with open(site / LATER_FILE, "wb") as packed:
+        for path in sorted(later.rglob("*")):
+            if path.is_file():
+                data = path.read_bytes()
+                packed.write(data)
+                entries.append([f"{GAME_MOUNT}/{path.relative_to(later).as_posix()}", offset, len(data)])
+                offset += len(data)
+    return entries
+
+
+def stamp(site, version, later_entries):
     """The page learns the build's version and each file's size (for its loading bar); the service
     worker the version and its list of files. A new build is a new worker, which the browser installs."""
     build = {"version": version, "files": {name: (site / name).stat().st_size for name in GAME_FILES}}
+    kept = GAME_FILES + SHELL_FILES
+    if later_entries is not None:
+        build["later"] = {"file": LATER_FILE, "size": (site / LATER_FILE).stat().st_size,
+                          "entries": later_entries}
+        kept = kept + [LATER_FILE]
     page = site / "index.html"
     blank = '<script id="build" type="application/json">{"version": "", "files": {}}</script>'
     text = page.read_text(encoding="utf-8")
@@ -89,7 +113,7 @@ def stamp(site, version):
     worker = site / "service_worker.js"
     text = worker.read_text(encoding="utf-8")
     worker.write_text(text.replace('"BUILD_VERSION"', json.dumps(version))
-                      .replace('"BUILD_FILES"', json.dumps(["./"] + GAME_FILES + SHELL_FILES)),
+                      .replace('"BUILD_FILES"', json.dumps(["./"] + kept)),
                       encoding="utf-8")
 
 
@@ -103,17 +127,18 @@ def compress(site):
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     site = pathlib.Path(sys.argv[1])
     game = pathlib.Path(sys.argv[2])
     letters = cut_font(site, game)
     make_icons(site, game)
+    later_entries = pack_later(site, pathlib.Path(sys.argv[3])) if len(sys.argv) == 4 else None
     digest = hashlib.sha256()
-    for name in sorted(GAME_FILES + SHELL_FILES):
+    for name in sorted(GAME_FILES + SHELL_FILES + ([LATER_FILE] if later_entries is not None else [])):
         digest.update(name.encode() + b"\0" + (site / name).read_bytes())
     version = digest.hexdigest()[:16]
-    stamp(site, version)
+    stamp(site, version, later_entries)
     compress(site)
     print(f"web: the font holds {letters} letters; build {version}")
 

@@ -7,7 +7,10 @@ and the game already ships), and the game's JSON files name the new sound files.
 stay out.
 The desktop build plays the folder itself, unchanged.
 
-Usage: pack_game.py GAME_FOLDER OUT_FOLDER
+With a LATER_FOLDER, the pictures and sounds the first scene does not name go there instead: the page
+needs only the rest for its first frame, and fetches these after it (see app/web/index.html).
+
+Usage: pack_game.py GAME_FOLDER OUT_FOLDER [LATER_FOLDER]
 """
 
 import json
@@ -23,8 +26,42 @@ PNGQUANT_TOO_LOSSY = 99  # pngquant's exit code for a picture it could not keep 
 VORBIS_QUALITY = "4"
 
 
+def strings_in(value):
+    """Every string in a parsed JSON document, keys included."""
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for key, item in value.items():
+            yield key
+            yield from strings_in(item)
+    elif isinstance(value, list):
+        for item in value:
+            yield from strings_in(item)
+
+
+def split_later(out, later):
+    """Moves into `later` every picture and sound of the game's lists that the first scene names nowhere.
+    A scene names its assets by id in its own file (the game file names none outside its lists), so a
+    string of the first scene's file that is an asset's id keeps that asset's file in the first part."""
+    game = json.loads((out / "game.json").read_text(encoding="utf-8"))
+    assets = game.get("assets", {})
+    files = {}  # id -> file
+    for sprite in assets.get("sprites", []):
+        files[sprite["id"]] = sprite["image"]
+    for clip in assets.get("soundClips", []):
+        files[clip["id"]] = clip["file"]
+    first_scene = json.loads((out / game["scenes"][0]["file"]).read_text(encoding="utf-8"))
+    first = {files[name] for name in strings_in(first_scene) if name in files}
+    shutil.rmtree(later, ignore_errors=True)
+    for file in sorted(set(files.values()) - first):
+        source = out / file
+        if source.is_file():
+            (later / file).parent.mkdir(parents=True, exist_ok=True)
+            shutil.move(source, later / file)
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     game = pathlib.Path(sys.argv[1])
     out = pathlib.Path(sys.argv[2])
@@ -58,6 +95,8 @@ def main():
         for old, new in sounds.items():
             text = text.replace(json.dumps(old), json.dumps(new))
         document.write_text(text, encoding="utf-8")
+    if len(sys.argv) == 4:
+        split_later(out, pathlib.Path(sys.argv[3]))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 // Keeps the game's files so that it starts with no network. Each build has its own cache, named by its
 // version. A newly served build is a new worker: it fills its own cache in the background and then takes
-// over at once, which changes nothing for a game already playing (the page holds all its files from its
-// start, all asked for together, and the worker takes over only once no request of that start is
-// pending); the next start is the new build.
+// over at once, which changes nothing for a game already playing (the page registers the worker only once
+// every file of its own build has come, the later ones too, so none of them is asked of the new build's
+// cache); the next start is the new build.
 "use strict";
 const version = "BUILD_VERSION";  // scripts/web writes the build's version and its files here
 const files = "BUILD_FILES";

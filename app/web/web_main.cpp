@@ -5,10 +5,14 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "app/kinds.h"
 #include "app/transcript.h"
@@ -69,6 +73,9 @@ public:
     void SetSideways(bool sideways) { PauseFor(kSideways, sideways); }
     uint64_t FrameCount() const { return frame_; }
     double GameSeconds() const { return runtime_ ? runtime_->GetTime().Elapsed() : 0.0; }
+    // The page has put the files it fetches after the first frame into the file system: their sounds are
+    // decoded now, and a scene load that waited for them goes ahead.
+    void LaterFilesArrived();
     // The browser's back gesture inside a level: the start menu, asked for as the game's home button does.
     void BackToStart() {
         if (runtime_ && game_) {
@@ -78,6 +85,7 @@ public:
 
 private:
     void PauseFor(uint8_t reason, bool paused);
+    bool SceneReady(std::string_view scene);
 
     platform::KindRegistry kinds_;
     std::optional<platform::GamePlan> game_;
@@ -91,6 +99,9 @@ private:
     std::unique_ptr<platform::Runtime> runtime_;
     std::unique_ptr<platform::SceneRenderer> renderer_;
     std::unique_ptr<platform::WebSettingsSharing> sharing_;
+    std::vector<const platform::GameSoundClip*> laterClips_;  // their files still to come
+    bool laterArrived_ = false;
+    bool sound_ = false;  // the browser gives Web Audio  // every file of the game is in the file system
     uint64_t frame_ = 0;
     uint64_t lastFrame_ = 0;                 // ?frames=N: the loop stops after frame N is drawn; 0 runs on
     static constexpr uint8_t kHidden = 1;    // the page is hidden
@@ -122,10 +133,18 @@ bool WebGame::Start(std::string& problem) {
     input_.Listen(kCanvas);
     std::string audioProblem;
     const bool sound = audio_.Open(audioProblem);
+    sound_ = sound;
+    laterArrived_ = EM_ASM_INT({ return Module.pimoLaterFilesIn ? 1 : 0; }) != 0;
     if (sound) {
         for (const platform::GameSoundClip& clip : game_->soundClips) {
-            if (!clip.path.empty()) {
+            if (clip.path.empty()) {
+                continue;
+            }
+            std::error_code error;
+            if (laterArrived_ || std::filesystem::exists(clip.path, error)) {
                 audio_.LoadClip(clip.id, clip.path.generic_string());
+            } else {
+                laterClips_.push_back(&clip);
             }
         }
     }
@@ -178,6 +197,8 @@ bool WebGame::Start(std::string& problem) {
             renderer_->KeepForFade(*runtime_, canvas_.PixelSize(), canvas_.PixelLetterbox());
         }
     });
+    platform::RuntimeHost(*runtime_).HoldSceneLoadsUntil(
+        [this](std::string_view scene) { return SceneReady(scene); });
     platform::InstallGame(*game_, *runtime_, [this](const platform::GameScene& scene) {
         transcript_.Line(
             platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name), scene.index));
@@ -191,6 +212,25 @@ bool WebGame::Start(std::string& problem) {
                                                                   kSettingsFile);
     }
     return true;
+}
+
+// The first scene's files come with the module; any other scene waits for the rest, behind the page's
+// loading bar, rather than showing a placeholder or playing silent.
+bool WebGame::SceneReady(std::string_view scene) {
+    // Its sounds decoded too, so that a sound played as the scene starts is heard.
+    if ((laterArrived_ && !(sound_ && audio_.Decoding())) || scene == game_->scenes.front().name) {
+        return true;
+    }
+    EM_ASM({ Module.pimoAwaitLaterFiles(); });
+    return false;
+}
+
+void WebGame::LaterFilesArrived() {
+    laterArrived_ = true;
+    for (const platform::GameSoundClip* clip : laterClips_) {
+        audio_.LoadClip(clip->id, clip->path.generic_string());
+    }
+    laterClips_.clear();
 }
 
 void WebGame::Frame() {
@@ -311,6 +351,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PimoStart() {
             tell(true);  // opened in a tab behind others
         }
     });
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PimoLaterFilesArrived() {
+    if (game != nullptr) {
+        game->LaterFilesArrived();
+    }
 }
 
 // Called by the page when the browser goes back from a level's history entry.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime_host.h"
@@ -252,6 +253,51 @@ TEST_F(SceneLoadingTest, TheHostLooksAtTheSceneThatGoesOnceAtEachLoadAndInNoOthe
     ASSERT_TRUE(harness.LoadSceneNow("Menu"));  // between frames
     harness.Frames(5);
     EXPECT_EQ(looks, (std::vector<std::string>{"", "Menu with its button", "Play"}));
+}
+
+// A host still fetching a scene's files holds its load: the scene in play goes on, the host takes no look
+// to fade from, and the load runs at the first load step that finds it ready; a newer request that is
+// ready replaces the held one.
+TEST_F(SceneLoadingTest, AHeldLoadWaitsWhileTheSceneInPlayGoesOnAndANewerRequestReplacesIt) {
+    Runtime& runtime = harness.runtime();
+    bool filesIn = false;
+    std::vector<std::string> asked;
+    int looks = 0;
+    RuntimeHost(runtime).HoldSceneLoadsUntil([&](std::string_view scene) {
+        asked.emplace_back(scene);
+        return scene == "Menu" || filesIn;
+    });
+    RuntimeHost(runtime).BeforeSceneLoad([&] { ++looks; });
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));
+    Ticker* ticker = runtime.FindObject("MenuButton")->GetComponent<Ticker>();
+    ticker->StartRoutine(ticker->Forever());
+    harness.Frames(1);
+
+    const int ticks = ticker->ticks;
+    ASSERT_TRUE(runtime.LoadScene("Play"));
+    harness.Frames(3);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(ticker->ticks, ticks + 3);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Menu", "Play", "Play", "Play"}));
+    filesIn = true;
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Play");
+    EXPECT_NE(runtime.FindObject("Board"), nullptr);
+    EXPECT_EQ(looks, 2);
+
+    filesIn = false;
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));
+    ASSERT_TRUE(runtime.LoadScene("Play"));
+    harness.Frames(2);
+    ASSERT_TRUE(runtime.LoadScene("Menu"));
+    harness.Frames(1);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.PerRun<Visits>().count, 3);
+    filesIn = true;
+    harness.Frames(2);
+    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");  // the held request went with the newer one
+    EXPECT_EQ(runtime.PerRun<Visits>().count, 3);
 }
 
 }  // namespace

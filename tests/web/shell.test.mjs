@@ -10,7 +10,7 @@ import { get } from "node:http";
 import { spawnSync } from "node:child_process";
 import { join, resolve } from "node:path";
 import { serve, launch, open, waitForLine, waitFor, evaluate, tap, tapUntil } from "./browser.mjs";
-import { serveCompressed, firstFrameOnSlowLine } from "./slow_line.mjs";
+import { serveCompressed, firstFrameOnSlowLine, slowLine } from "./slow_line.mjs";
 
 const site = resolve(process.env.PIMO_WEB_SITE || "../../build/web/site");
 // The first level's button on the start menu in a 360 x 640 page (the design at a third of its size).
@@ -214,6 +214,76 @@ test("on a slow line the loading bar counts the bytes as they come; the download
     const numbers = counts.map((found) => [Number(found[1].replace(/,/g, "")), Number(found[2].replace(/,/g, ""))]);
     assert.ok(numbers.every(([come, total], i) => come <= total && (i === 0 || come >= numbers[i - 1][0])), seen.join(" | "));
     assert.ok(numbers.at(-1)[0] > numbers[0][0], seen.join(" | "));
+  } finally {
+    server.close();
+  }
+});
+
+test("on a slow line a level tapped right after the first frame waits behind the loading bar, then plays with all its pictures and sounds", async () => {
+  const server = await serveCompressed(site);
+  const { Network } = browser.client;
+  const game = JSON.parse(readFileSync(resolve(site, "../game/game.json"), "utf8"));
+  const later = JSON.parse(/<script id="build" type="application\/json">(.*?)<\/script>/
+    .exec(readFileSync(join(site, "index.html"), "utf8"))[1]).later;
+  // The later files are held on their way until the level has been tapped, so that the tap surely
+  // comes before them, however fast the machine.
+  const { Fetch } = browser.client;
+  const held = [];
+  const hold = ({ requestId }) => held.push(requestId);
+  browser.client.on("Fetch.requestPaused", hold);
+  try {
+    await Network.enable();
+    await Network.setCacheDisabled({ cacheDisabled: true });
+    await Network.emulateNetworkConditions(slowLine);
+    await Fetch.enable({ patterns: [{ urlPattern: "*" + later.file }] });
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/, 60);
+    await tapUntil(browser.client, level1, /a level waits for the game's later files/);
+    await new Promise((done) => setTimeout(done, 500));
+    const waiting = await evaluate(browser.client, `[document.getElementById("message").hidden,
+      document.getElementById("bytes").textContent, window.pimoLog.some((line) => /scene "MiningMinigame"/.test(line))]`);
+    const { data } = await browser.client.Page.captureScreenshot({ format: "png" });
+    writeFileSync(resolve(site, "../level_waits.png"), Buffer.from(data, "base64"));
+    assert.equal(waiting[0], false, "no loading bar while the level waits");
+    assert.match(waiting[1], new RegExp(`^[\\d,]+ of ${Math.round(later.size / 1024).toLocaleString("en")} KB$`));
+    assert.equal(waiting[2], false, "the level loaded before its files came");
+    // The start menu, which played before the later files, had every sound its scene names.
+    const menu = readFileSync(resolve(site, "../game", game.scenes[0].file), "utf8");
+    const menuClips = game.assets.soundClips.map((clip) => clip.id).filter((id) => menu.includes(JSON.stringify(id)));
+    const early = await evaluate(browser.client, "Object.keys(Module.pimoAudio.buffers)");
+    assert.ok(menuClips.includes("MenuMusic"), menuClips.join());
+    assert.deepEqual(menuClips.filter((id) => !early.includes(id)), []);
+    assert.equal(held.length, 1);
+    await Fetch.continueRequest({ requestId: held[0] });
+    await waitForLine(browser.client, /scene "MiningMinigame" loaded/, 30);
+    assert.equal(await evaluate(browser.client, `document.getElementById("message").hidden`), true);
+    const log = await evaluate(browser.client, "window.pimoLog");
+    assert.deepEqual(log.filter((line) => /placeholder|plays silent|could not/.test(line)), []);
+    // Every clip of the game decoded by the time the level began, the first scene's and the later ones.
+    const decoded = await evaluate(browser.client, "Object.keys(Module.pimoAudio.buffers).sort()");
+    assert.deepEqual(decoded, game.assets.soundClips.map((clip) => clip.id).sort());
+    assert.ok(later.entries.some(([path]) => /\.png$/.test(path)) && later.entries.some(([path]) => /\.ogg$/.test(path)));
+  } finally {
+    browser.client.removeListener("Fetch.requestPaused", hold);
+    await Fetch.disable();
+    await Network.emulateNetworkConditions({ offline: false, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+    await Network.setCacheDisabled({ cacheDisabled: false });
+    await Network.disable();
+    server.close();
+  }
+});
+
+test("later files that never come give plain words and a button, after asking again", async () => {
+  const folder = copyOfSite();
+  unlinkSync(join(folder, "pimo-later.data"));
+  const server = await serve(folder);
+  try {
+    await open(browser.client, server.url);
+    await waitForLine(browser.client, /first frame drawn/);
+    await waitFor(browser.client, messageShown, 20);
+    assert.equal(await evaluate(browser.client, messageShown), "The game's files could not be loaded.Try again");
+    const log = await evaluate(browser.client, "window.pimoLog");
+    assert.equal(log.filter((line) => /later files did not come/.test(line)).length, 3, log.join("\n"));
   } finally {
     server.close();
   }

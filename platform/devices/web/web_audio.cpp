@@ -17,7 +17,7 @@ EM_JS(int, pimo_audio_open, (), {
     if (!Context) {
         return 0;
     }
-    var audio = {buffers : {}, voices : {}, waiting : [], unlocked : false};
+    var audio = {buffers : {}, voices : {}, waiting : [], unlocked : false, decoding : 0};
     try {
         audio.context = new Context();
     } catch (e) {
@@ -109,17 +109,22 @@ EM_JS(void, pimo_audio_load, (const char* name, const char* file), {
         return;
     }
     var copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+    ++audio.decoding;
     audio.context.decodeAudioData(
         copy,
         function(buffer) {
+            --audio.decoding;
             audio.buffers[clip] = buffer;
             audio.flush();
         },
         function() {
+            --audio.decoding;
             console.warn("[Sound] this browser cannot decode " + path + "; the clip " + clip +
                          " plays silent");
         });
 });
+
+EM_JS(int, pimo_audio_decoding, (), { return Module.pimoAudio.decoding; });
 
 EM_JS(void, pimo_audio_play, (int id, const char* name, float volume, float pitch, int loop, float fade), {
     var audio = Module.pimoAudio;
@@ -192,6 +197,10 @@ bool WebAudio::Open(std::string& error) {
 
 void WebAudio::LoadClip(const std::string& name, const std::string& file) {
     pimo_audio_load(name.c_str(), file.c_str());
+}
+
+bool WebAudio::Decoding() const {
+    return pimo_audio_decoding() != 0;
 }
 
 VoiceId WebAudio::Play(const SoundClip& clip, const VoiceSettings& settings) {

@@ -18,6 +18,8 @@ public:
     bool Open(std::string& error);
     // Starts decoding the clip's file; a file the browser cannot decode is told on the page's console.
     void LoadClip(const std::string& name, const std::string& file);
+    // Whether a clip asked for is still being decoded.
+    bool Decoding() const;
 
     VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice, float fadeOutSeconds) override;
