@@ -15,40 +15,6 @@
 
 namespace {
 
-// The reader's tree as the library's, kinds of numbers kept, to be compared with the library's own read.
-nlohmann::json AsLibraryValue(const platform::JsonValue& value) {
-    using platform::JsonType;
-    switch (value.Type()) {
-        case JsonType::Null:
-            return nullptr;
-        case JsonType::Boolean:
-            return value.Boolean();
-        case JsonType::Integer:
-            return value.As<int64_t>();
-        case JsonType::Unsigned:
-            return value.As<uint64_t>();
-        case JsonType::Float:
-            return value.As<double>();
-        case JsonType::Text:
-            return value.String();
-        case JsonType::List: {
-            nlohmann::json list = nlohmann::json::array();
-            for (size_t index = 0; index < value.Size(); ++index) {
-                list.push_back(AsLibraryValue(value[index]));
-            }
-            return list;
-        }
-        case JsonType::Object: {
-            nlohmann::json object = nlohmann::json::object();
-            for (const platform::JsonMember& member : value.Members()) {
-                object[std::string(member.key)] = AsLibraryValue(*member.value);
-            }
-            return object;
-        }
-    }
-    return nullptr;
-}
-
 // What the library says of a text it refuses, against what the reader said of it.
 void RequireSameRefusal(const std::string& text, const platform::JsonReadResult& read) {
     try {
@@ -78,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (read.tree && read.repeated.empty()) {
             // Dumped, so that a whole number never equals a float of the same value.
-            Require(AsLibraryValue(read.tree->Root()).dump() == nlohmann::json::parse(text).dump(),
+            Require(platform::LibraryValue(read.tree->Root()).dump() == nlohmann::json::parse(text).dump(),
                     "the reader and the JSON library read the same values");
         }
     }

@@ -9,9 +9,6 @@
 
 namespace platform {
 
-namespace {
-
-// The library's own value of what the tree read: numbers of the same kind, members in the library's order.
 nlohmann::json LibraryValue(const JsonValue& value) {
     switch (value.Type()) {
         case JsonType::Null:
@@ -43,8 +40,6 @@ nlohmann::json LibraryValue(const JsonValue& value) {
     }
     return nullptr;
 }
-
-}  // namespace
 
 std::optional<std::string> ReadTextFile(const std::filesystem::path& path, const std::string& file,
                                         std::vector<Problem>& problems, const GameFolder* folder) {

@@ -46,6 +46,9 @@ std::optional<JsonTree> ReadJson(std::string_view text, const std::string& file,
 // The same, with the library's values besides, for code that walks those.
 std::optional<JsonDocument> ParseJson(std::string text, std::string file, std::vector<Problem>& problems);
 
+// The library's own value of what the tree read: numbers of the same kind, members in the library's order.
+nlohmann::json LibraryValue(const JsonValue& value);
+
 // Checks made on a plan know only the JSON path of what they find; the text the plan was read from, read
 // again only when one of them (from `first` on) has no place yet, gives each its line and column.
 void PlaceProblems(std::string_view text, std::vector<Problem>& problems, size_t first);
