@@ -68,35 +68,10 @@ std::string NameOf(const platform::GameObject* object) {
     return object != nullptr ? object->Name() : "(none)";
 }
 
-// Runs the editor for `frames` frames: `act` before a frame pushes its events, `look` after it is drawn.
 int RunEditor(const std::filesystem::path& game, const std::string& scene, uint64_t frames,
               std::function<void(uint64_t, Editor&)> act, std::function<void(uint64_t, Editor&)> look,
               std::string* problems = nullptr) {
-    EditOptions options;
-    options.gameFile = game;
-    options.scene = scene;
-    options.windowWidth = 1280;
-    options.windowHeight = 800;
-    options.frames = frames;
-    Editor* editor = nullptr;
-    options.beforeFrame = [&](uint64_t frame) {
-        if (editor != nullptr) {
-            act(frame, *editor);
-        }
-    };
-    options.afterDraw = [&](uint64_t frame, Editor& drawn) {
-        editor = &drawn;
-        look(frame, drawn);
-        return true;
-    };
-    std::ostringstream out;
-    std::ostringstream told;
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const int result = EditGame(options, out, told);
-    if (problems != nullptr) {
-        *problems = told.str();
-    }
-    return result;
+    return testing::DriveEditor(game, scene, frames, std::move(act), std::move(look), problems);
 }
 
 // Two overlapping colliders (the one listed first is drawn above), a label over them that a tap passes
