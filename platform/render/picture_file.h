@@ -27,7 +27,8 @@ struct PictureSize {
 };
 
 // The size a PNG's header gives (its signature, then the IHDR chunk); false with the reason when the bytes
-// do not start as a PNG does. Only PNG pictures are read: their size can be known before decoding.
+// do not start as a PNG does, or a chunk claims more than the file holds. Only PNG pictures are read:
+// their size can be known before decoding.
 bool ReadPngSize(const uint8_t* bytes, size_t size, PictureSize& picture, std::string& error);
 
 // Empty when a picture of this size may be decoded, else why not.

@@ -12,6 +12,7 @@ constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n
 // The signature, the first chunk's length and type, then the width and height.
 constexpr size_t kPngSizeEnd = 24;
 constexpr uint32_t kIhdrLength = 13;
+constexpr size_t kChunkOverhead = 12;  // a chunk's length, type and checksum around its data
 
 uint32_t BigEndian32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | uint32_t{bytes[3]};
@@ -36,6 +37,20 @@ bool ReadPngSize(const uint8_t* bytes, size_t size, PictureSize& picture, std::s
     }
     picture.width = BigEndian32(chunk + 8);
     picture.height = BigEndian32(chunk + 12);
+    // The decoder reads a chunk for as long as it claims to be, short reads and all: a 364-byte file whose
+    // data chunk claims 2 GiB kept it checksumming nothing for minutes. Every chunk up to the end must fit.
+    size_t at = kPngSignature.size();
+    while (at + kChunkOverhead <= size) {
+        const uint64_t length = BigEndian32(bytes + at);
+        if (length > size - at - kChunkOverhead) {
+            error = "its PNG data does not decode: a chunk runs past the end of the file";
+            return false;
+        }
+        if (std::string_view(reinterpret_cast<const char*>(bytes + at + 4), 4) == "IEND") {
+            break;
+        }
+        at += kChunkOverhead + length;
+    }
     return true;
 }
 

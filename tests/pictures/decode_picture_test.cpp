@@ -54,6 +54,9 @@ TEST(DecodePictureTest, BrokenOrOversizedPicturesAreRefusedWithTheirReason) {
         {"over 2^31 wide", PngBytes(0x80000000u, 1, kPngGrey, ""), "2147483648 x 1 pixels"},
         {"truncated", whole.substr(0, whole.size() / 2), "its PNG data does not decode"},
         {"short rows", PngBytes(16, 16, kPngGrey, GreyRows(16, 3)), "its PNG data does not decode"},
+        // Its data chunk claims 2 GiB: the decoder would read on past the end of the bytes for minutes.
+        {"a chunk longer than the file", whole.substr(0, 33) + "\x7f\xff\xff\xf0IDAT" + whole.substr(41),
+         "a chunk runs past the end of the file"},
         {"header cut short", whole.substr(0, 20), "its PNG header is cut short"},
         {"first chunk not IHDR", whole.substr(0, 12) + "IDAT" + whole.substr(16),
          "does not start with the IHDR"},
