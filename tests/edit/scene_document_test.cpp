@@ -130,8 +130,8 @@ TEST(SceneDocumentTest, AnEditThatNamesNothingInTheFileIsRefusedAndChangesNothin
 
 TEST(SceneDocumentTest, AFileThatIsNotJsonDoesNotOpenAndSaysWhere) {
     ScratchFolder folder("scene-document-broken");
-    for (const char* text :
-         {"{\"objects\": [", "{\"objects\": []} x", "{\"a\": tru}", "", "{\"a\": \"\\q\"}"}) {
+    for (const char* text : {"{\"objects\": [", "{\"objects\": []} x", "{\"a\": tru}", "", "{\"a\": \"\\q\"}",
+                             "{\"objects\" []}"}) {
         SCOPED_TRACE(text);
         WriteBytes(folder.Path() / "broken.json", text);
         std::string problem;
