@@ -128,6 +128,24 @@ TEST(SceneDocumentTest, AnEditThatNamesNothingInTheFileIsRefusedAndChangesNothin
     EXPECT_FALSE(document->Edited());
 }
 
+// A designer's texts carry quotes, line breaks and letters past ASCII as JSON escapes: they open, read as
+// the text they stand for, and an edit elsewhere leaves their bytes alone.
+TEST(SceneDocumentTest, EscapedTextsOpenReadAsTheirTextAndStayAsWritten) {
+    ScratchFolder folder("scene-document-escapes");
+    const std::string text =
+        "{\"objects\": [{\"name\": \"Sign\", \"position\": [0, 0, 0], \"components\": [\n"
+        "  {\"kind\": \"TextLabel\", \"settings\": {\"text\": \"Say \\\"hi\\\"\\n caf\\u00e9 "
+        "\\\\o/\"}}]}]}\n";
+    WriteBytes(folder.Path() / "escapes.json", text);
+    std::string problem;
+    std::optional<SceneDocument> document = SceneDocument::Open(folder.Path() / "escapes.json", problem);
+    ASSERT_TRUE(document) << problem;
+    EXPECT_EQ(document->Text().TextAt("/objects/0/components/0/settings/text"),
+              "Say \"hi\"\n caf\u00e9 \\o/");
+    EXPECT_EQ(document->SetTransform({0}, TransformPart::Position, nlohmann::json::array({1, 2, 0})), "");
+    EXPECT_NE(document->Text().Text().find("\"Say \\\"hi\\\"\\n caf\\u00e9 \\\\o/\""), std::string::npos);
+}
+
 TEST(SceneDocumentTest, AFileThatIsNotJsonDoesNotOpenAndSaysWhere) {
     ScratchFolder folder("scene-document-broken");
     for (const char* text : {"{\"objects\": [", "{\"objects\": []} x", "{\"a\": tru}", "", "{\"a\": \"\\q\"}",
