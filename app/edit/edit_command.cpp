@@ -150,7 +150,7 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         for (const platform::GameScene& each : game.game->scenes) {
             scenes.push_back(each.name);
         }
-        editor.Inspector().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
+        editor.SettingsView().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
     }
     if (!options.select.empty()) {
         platform::GameObject* selected = FindInScene(runtime, options.select);

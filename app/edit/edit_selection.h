@@ -24,7 +24,7 @@ public:
     // Counts every change of the selection, so that whoever shows it knows when to look again.
     uint64_t Changes() const { return changes_; }
 
-    // One setting of the selected object that another panel pointed at (a problem's), for the inspector
+    // One setting of the selected object that another panel pointed at (a problem's), for the settings panel
     // to open and mark: the component by its place on the object, and the setting by its declared name.
     // A transform member ("position") names no component. A new selection forgets it.
     struct SettingFocus {

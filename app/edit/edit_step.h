@@ -6,7 +6,7 @@ namespace pimo {
 
 // Gathers the edits a designer makes in one gesture (a drag of a handle or of a number, from press to
 // release) so that they form one step of the scene's history and undo together. Every gesture the
-// inspector and the handles make opens and closes one of these, so the grouping lives in one place.
+// settings panel and the handles make opens and closes one of these, so the grouping lives in one place.
 class EditStep {
 public:
     explicit EditStep(SceneDocument& document) : document_(document) {}

@@ -67,7 +67,7 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
     view_.SetDesignSize(runtime_.ScreenSize());
-    inspector_.SetRename([this](platform::GameObject& object, const std::string& name) {
+    settingsPanel_.SetRename([this](platform::GameObject& object, const std::string& name) {
         if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
             Later([this, address = *address, name] {
                 if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
@@ -483,7 +483,7 @@ void Editor::DrawSelectionPanel() {
         ImGui::TextWrapped(
             "Click an object in the scene or the tree. Tab goes through what lies under the last "
             "click; middle drag pans, the wheel zooms, Home fits the screen.");
-        inspector_.Draw(nullptr);
+        settingsPanel_.Draw(nullptr);
         return;
     }
     if (selection_.Changes() != pathOfSelection_) {
@@ -491,8 +491,8 @@ void Editor::DrawSelectionPanel() {
         selectedPath_ = ObjectPath(*selected);
     }
     ImGui::TextDisabled("%s%s", selectedPath_.c_str(), selected->ActiveInHierarchy() ? "" : "  (inactive)");
-    inspector_.Draw(selected);
-    focusMark_.Draw(selection_, inspector_);
+    settingsPanel_.Draw(selected);
+    focusMark_.Draw(selection_, settingsPanel_);
 }
 
 // Between the side panels, over the foot of the scene view: one line when all is well, a few rows of

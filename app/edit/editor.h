@@ -14,7 +14,6 @@
 #include "app/edit/focus_mark.h"
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/imgui_layer.h"
-#include "app/edit/inspector_panel.h"
 #include "app/edit/play_session.h"
 #include "app/edit/problems_panel.h"
 #include "app/edit/scene_addresses.h"
@@ -23,6 +22,7 @@
 #include "app/edit/scene_outlines.h"
 #include "app/edit/scene_picking.h"
 #include "app/edit/scene_rebuilder.h"
+#include "app/edit/settings_panel.h"
 #include "app/edit/transform_handles.h"
 
 union SDL_Event;
@@ -68,7 +68,7 @@ public:
     // A scene that did not read: shown with its problems, never saved nor played.
     bool ReadOnly() const { return game_.game == nullptr; }
     ProblemsPanel& Problems() { return problems_; }
-    // The mark on the inspector's setting a problem pointed at.
+    // The mark on the settings panel's setting a problem pointed at.
     const FocusMark& Focused() const { return focusMark_; }
 
     // The editing runtime, which a play leaves alone.
@@ -105,7 +105,7 @@ public:
     SceneEdits& Edits() { return edits_; }
     EditView& View() { return view_; }
     const HierarchyPanel& Hierarchy() const { return hierarchy_; }
-    InspectorPanel& Inspector() { return inspector_; }
+    SettingsPanel& SettingsView() { return settingsPanel_; }
     TransformHandles& Handles() { return handles_; }
     const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
@@ -168,7 +168,7 @@ private:
     FocusMark focusMark_;
     PlaySound sound_;
     std::unique_ptr<PlaySession> play_;
-    InspectorPanel inspector_{runtime_, document_, addresses_, edits_};
+    SettingsPanel settingsPanel_{runtime_, document_, addresses_, edits_};
     TransformHandles handles_{runtime_, document_, addresses_, edits_};
     AssetsPanel assets_;
     SceneOutlines outlines_;

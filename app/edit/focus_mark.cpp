@@ -4,13 +4,13 @@
 
 namespace pimo {
 
-void FocusMark::Draw(const EditSelection& selection, const InspectorPanel& inspector) {
+void FocusMark::Draw(const EditSelection& selection, const SettingsPanel& panel) {
     marked_ = false;
     const std::optional<EditSelection::SettingFocus>& focus = selection.Focus();
     if (!focus || !focus->component) {
         return;
     }
-    for (const InspectorPanel::ShownSetting& shown : inspector.Shown()) {
+    for (const SettingsPanel::ShownSetting& shown : panel.Shown()) {
         if (shown.component != *focus->component || shown.field == nullptr ||
             shown.field->name != focus->setting) {
             continue;

@@ -3,15 +3,15 @@
 #include <cstdint>
 
 #include "app/edit/edit_selection.h"
-#include "app/edit/inspector_panel.h"
+#include "app/edit/settings_panel.h"
 
 namespace pimo {
 
-// The setting another panel pointed the selection at (a problem's), marked among those the inspector
+// The setting another panel pointed the selection at (a problem's), marked among those the settings panel
 // drew, in the current panel, and scrolled into sight once for each new focus.
 class FocusMark {
 public:
-    void Draw(const EditSelection& selection, const InspectorPanel& inspector);
+    void Draw(const EditSelection& selection, const SettingsPanel& panel);
 
     // Whether the last drawing marked a setting.
     bool Marked() const { return marked_; }

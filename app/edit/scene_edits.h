@@ -16,7 +16,7 @@ class Runtime;
 
 namespace pimo {
 
-// The edits an inspector or a handle makes: each reaches the running scene and the scene file together,
+// The edits a settings panel or a handle makes: each reaches the running scene and the scene file together,
 // or neither. A value is checked against its declaration first (type, range, members, what it names), so
 // a refused edit changes nothing and says why; an accepted one is written into the component, heard by
 // that script's OnSettingsEdited (the run is in the editing mode), and written into the file as one value.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/edit/editor.h"
-#include "app/edit/inspector_panel.h"
+#include "app/edit/settings_panel.h"
 #include "app/edit/tree_edits.h"
 #include "platform/camera.h"
 #include "platform/component.h"
@@ -61,9 +61,9 @@ int GreenSamples(const platform::FramePixels& pixels, platform::Vector2 centre, 
     return green;
 }
 
-const InspectorPanel::ShownSetting* ShownOf(Editor& editor, std::string_view kind, std::string_view setting) {
+const SettingsPanel::ShownSetting* ShownOf(Editor& editor, std::string_view kind, std::string_view setting) {
     const platform::GameObject* selected = editor.Selection().Selected();
-    for (const InspectorPanel::ShownSetting& shown : editor.Inspector().Shown()) {
+    for (const SettingsPanel::ShownSetting& shown : editor.SettingsView().Shown()) {
         if (selected != nullptr && selected->GetComponentAt(shown.component).Type().TypeName() == kind &&
             shown.field->name == setting) {
             return &shown;
@@ -144,7 +144,7 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
             } else if (frame == 31) {
                 PushKeyEdge(SDL_KEYUP, SDL_SCANCODE_RETURN);
             } else if (frame == 34) {
-                PushMouseMotion({testing::kEditorWidth - 150.0f, 400.0f});  // over the inspector
+                PushMouseMotion({testing::kEditorWidth - 150.0f, 400.0f});  // over the settings panel
             } else if (frame == 35) {
                 // Down to the component just added, the last one: notch after notch of the wheel.
                 for (int notch = 0; notch < 10; ++notch) {
@@ -210,7 +210,7 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
             if (frame == 1) {
                 appleOnWindow = WorldOnWindow(editor, apple->Position());
             } else if (frame == 3) {
-                const InspectorPanel::ShownSetting* shown = ShownOf(editor, "DraggableFood", "dropDistance");
+                const SettingsPanel::ShownSetting* shown = ShownOf(editor, "DraggableFood", "dropDistance");
                 ASSERT_NE(shown, nullptr);
                 distanceField = (shown->min + shown->max) * 0.5f;
             } else if (frame == 33) {
@@ -220,8 +220,7 @@ TEST(DesignerWalkthroughTest, EditTheFeedingSceneSaveOneLinePlayAndComeBackUncha
                 addProblem = TreeEdits(editor).AddComponent(*address, "SpriteBlendingMode");
                 blendAddedIn = frame;
             } else if (frame == 35) {
-                const InspectorPanel::ShownSetting* shown =
-                    ShownOf(editor, "SpriteBlendingMode", "blendMode");
+                const SettingsPanel::ShownSetting* shown = ShownOf(editor, "SpriteBlendingMode", "blendMode");
                 ASSERT_NE(shown, nullptr);
                 blendCombo = (shown->min + shown->max) * 0.5f;
             } else if (blendCombo && !multiplyItem && frame > 38) {

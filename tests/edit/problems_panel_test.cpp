@@ -146,7 +146,8 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
             platform::GameObject* home = runtime.FindObject("Home");
             ASSERT_NE(home, nullptr);
             if (frame == 1) {
-                // As the inspector writes it: a text the declaration accepts, naming a scene the game lacks.
+                // As the settings panel writes it: a text the declaration accepts, naming a scene the game
+                // lacks.
                 ASSERT_EQ(
                     editor.Edits().SetSetting(*home, KindIndex(*home, "BackToMainMenu"), "sceneName", "Hmoe"),
                     "");
@@ -179,7 +180,7 @@ TEST(ProblemsPanelTest, AnEditThatBreaksARuleShowsAProblemThatSelectsItsSettingA
     EXPECT_EQ(seen[6].focus->component, std::optional<size_t>(0));
     EXPECT_EQ(seen[6].focus->setting, "sceneName");
     EXPECT_FALSE(seen[4].marked);
-    EXPECT_TRUE(seen[7].marked);  // the inspector's line for it is marked
+    EXPECT_TRUE(seen[7].marked);  // the settings panel's line for it is marked
 
     ASSERT_EQ(seen[7].where, std::vector<std::string>{"/objects/3/components/1/settings/girlDropZone"});
     EXPECT_NE(seen[7].message.find("Mouth"), std::string::npos) << seen[7].message;

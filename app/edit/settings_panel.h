@@ -27,10 +27,10 @@ namespace pimo {
 // editor its type calls for (see EditValue), its meaning as a tooltip, its range beside its name, and
 // "default" or a reset button. Every edit goes through SceneEdits, so what it refuses (out of range,
 // naming nothing) changes nothing and is shown under the setting; a drag of a number is one step.
-class InspectorPanel {
+class SettingsPanel {
 public:
-    InspectorPanel(platform::Runtime& runtime, SceneDocument& document, const SceneAddresses& addresses,
-                   SceneEdits& edits)
+    SettingsPanel(platform::Runtime& runtime, SceneDocument& document, const SceneAddresses& addresses,
+                  SceneEdits& edits)
         : runtime_(runtime), document_(document), addresses_(addresses), edits_(edits), step_(document) {}
 
     // The game's sprites, sound clips and scenes, which settings that name one choose from.

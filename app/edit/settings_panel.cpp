@@ -1,4 +1,4 @@
-#include "app/edit/inspector_panel.h"
+#include "app/edit/settings_panel.h"
 
 #include <imgui.h>
 
@@ -75,15 +75,15 @@ void Tooltip(const platform::FieldInfo& field, const nlohmann::json& defaultValu
 
 }  // namespace
 
-void InspectorPanel::SetGameNames(std::vector<std::string> sprites, std::vector<std::string> soundClips,
-                                  std::vector<std::string> scenes) {
+void SettingsPanel::SetGameNames(std::vector<std::string> sprites, std::vector<std::string> soundClips,
+                                 std::vector<std::string> scenes) {
     choices_.sprites = std::move(sprites);
     choices_.soundClips = std::move(soundClips);
     choices_.scenes = std::move(scenes);
     shownObject_ = nullptr;
 }
 
-void InspectorPanel::GatherChoices() {
+void SettingsPanel::GatherChoices() {
     choices_.runtime = &runtime_;
     choices_.SceneChanged();
     if (choices_.gatherScene) {
@@ -108,7 +108,7 @@ void InspectorPanel::GatherChoices() {
     };
 }
 
-void InspectorPanel::Refresh(platform::GameObject& selected) {
+void SettingsPanel::Refresh(platform::GameObject& selected) {
     // A scene built again from its file has new objects, wherever they lie.
     if (shownObject_ == &selected && shownEdits_ == edits_.Count() &&
         shownLoads_ == runtime_.SceneLoadCount() && shownText_ == document_.Text().Text()) {
@@ -157,7 +157,7 @@ void InspectorPanel::Refresh(platform::GameObject& selected) {
     }
 }
 
-void InspectorPanel::Draw(platform::GameObject* selected) {
+void SettingsPanel::Draw(platform::GameObject* selected) {
     // A gesture lasts while one of the panel's fields is held.
     if (!ImGui::IsAnyItemActive()) {
         step_.End();
@@ -177,7 +177,7 @@ void InspectorPanel::Draw(platform::GameObject* selected) {
     ImGui::EndDisabled();
 }
 
-void InspectorPanel::DrawObject(platform::GameObject& selected, bool inFile) {
+void SettingsPanel::DrawObject(platform::GameObject& selected, bool inFile) {
     ImGui::PushID("object");
     nameText_.reserve(nameText_.size() + 128);
     nameText_.resize(nameText_.capacity());
@@ -223,7 +223,7 @@ void InspectorPanel::DrawObject(platform::GameObject& selected, bool inFile) {
     }
 }
 
-void InspectorPanel::DrawTransform(platform::GameObject& selected) {
+void SettingsPanel::DrawTransform(platform::GameObject& selected) {
     const std::optional<ObjectAddress> address = addresses_.Of(selected);
     const auto write = [&](TransformPart part, platform::Vector3 value) {
         if (!address) {
@@ -260,7 +260,7 @@ void InspectorPanel::DrawTransform(platform::GameObject& selected) {
     }
 }
 
-void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
+void SettingsPanel::DrawRow(platform::GameObject& selected, Row& row) {
     const platform::FieldInfo& field = *row.field;
     ImGui::PushID(field.name.c_str());
     const nlohmann::json& defaultValue = row.defaultValue;
@@ -311,8 +311,8 @@ void InspectorPanel::DrawRow(platform::GameObject& selected, Row& row) {
     ImGui::PopID();
 }
 
-std::string InspectorPanel::Apply(platform::GameObject& object, size_t componentIndex,
-                                  const platform::FieldInfo& field, const nlohmann::json& value) {
+std::string SettingsPanel::Apply(platform::GameObject& object, size_t componentIndex,
+                                 const platform::FieldInfo& field, const nlohmann::json& value) {
     if (ImGui::GetCurrentContext() != nullptr && ImGui::IsAnyItemActive()) {
         step_.Begin();  // a drag writes many values: they undo as one
     }

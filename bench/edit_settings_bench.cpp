@@ -1,4 +1,4 @@
-// The editor's inspector over the feeding scene's richest object (a dozen components, references to
+// The editor's settings panel over the feeding scene's richest object (a dozen components, references to
 // objects and components, lists), with the scene alone against the same scene grown to 5,000 objects: a
 // frame of the panel must not cost more because the scene around the selection is large. Dear ImGui runs
 // without a window or a GPU here.
@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "app/edit/inspector_panel.h"
 #include "app/edit/live_value.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
+#include "app/edit/settings_panel.h"
 #include "app/kinds.h"
 #include "bench/fixture.h"
 #include "bench/suite.h"
@@ -64,9 +64,9 @@ std::string GrownScene(size_t objects) {
     return scene.dump(2) + "\n";
 }
 
-class InspectorFrame {
+class SettingsPanelFrame {
 public:
-    explicit InspectorFrame(size_t objects) {
+    explicit SettingsPanelFrame(size_t objects) {
         pimo::RegisterGameKinds(kinds_);
         game_ = platform::ReadGameFile(kGame, kinds_);
         if (!game_.Ok()) {
@@ -117,15 +117,15 @@ public:
         Frame();
         OpenLists();
     }
-    ~InspectorFrame() {
+    ~SettingsPanelFrame() {
         if (context_ != nullptr) {
             ImGui::DestroyContext(context_);
         }
         std::error_code ignored;
         std::filesystem::remove(file_, ignored);
     }
-    InspectorFrame(const InspectorFrame&) = delete;
-    InspectorFrame& operator=(const InspectorFrame&) = delete;
+    SettingsPanelFrame(const SettingsPanelFrame&) = delete;
+    SettingsPanelFrame& operator=(const SettingsPanelFrame&) = delete;
 
     bool Ready() const { return context_ != nullptr; }
 
@@ -144,7 +144,7 @@ private:
     void Begin() {
         ImGui::SetNextWindowPos({1000.0f, 20.0f});
         ImGui::SetNextWindowSize({280.0f, 3960.0f});
-        ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoSavedSettings);
+        ImGui::Begin("Settings", nullptr, ImGuiWindowFlags_NoSavedSettings);
     }
 
     // Opens every list setting's items, as a designer looking at them would: the panel keeps each list's
@@ -152,7 +152,7 @@ private:
     void OpenLists() {
         ImGui::NewFrame();
         Begin();
-        for (const pimo::InspectorPanel::ShownSetting& shown : panel_->Shown()) {
+        for (const pimo::SettingsPanel::ShownSetting& shown : panel_->Shown()) {
             if (shown.field->kind == platform::ValueKind::List) {
                 ImGui::PushID(static_cast<int>(shown.component));
                 ImGui::PushID(shown.field->name.c_str());
@@ -174,13 +174,13 @@ private:
     std::optional<pimo::SceneDocument> document_;
     pimo::SceneAddresses addresses_;
     std::optional<pimo::SceneEdits> edits_;
-    std::optional<pimo::InspectorPanel> panel_;
+    std::optional<pimo::SettingsPanel> panel_;
     platform::GameObject* selected_ = nullptr;
     ImGuiContext* context_ = nullptr;
 };
 
-void InspectorFrames(benchmark::State& state, size_t objects) {
-    InspectorFrame frame(objects);
+void SettingsPanelFrames(benchmark::State& state, size_t objects) {
+    SettingsPanelFrame frame(objects);
     if (!frame.Ready()) {
         state.SkipWithError("the feeding scene did not open");
         return;
@@ -188,7 +188,7 @@ void InspectorFrames(benchmark::State& state, size_t objects) {
     for (auto _ : state) {
         const size_t settings = frame.Frame();
         if (settings < 20) {
-            state.SkipWithError("the inspector did not draw the object's settings");
+            state.SkipWithError("the settings panel did not draw the object's settings");
             break;
         }
         benchmark::DoNotOptimize(settings);
@@ -198,9 +198,9 @@ void InspectorFrames(benchmark::State& state, size_t objects) {
 }
 
 const bool added = [] {
-    bench::Add({"edit: inspector panel, 5,000 objects", "<= 2 ms", 0.0,
-                [](benchmark::State& s) { InspectorFrames(s, 0); },
-                [](benchmark::State& s) { InspectorFrames(s, 5000); }, 2e6});
+    bench::Add({"edit: settings panel, 5,000 objects", "<= 2 ms", 0.0,
+                [](benchmark::State& s) { SettingsPanelFrames(s, 0); },
+                [](benchmark::State& s) { SettingsPanelFrames(s, 5000); }, 2e6});
     return true;
 }();
 

@@ -55,14 +55,14 @@ platform::Vector2 WorldOnWindow(Editor& editor, platform::Vector2 world) {
     return editor.View().ScreenToWindow({screen.x, screen.y});
 }
 
-platform::Vector2 Middle(const InspectorPanel::ShownSetting& shown) {
+platform::Vector2 Middle(const SettingsPanel::ShownSetting& shown) {
     return (shown.min + shown.max) * 0.5f;
 }
 
-// The inspector's line for a setting of the selection, when it drew one.
-const InspectorPanel::ShownSetting* ShownOf(Editor& editor, std::string_view kind, std::string_view setting) {
+// The settings panel's line for a setting of the selection, when it drew one.
+const SettingsPanel::ShownSetting* ShownOf(Editor& editor, std::string_view kind, std::string_view setting) {
     platform::GameObject* selected = editor.Selection().Selected();
-    for (const InspectorPanel::ShownSetting& shown : editor.Inspector().Shown()) {
+    for (const SettingsPanel::ShownSetting& shown : editor.SettingsView().Shown()) {
         if (selected->GetComponentAt(shown.component).Type().TypeName() == kind &&
             shown.field->name == setting) {
             return &shown;
@@ -96,7 +96,7 @@ const std::string kNamesScene = std::string(R"({"objects": [)") + kCamera + R"(,
 
 // Every setting each component's kind declares is drawn, once, and no other; what the file leaves out
 // shows as the default; a name that no longer reaches anything in the running scene shows as missing.
-TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissingNamesMarked) {
+TEST(SettingsPanelTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissingNamesMarked) {
     OneSceneGame names("inspect-names", kNamesScene, R"({"sprites": ["Dot"]})");
     struct Case {
         std::filesystem::path game;
@@ -139,7 +139,7 @@ TEST(InspectorTest, ShowsEveryDeclaredSettingOfEachComponentWithDefaultsAndMissi
                         }
                     }
                 }
-                for (const InspectorPanel::ShownSetting& shown : editor.Inspector().Shown()) {
+                for (const SettingsPanel::ShownSetting& shown : editor.SettingsView().Shown()) {
                     const std::string key = std::to_string(shown.component) + " " + shown.field->name;
                     drawn.insert(key);
                     marks[key] = {shown.isDefault, shown.missing};
@@ -169,9 +169,9 @@ float Quantised(float value) {
     return std::round(value * 255.0f) / 255.0f;
 }
 
-// A blend mode picked from its list in the inspector is drawn in the very frame it is picked: the script
+// A blend mode picked from its list in the settings panel is drawn in the very frame it is picked: the script
 // hears the edit once, and the pixels under the sprite follow the new mode's formula.
-TEST(InspectorTest, ABlendModePickedInTheInspectorShowsInTheSameFrame) {
+TEST(SettingsPanelTest, ABlendModePickedInTheSettingsPanelShowsInTheSameFrame) {
     const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
     {"name": "Back", "scale": 3, "components": [
       {"kind": "SpriteRenderer", "settings": {"sprite": "White", "color": [0.25, 0.5, 0.75, 1]}}]},
@@ -220,8 +220,7 @@ TEST(InspectorTest, ABlendModePickedInTheInspectorShowsInTheSameFrame) {
             looks[frame] = look;
             if (frame == 3) {
                 ASSERT_EQ(editor.Selection().Selected(), Find(editor, "Front"));
-                const InspectorPanel::ShownSetting* shown =
-                    ShownOf(editor, "SpriteBlendingMode", "blendMode");
+                const SettingsPanel::ShownSetting* shown = ShownOf(editor, "SpriteBlendingMode", "blendMode");
                 ASSERT_NE(shown, nullptr);
                 combo = Middle(*shown);
             } else if (combo && !multiply) {
@@ -274,7 +273,7 @@ TEST(InspectorTest, ABlendModePickedInTheInspectorShowsInTheSameFrame) {
 
 // A typed number is written once the field is left: one out of the declared range is refused there,
 // with the range shown, and changes nothing; one within it is a one-line change of the file.
-TEST(InspectorTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNothing) {
+TEST(SettingsPanelTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNothing) {
     const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
     {"name": "Speaker", "components": [{"kind": "SoundSource", "settings": {"volume": 0.5}}]}
   ]}
@@ -315,14 +314,14 @@ TEST(InspectorTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNoth
         },
         [&](uint64_t frame, Editor& editor) {
             if (frame == 3) {
-                const InspectorPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
+                const SettingsPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
                 ASSERT_NE(shown, nullptr);
                 volume = Middle(*shown);
             }
             platform::GameObject* speaker = Find(editor, "Speaker");
             const platform::Component& source = *speaker->GetComponent<platform::SoundSource>();
             const platform::FieldInfo* field = source.Type().FindField(platform::Name("volume"));
-            looks[frame] = {editor.Inspector().Refusal(), editor.Document().Text().Text(),
+            looks[frame] = {editor.SettingsView().Refusal(), editor.Document().Text().Text(),
                             *field->get(source).Get<float>(), editor.Edits().Count()};
         });
     ASSERT_EQ(result, 0);
@@ -346,7 +345,7 @@ TEST(InspectorTest, ATypedNumberOutOfItsRangeIsRefusedWithTheRangeAndChangesNoth
 
 // Dragging a number writes it as the pointer goes, so what it drives follows, and stops at the end of
 // its range however far the pointer goes; the whole drag undoes as one step.
-TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
+TEST(SettingsPanelTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
     const std::string scene = std::string(R"({"objects": [)") + kCamera + R"(,
     {"name": "Speaker", "components": [{"kind": "SoundSource", "settings": {"volume": 0.5}}]}
   ]}
@@ -375,7 +374,7 @@ TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
         },
         [&](uint64_t frame, Editor& editor) {
             if (frame == 3) {
-                const InspectorPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
+                const SettingsPanel::ShownSetting* shown = ShownOf(editor, "SoundSource", "volume");
                 ASSERT_NE(shown, nullptr);
                 volume = Middle(*shown);
             }
@@ -396,7 +395,7 @@ TEST(InspectorTest, ADraggedNumberFollowsThePointerUpToItsRangeAndIsOneStep) {
 // Text typed in is written once the field is left: into a text setting as one value, and into the name
 // field as a rename, a change of the tree after which what named the object by its path names it by its
 // new one.
-TEST(InspectorTest, TextTypedInIsWrittenAndANewNameIsFollowedByWhatNamedTheObject) {
+TEST(SettingsPanelTest, TextTypedInIsWrittenAndANewNameIsFollowedByWhatNamedTheObject) {
     struct Case {
         const char* object;
         const char* setting;  // null: the object's name
@@ -431,7 +430,7 @@ TEST(InspectorTest, TextTypedInIsWrittenAndANewNameIsFollowedByWhatNamedTheObjec
             },
             [&](uint64_t frame, Editor& editor) {
                 if (frame == 3 && each.setting != nullptr) {
-                    const InspectorPanel::ShownSetting* shown = ShownOf(editor, "TextLabel", each.setting);
+                    const SettingsPanel::ShownSetting* shown = ShownOf(editor, "TextLabel", each.setting);
                     ASSERT_NE(shown, nullptr);
                     field = platform::Vector2{shown->min.x + 10.0f, Middle(*shown).y};
                 } else if (frame == 3) {
