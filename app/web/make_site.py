@@ -17,6 +17,8 @@ import pathlib
 import subprocess
 import sys
 
+from json_strings import strings_in
+
 FONT = pathlib.Path("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 # What any text may hold beyond the game's own files: printable Latin-1, typographic quotes and dashes,
 # the ellipsis, and the box a missing letter shows as.
@@ -30,19 +32,6 @@ GAME_FILES = ["pimo.js", "pimo.wasm", "pimo.data", "game.woff2"]
 SHELL_FILES = ["index.html", "manifest.webmanifest"] + [f"icon-{size}.png" for size in ICON_SIZES]
 LATER_FILE = "pimo-later.data"
 GAME_MOUNT = "/game"  # where the module's file system holds the game's files
-
-
-def strings_in(value):
-    """Every string in a parsed JSON document, keys included."""
-    if isinstance(value, str):
-        yield value
-    elif isinstance(value, dict):
-        for key, item in value.items():
-            yield key
-            yield from strings_in(item)
-    elif isinstance(value, list):
-        for item in value:
-            yield from strings_in(item)
 
 
 def game_letters(game):

@@ -19,24 +19,13 @@ import shutil
 import subprocess
 import sys
 
+from json_strings import strings_in
+
 LEFT_OUT_FOLDERS = {"replays", "tests"}
 LEFT_OUT_FILES = {"make_sounds", "make_images"}
 PICTURE_QUALITY = "75-95"  # pngquant's range: below 75 it leaves the picture as it was
 PNGQUANT_TOO_LOSSY = 99  # pngquant's exit code for a picture it could not keep at that quality
 VORBIS_QUALITY = "4"
-
-
-def strings_in(value):
-    """Every string in a parsed JSON document, keys included."""
-    if isinstance(value, str):
-        yield value
-    elif isinstance(value, dict):
-        for key, item in value.items():
-            yield key
-            yield from strings_in(item)
-    elif isinstance(value, list):
-        for item in value:
-            yield from strings_in(item)
 
 
 def split_later(out, later):
