@@ -1,5 +1,6 @@
 #include "tests/edit/edit_fixture.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,6 +67,16 @@ std::vector<std::string> ChangedLines(const std::string& before, const std::stri
         }
     }
     return changed;
+}
+
+std::optional<SceneDocument> OpenDemoCopy(const ScratchFolder& folder, const std::string& scene) {
+    const std::filesystem::path copy = folder.Path() / scene;
+    std::filesystem::copy_file(SourceDir() / "games/pimo/scenes" / scene, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string problem;
+    std::optional<SceneDocument> document = SceneDocument::Open(copy, problem);
+    EXPECT_TRUE(document) << problem;
+    return document;
 }
 
 }  // namespace pimo::testing

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/edit/scene_document.h"
 
 namespace pimo::testing {
 
@@ -27,5 +30,7 @@ void WriteBytes(const std::filesystem::path& file, const std::string& text);
 // The lines of `before` that `after` changed, as "-old" and "+new", when both have the same number of
 // lines; every line of both otherwise.
 std::vector<std::string> ChangedLines(const std::string& before, const std::string& after);
+// A demo scene file copied into the folder and opened there, so that a save never touches the demo's.
+std::optional<SceneDocument> OpenDemoCopy(const ScratchFolder& folder, const std::string& scene);
 
 }  // namespace pimo::testing

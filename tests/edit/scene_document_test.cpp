@@ -12,19 +12,10 @@ namespace pimo {
 namespace {
 
 using testing::ChangedLines;
+using testing::OpenDemoCopy;
 using testing::ReadBytes;
 using testing::ScratchFolder;
 using testing::WriteBytes;
-
-std::optional<SceneDocument> OpenCopy(const ScratchFolder& folder, const std::string& scene) {
-    const std::filesystem::path copy = folder.Path() / scene;
-    std::filesystem::copy_file(testing::SourceDir() / "games/pimo/scenes" / scene, copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::string problem;
-    std::optional<SceneDocument> document = SceneDocument::Open(copy, problem);
-    EXPECT_TRUE(document) << problem;
-    return document;
-}
 
 TEST(SceneDocumentTest, EveryDemoSceneOpenedAndSavedWithoutEditsIsTheSameFileByteForByte) {
     ScratchFolder folder("scene-document-same");
@@ -33,7 +24,7 @@ TEST(SceneDocumentTest, EveryDemoSceneOpenedAndSavedWithoutEditsIsTheSameFileByt
          std::filesystem::directory_iterator(testing::SourceDir() / "games/pimo/scenes")) {
         SCOPED_TRACE(entry.path().filename().string());
         const std::string original = ReadBytes(entry.path());
-        std::optional<SceneDocument> document = OpenCopy(folder, entry.path().filename().string());
+        std::optional<SceneDocument> document = OpenDemoCopy(folder, entry.path().filename().string());
         ASSERT_TRUE(document);
         EXPECT_FALSE(document->Edited());
         EXPECT_EQ(document->Text().Text(), original);
@@ -86,7 +77,7 @@ TEST(SceneDocumentTest, OneValueEditIsAOneLineDiffWhetherTheValueWasWrittenOrNot
     ScratchFolder folder("scene-document-edit");
     for (const Case& edit : cases) {
         SCOPED_TRACE(edit.name);
-        std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+        std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
         ASSERT_TRUE(document);
         const std::string before = document->Text().Text();
         std::string problem;
@@ -117,7 +108,7 @@ TEST(SceneDocumentTest, OneValueEditIsAOneLineDiffWhetherTheValueWasWrittenOrNot
 
 TEST(SceneDocumentTest, AnEditThatNamesNothingInTheFileIsRefusedAndChangesNothing) {
     ScratchFolder folder("scene-document-refused");
-    std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+    std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
     ASSERT_TRUE(document);
     const std::string before = document->Text().Text();
     EXPECT_NE(document->SetSetting("Nobody", "SpriteRenderer", "orderInLayer", 1), "");
@@ -167,7 +158,7 @@ TEST(SceneDocumentTest, AFileChangedOnDiskWhileOpenIsReportedAtSaveAndKept) {
     ScratchFolder folder("scene-document-external");
     for (const bool removed : {false, true}) {
         SCOPED_TRACE(removed ? "removed" : "rewritten");
-        std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+        std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
         ASSERT_TRUE(document);
         ASSERT_EQ(document->SetSetting("Apple", "DraggableFood", "dropDistance", 3), "");
         const std::string theirs = "{\"objects\": []}\n";
@@ -193,7 +184,7 @@ TEST(SceneDocumentTest, AFileChangedOnDiskWhileOpenIsReportedAtSaveAndKept) {
 // both the old file and the edits are kept for the next try.
 TEST(SceneDocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEdits) {
     ScratchFolder folder("scene-document-failed");
-    std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+    std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
     ASSERT_TRUE(document);
     const std::string before = ReadBytes(document->File());
     ASSERT_EQ(document->SetSetting("Apple", "DraggableFood", "dropDistance", 3), "");
@@ -212,7 +203,7 @@ TEST(SceneDocumentTest, ASaveThatFailsKeepsTheOldFileAndTheEdits) {
 // taken.
 TEST(SceneDocumentTest, AnEarlierTextPutBackUndoesTheEditsExactly) {
     ScratchFolder folder("scene-document-restore");
-    std::optional<SceneDocument> document = OpenCopy(folder, "Feeding.json");
+    std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
     ASSERT_TRUE(document);
     const std::string opened = document->Text().Text();
     ASSERT_EQ(document->SetSetting("Cake", "SpriteRenderer", "sortingLayerId", 3), "");

@@ -12,18 +12,9 @@ namespace pimo {
 namespace {
 
 using testing::ChangedLines;
+using testing::OpenDemoCopy;
 using testing::ReadBytes;
 using testing::ScratchFolder;
-
-std::optional<SceneDocument> OpenDemoCopy(const ScratchFolder& folder, const std::string& scene) {
-    const std::filesystem::path copy = folder.Path() / scene;
-    std::filesystem::copy_file(testing::SourceDir() / "games/pimo/scenes" / scene, copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    std::string problem;
-    std::optional<SceneDocument> document = SceneDocument::Open(copy, problem);
-    EXPECT_TRUE(document) << problem;
-    return document;
-}
 
 TEST(SceneHistoryTest, EditUndoRedoSaveLeavesExactlyTheOneValueInTheFile) {
     ScratchFolder folder("history-one-value");
