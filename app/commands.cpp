@@ -18,13 +18,13 @@
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/render/game_picture.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/state_machine.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
+#include "platform/ui/state_machine.h"
 #include "platform/ui/ui_button.h"
 
 namespace pimo {

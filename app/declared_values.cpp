@@ -1,9 +1,9 @@
 #include "app/declared_values.h"
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 

@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/declaration.h"
-#include "platform/value.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/value.h"
 
 namespace pimo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/replay.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace pimo {
 

@@ -10,7 +10,7 @@
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/nearest_name.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 

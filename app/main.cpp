@@ -11,7 +11,7 @@
 #include "app/edit/edit_command.h"
 #include "app/kinds_command.h"
 #include "app/play/play_command.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"Checks Pimo games and plays them, in a window or headless."};

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "platform/ui/ui_button.h"
 
 namespace pimo {

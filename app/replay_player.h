@@ -7,7 +7,7 @@
 
 #include "app/replay.h"
 #include "app/transcript.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace platform {
 class HeadlessDevice;

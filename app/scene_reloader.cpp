@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/problem.h"
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/state_machine.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
+#include "platform/ui/state_machine.h"
 
 namespace pimo {
 

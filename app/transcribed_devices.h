@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/transcript.h"
-#include "platform/devices.h"
 #include "platform/devices/headless/headless_device.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 class Runtime;

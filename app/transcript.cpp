@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/log.h"
+#include "platform/text/log.h"
 
 namespace pimo {
 

@@ -4,8 +4,8 @@
 
 #include "app/declared_values.h"
 #include "app/transcript.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/nearest_name.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/value.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/value.h"
 
 namespace platform {
 class GameObject;

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/animation_library.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/runtime.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace bench {
 

@@ -4,8 +4,8 @@
 
 #include "bench/fixture.h"
 #include "bench/suite.h"
-#include "platform/delayed_calls.h"
-#include "platform/value.h"
+#include "platform/scripts/delayed_calls.h"
+#include "platform/scripts/value.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "app/edit/hierarchy_panel.h"
 #include "bench/fixture.h"
 #include "bench/suite.h"
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace bench {
 

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "bench/window_engine.h"
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

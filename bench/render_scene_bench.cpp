@@ -21,7 +21,7 @@
 #include "bench/window_engine.h"
 #include "platform/render/null/null_gpu_device.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "bench/fixture.h"
 #include "bench/suite.h"
-#include "platform/routine_scheduler.h"
+#include "platform/scripts/routine_scheduler.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bench/suite.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "bench/fixture.h"
 #include "bench/suite.h"
 #include "interactions/hidden_items/hidden_item.h"
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace bench {
 

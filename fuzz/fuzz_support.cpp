@@ -13,10 +13,10 @@
 
 #include "app/kinds.h"
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/scene_builder.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace pimo::fuzz {
 

@@ -8,8 +8,8 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 
 namespace {
 

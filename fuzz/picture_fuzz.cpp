@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/render/picture_file.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "platform/devices/sdl_audio/mixer_session.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "platform/log.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/text/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace pimo::fuzz;

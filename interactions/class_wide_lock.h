@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/entity.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/script.h"
 
 namespace interactions {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <optional>
 
-#include "platform/camera.h"
-#include "platform/runtime.h"
+#include "platform/objects/camera.h"
+#include "platform/runtime/runtime.h"
 
 namespace interactions {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/game_object.h"
-#include "platform/vector.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/vector.h"
 
 namespace interactions {
 

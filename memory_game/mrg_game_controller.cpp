@@ -4,9 +4,9 @@
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/sound_source.h"
-#include "platform/runtime.h"
-#include "platform/state_machine.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
+#include "platform/ui/state_machine.h"
 
 namespace MemoryRepeatGame {
 

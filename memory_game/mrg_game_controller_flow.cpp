@@ -4,8 +4,8 @@
 #include "memory_game/mrg_game_controller.h"
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/sound_source.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace MemoryRepeatGame {
 

@@ -1,7 +1,7 @@
 #include "memory_game/mrg_global_music.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace MemoryRepeatGame {
 

@@ -1,9 +1,9 @@
 #include "memory_game/mrg_load_level.h"
 
 #include "platform/media/sound_source.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
-#include "platform/web_link.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/web_link.h"
+#include "platform/text/text_format.h"
 
 namespace MemoryRepeatGame {
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/game_object.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 namespace MemoryRepeatGame {
 

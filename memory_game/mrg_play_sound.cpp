@@ -1,7 +1,7 @@
 #include "memory_game/mrg_play_sound.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_button.h"
 
 namespace MemoryRepeatGame {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/entity.h"
 #include "platform/media/sound_source.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 namespace MemoryRepeatGame {
 

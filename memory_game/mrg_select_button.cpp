@@ -1,6 +1,6 @@
 #include "memory_game/mrg_select_button.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace MemoryRepeatGame {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/entity.h"
-#include "platform/game_object.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
+#include "platform/scripts/script.h"
 
 namespace MemoryRepeatGame {
 

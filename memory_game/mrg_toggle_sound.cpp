@@ -1,7 +1,7 @@
 #include "memory_game/mrg_toggle_sound.h"
 
 #include "platform/media/sound_source.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_image.h"
 
 namespace MemoryRepeatGame::Types {

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/entity.h"
-#include "platform/game_object.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
+#include "platform/scripts/script.h"
 
 namespace MemoryRepeatGame::Types {
 

@@ -1,6 +1,6 @@
 #include "progress/back_to_main_menu.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void BackToMainMenu::Declare(platform::Declaration<BackToMainMenu>& declaration) {
     declaration.Field("sceneName", &BackToMainMenu::sceneName)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A button target that loads a named scene in place of the current one.
 class BackToMainMenu final : public platform::Script {

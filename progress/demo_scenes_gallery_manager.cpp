@@ -1,6 +1,6 @@
 #include "progress/demo_scenes_gallery_manager.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void DemoScenesGalleryManager::Declare(platform::Declaration<DemoScenesGalleryManager>& declaration) {
     declaration.Inherit<platform::GalleryManager>();

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 

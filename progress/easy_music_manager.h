@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 #include "progress/easy_sound_audio_control.h"
 
 // Button targets that start music tracks and short sounds through the sound manager, each fixed to one

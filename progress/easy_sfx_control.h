@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A placeholder behaviour on the sound effects object: it has no settings and does nothing.
 class EasySFXcontrol final : public platform::Script {

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "platform/assets.h"
-#include "platform/sound_manager.h"
-#include "platform/value_traits.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/sound_manager.h"
+#include "platform/scripts/value_traits.h"
 
 // One entry of the music buttons' list: the clip its buttons play, and the handle of what they last
 // started with it.

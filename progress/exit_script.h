@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A button target that asks the application to quit; where the platform ignores quitting, nothing
 // happens.

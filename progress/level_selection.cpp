@@ -1,6 +1,6 @@
 #include "progress/level_selection.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void LevelSelection::Declare(platform::Declaration<LevelSelection>& declaration) {
     declaration.Field("lvlButtons", &LevelSelection::lvlButtons)

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/ui_button.h"
 
 // On the level-selection screen: once, when the screen starts, disables the level buttons that lie

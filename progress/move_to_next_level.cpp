@@ -1,6 +1,6 @@
 #include "progress/move_to_next_level.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void MoveToNextLevel::Declare(platform::Declaration<MoveToNextLevel>& declaration) {
     declaration.Field("nextSceneLoad", &MoveToNextLevel::nextSceneLoad)

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // In a level scene: when the level is finished, raises the stored progress ("levelAt") to the scene after
 // this one. It never lowers it and loads nothing itself.

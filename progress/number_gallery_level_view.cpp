@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "progress/open_url.h"
 
-#include "platform/runtime.h"
-#include "platform/web_link.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/web_link.h"
 
 void OpenURL::Declare(platform::Declaration<OpenURL>& declaration) {
     declaration.Field("WebsiteLink", &OpenURL::WebsiteLink)

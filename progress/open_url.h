@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A button target that opens a web link with the system's handler for links.
 class OpenURL final : public platform::Script {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace {
 // Opaque between the two halves of FadeOutAndIn, in seconds of scaled time.

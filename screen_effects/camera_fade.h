@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/color.h"
-#include "platform/overlay_texture.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/objects/color.h"
+#include "platform/runtime/overlay_texture.h"
+#include "platform/scripts/routine.h"
+#include "platform/scripts/script.h"
 
 // Covers the whole screen with one colour drawn in the overlay pass and animates its opacity on scaled
 // time: fading out hides the scene behind the colour, fading in shows it again.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/input/time.h"
+#include "platform/objects/game_object.h"
 
 namespace {
 // Closer than this (strictly) the approach ends on the target itself, in world units.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
+#include "platform/scripts/script.h"
 
 // Pans its own object (the scene's camera) by set distances along x or y, and back to where it started:
 // at once, or by a smooth approach that closes a share of the remaining distance each frame of scaled

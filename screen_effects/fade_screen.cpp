@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/input/time.h"
+#include "platform/objects/game_object.h"
 
 namespace {
 // Fully covered between the two halves of FadeOutAndIn, in seconds of scaled time.

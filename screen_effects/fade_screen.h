@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/color.h"
-#include "platform/entity.h"
-#include "platform/routine.h"
-#include "platform/script.h"
+#include "platform/objects/color.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/routine.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/ui_image.h"
 
 // Fades the screen through a full-screen UI image of the scene: animates the image's alpha between 0

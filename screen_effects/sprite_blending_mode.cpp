@@ -3,10 +3,10 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/log.h"
+#include "platform/text/text_format.h"
 
 namespace CustomBlendModes {
 

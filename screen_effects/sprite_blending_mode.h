@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/entity.h"
 #include "platform/media/material.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/script.h"
 #include "screen_effects/blend_modes.h"
 
 namespace CustomBlendModes {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/declaration.h"
-#include "platform/script.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/script.h"
 #include "timing_bar/slider_minigame.h"
 
 // Starts minigames with an empty reward list from UI buttons and does not listen for the result.

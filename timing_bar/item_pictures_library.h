@@ -5,11 +5,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/declaration.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
-#include "platform/value_traits.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/script.h"
+#include "platform/scripts/value_traits.h"
 
 // An array of item pictures held by shared ownership, so that the library's setting and the class-wide
 // array can be the very same array and the class-wide one still outlives the library's scene.

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/starter_support.h"
 
 using starter_support::ItemPicture;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/declaration.h"
-#include "platform/script.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/script.h"
 #include "timing_bar/required_reference.h"
 #include "timing_bar/slider_minigame.h"
 #include "timing_bar/won_reward.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "platform/ui/ui_slider.h"
 
 void MochiPoundingMinigameController::Declare(

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/assets.h"
-#include "platform/declaration.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/routine.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
-#include "platform/text_format.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/routine.h"
+#include "platform/scripts/script.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/slider_minigame.h"
 
 // Dresses the timing-bar minigame on its own scene object with a character picture that follows the play:

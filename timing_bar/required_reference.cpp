@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/script.h"
+#include "platform/text/text_format.h"
 
 void RequiredReferences::Report(const platform::Script& owner, std::string_view field) {
     if (std::find(reported_.begin(), reported_.end(), field) != reported_.end()) {

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/entity.h"
+#include "platform/objects/entity.h"
 
 namespace platform {
 class Script;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/item_pictures_library.h"
 
 namespace {

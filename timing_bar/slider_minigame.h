@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/declaration.h"
-#include "platform/event.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sound_source.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
+#include "platform/objects/color.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/event.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/callback_list.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_image.h"

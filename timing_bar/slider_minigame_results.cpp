@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/slider_minigame.h"
 #include "timing_bar/slider_minigame_won_item_display.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 // What a timing-bar minigame can award. Built by code only, never attached to a scene object, so it is a
 // plain record rather than a script; set once by the constructor and never changed.

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/assets.h"
-#include "platform/declaration.h"
-#include "platform/script.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_image.h"
 #include "timing_bar/required_reference.h"

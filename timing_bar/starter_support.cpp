@@ -1,8 +1,8 @@
 #include "timing_bar/starter_support.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/item_pictures_library.h"
 
 namespace starter_support {

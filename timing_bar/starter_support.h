@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/event.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/event.h"
+#include "platform/scripts/script.h"
 #include "timing_bar/slider_minigame.h"
 #include "timing_bar/won_reward.h"
 

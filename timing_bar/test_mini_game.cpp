@@ -1,6 +1,6 @@
 #include "timing_bar/test_mini_game.h"
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "timing_bar/starter_support.h"
 
 void TestMiniGame::StartCookingMinigame() {

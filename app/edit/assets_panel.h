@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/objects/vector.h"
 #include "platform/scene_files/asset_catalog.h"
-#include "platform/vector.h"
 
 namespace pimo {
 

@@ -17,12 +17,12 @@
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
 
 namespace pimo {
 

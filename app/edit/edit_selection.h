@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/game_object.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
 
 namespace pimo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/devices/sdl/letterbox.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace pimo {
 

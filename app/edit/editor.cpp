@@ -9,13 +9,13 @@
 
 #include "app/edit/tree_actions.h"
 #include "app/edit/tree_edits.h"
-#include "platform/camera.h"
-#include "platform/component.h"
 #include "platform/devices/sdl/sdl_window.h"
-#include "platform/editor_guides.h"
-#include "platform/game_object.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/component.h"
+#include "platform/objects/editor_guides.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace pimo {
 

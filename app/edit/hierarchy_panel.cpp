@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace pimo {
 

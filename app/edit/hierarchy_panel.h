@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/edit/edit_selection.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 class GameObject;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/files/whole_file.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/whole_file.h"
 
 namespace pimo {
 

@@ -5,10 +5,10 @@
 #include <limits>
 
 #include "app/declared_values.h"
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
 
 namespace pimo {

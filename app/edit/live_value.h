@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/declaration.h"
-#include "platform/value.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/value.h"
 
 namespace platform {
 class GameObject;

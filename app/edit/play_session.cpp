@@ -10,8 +10,8 @@
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/json_document.h"
 
 namespace pimo {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app/edit/edited_game.h"
-#include "platform/devices.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/sdl/sdl_clock.h"
 #include "platform/devices/sdl/sdl_input.h"
-#include "platform/log.h"
+#include "platform/runtime/devices.h"
 #include "platform/scene_files/game_file.h"
+#include "platform/text/log.h"
 
 namespace platform {
 class Runtime;

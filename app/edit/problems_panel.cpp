@@ -5,10 +5,10 @@
 #include <charconv>
 
 #include "app/edit/scene_check.h"
-#include "platform/component.h"
-#include "platform/declaration.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
 
 namespace pimo {
 

@@ -9,8 +9,8 @@
 #include "app/edit/edited_game.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
+#include "platform/objects/vector.h"
 #include "platform/scene_files/problem.h"
-#include "platform/vector.h"
 
 namespace platform {
 class Runtime;

@@ -1,7 +1,7 @@
 #include "app/edit/scene_document.h"
 
+#include "platform/files/whole_file.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/whole_file.h"
 
 namespace pimo {
 

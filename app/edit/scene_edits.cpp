@@ -4,12 +4,12 @@
 #include <optional>
 
 #include "app/edit/live_value.h"
-#include "platform/component.h"
-#include "platform/declaration.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/script.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/script.h"
 
 namespace pimo {
 

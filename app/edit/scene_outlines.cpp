@@ -6,11 +6,11 @@
 #include <array>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/editor_guides.h"
-#include "platform/game_object.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/editor_guides.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_layout.h"
 
 namespace pimo {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/topmost_hit.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_pointer_router.h"
 
 namespace pimo {

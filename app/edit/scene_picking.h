@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "platform/objects/vector.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/vector.h"
 
 namespace platform {
 class Collider2D;

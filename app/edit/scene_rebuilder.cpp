@@ -1,7 +1,7 @@
 #include "app/edit/scene_rebuilder.h"
 
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_file.h"
 

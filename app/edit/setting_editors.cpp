@@ -10,9 +10,9 @@
 #include <limits>
 
 #include "app/edit/live_value.h"
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/runtime.h"
 
 namespace pimo {
 

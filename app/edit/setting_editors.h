@@ -6,9 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/declaration.h"
-#include "platform/entity.h"
-#include "platform/value.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/value.h"
 
 namespace platform {
 class Component;

@@ -8,10 +8,10 @@
 
 #include "app/declared_values.h"
 #include "app/edit/transform_values.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 

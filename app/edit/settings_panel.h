@@ -12,8 +12,8 @@
 #include "app/edit/scene_document.h"
 #include "app/edit/scene_edits.h"
 #include "app/edit/setting_editors.h"
-#include "platform/declaration.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
+#include "platform/scripts/declaration.h"
 
 namespace platform {
 class GameObject;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "app/edit/transform_values.h"
-#include "platform/camera.h"
-#include "platform/runtime.h"
+#include "platform/objects/camera.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_layout.h"
 
 namespace pimo {

@@ -6,9 +6,9 @@
 #include "app/edit/edit_view.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_edits.h"
-#include "platform/entity.h"
-#include "platform/game_object.h"
-#include "platform/vector.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/vector.h"
 
 struct ImDrawList;
 

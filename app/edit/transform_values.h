@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/edit/scene_document.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace pimo {
 

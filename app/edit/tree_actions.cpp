@@ -6,8 +6,8 @@
 
 #include "app/edit/editor.h"
 #include "app/edit/tree_edits.h"
-#include "platform/declaration.h"
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
+#include "platform/scripts/declaration.h"
 
 namespace pimo {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/edit/hierarchy_panel.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace pimo {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/edit/scene_document.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace pimo {
 

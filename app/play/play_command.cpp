@@ -32,12 +32,12 @@
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 

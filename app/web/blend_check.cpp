@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <iostream>
 
-#include "platform/camera.h"
 #include "platform/devices/headless/headless_device.h"
 #include "platform/devices/web/web_canvas.h"
-#include "platform/log.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/log.h"
+#include "platform/text/text_format.h"
 #include "screen_effects/sprite_blending_mode.h"
 
 namespace pimo {

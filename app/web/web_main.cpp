@@ -26,12 +26,12 @@
 #include "platform/devices/web/web_settings.h"
 #include "platform/devices/web/web_system.h"
 #include "platform/render/scene_renderer.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace {
 

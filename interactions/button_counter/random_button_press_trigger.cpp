@@ -1,9 +1,9 @@
 #include "interactions/button_counter/random_button_press_trigger.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/state_machine.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
+#include "platform/ui/state_machine.h"
 
 using platform::FormatText;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 

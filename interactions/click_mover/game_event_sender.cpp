@@ -1,6 +1,6 @@
 #include "interactions/click_mover/game_event_sender.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void GameEventSender::NextGameEvent() {
     GetLog().Info("NextScene");

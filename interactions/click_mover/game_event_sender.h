@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // For UI buttons: their click list calls NextGameEvent, which sends GameEventName.
 class GameEventSender final : public platform::Script {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/time.h"
+#include "platform/input/time.h"
+#include "platform/objects/game_object.h"
+#include "platform/text/log.h"
 
 namespace {
 float SquaredLength(platform::Vector3 v) {

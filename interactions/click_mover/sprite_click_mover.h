@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
+#include "platform/scripts/script.h"
 
 // Clicking this script's object sends the target to moveToPosition, eased (each frame covers the share
 // moveSpeed * dt of the remaining way) or at moveSpeed world units per second, on scaled time.

@@ -2,7 +2,7 @@
 
 #include "interactions/drag_and_snap/scene_wide_lock.h"
 #include "interactions/pointer_drag.h"
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // What Drag1 and Drag2 share: a drag-and-snap piece with the fixed tolerance of 0.5 world units per axis and
 // a lock shared by its whole class. The first piece of a class that snaps freezes every piece of that class

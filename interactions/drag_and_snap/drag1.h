@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interactions/drag_and_snap/class_locked_piece.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 // A drag-and-snap piece whose lock is shared by every Drag1 (see ClassLockedPiece).
 class Drag1 final : public ClassLockedPiece {

@@ -1,6 +1,6 @@
 #include "interactions/drag_and_snap/drag_drop_control.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 void DragDropControl::OnFrame() {
     if (AreAllItemsLocked() && !eventSent) {

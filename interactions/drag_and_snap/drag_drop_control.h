@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "interactions/drag_and_snap/draggable_item.h"
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // Watches DraggableItem pieces and sends its game event once, in the first frame in which all are locked.
 class DragDropControl final : public platform::Script {

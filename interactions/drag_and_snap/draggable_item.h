@@ -1,7 +1,7 @@
 #pragma once
 
 #include "interactions/pointer_drag.h"
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A drag-and-snap piece with its own place, tolerance and lock: dropped within snapDistance of its place on
 // each axis it snaps there and locks for good; dropped elsewhere it goes back to where it started.

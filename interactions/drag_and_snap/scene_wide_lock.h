@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace interactions {
 

@@ -1,10 +1,10 @@
 #include "interactions/feeding/draggable_food.h"
 
 #include "interactions/feeding/food_sprites.h"
-#include "platform/editor_guides.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
-#include "platform/state_machine.h"
+#include "platform/objects/editor_guides.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/state_machine.h"
 
 void DraggableFood::OnFirstFrame() {
     sr = GetComponent<platform::SpriteRenderer>();

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/vector.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 // A feeding piece that walks through its food sprites, one per feed: a drop within dropDistance (3D) of
 // the mouth feeds, triggers the character's "Eat", locks the piece for 3 seconds and shows the next picture

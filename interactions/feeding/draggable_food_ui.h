@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 // A placeholder script of the feeding scenes: no settings, and first-frame and frame hooks that do nothing.
 class DraggableFoodUI final : public platform::Script {

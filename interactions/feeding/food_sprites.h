@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 namespace interactions {
 

@@ -1,7 +1,7 @@
 #include "interactions/feeding/food_test.h"
 
 #include "interactions/feeding/food_sprites.h"
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 void FoodTest::OnFirstFrame() {
     drag_.TakeStart(Object());

@@ -6,12 +6,12 @@
 
 #include "interactions/class_wide_lock.h"
 #include "interactions/pointer_drag.h"
-#include "platform/assets.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/routine.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/routine.h"
+#include "platform/scripts/script.h"
 
 // A feeding piece whose bites count currentState down from 3. Either the piece is the food and shows fewer
 // portions after each bite, or (PlateFoodActive) it is a spoon taking portions from a plate. A drop within

@@ -1,9 +1,9 @@
 #include "interactions/hidden_items/hidden_item.h"
 
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/input/input.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 using platform::FormatText;
 

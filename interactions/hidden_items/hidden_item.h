@@ -1,13 +1,13 @@
 #pragma once
 
 #include "interactions/hidden_items/hidden_item_manager.h"
-#include "platform/assets.h"
-#include "platform/camera.h"
 #include "platform/media/particle_effect.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/vector.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 // A hidden item: watches the first finger, and when that finger comes down with this item's collider on top
 // under it, hides itself and reports to its manager. Its object needs a 2D collider.

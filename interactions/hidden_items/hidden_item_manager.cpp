@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "interactions/hidden_items/hidden_item.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 using platform::FormatText;
 

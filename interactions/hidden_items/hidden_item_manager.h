@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
 #include "platform/media/sound_source.h"
-#include "platform/script.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 class HiddenItem;
 

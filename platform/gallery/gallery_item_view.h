@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/entity.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/text_label.h"
 
 namespace platform {

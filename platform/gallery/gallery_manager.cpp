@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/time.h"
+#include "platform/input/time.h"
+#include "platform/objects/game_object.h"
 
 namespace platform {
 

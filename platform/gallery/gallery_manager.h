@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/event.h"
 #include "platform/gallery/gallery_item_view.h"
-#include "platform/script.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/event.h"
+#include "platform/scripts/script.h"
 #include "platform/ui/text_label.h"
 
 namespace platform {

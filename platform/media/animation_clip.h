@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/visual_pose.h"
+#include "platform/objects/visual_pose.h"
 
 namespace platform {
 

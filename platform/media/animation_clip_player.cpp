@@ -1,8 +1,8 @@
 #include "platform/media/animation_clip_player.h"
 
-#include "platform/game_object.h"
 #include "platform/media/animation_library.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/media/clip_playback.h"
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

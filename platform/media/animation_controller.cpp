@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
 #include "platform/media/animation_library.h"
-#include "platform/recent.h"
-#include "platform/runtime.h"
-#include "platform/state_machine.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/recent.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/state_machine.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/media/clip_playback.h"
-#include "platform/name.h"
-#include "platform/script.h"
+#include "platform/scripts/name.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

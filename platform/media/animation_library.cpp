@@ -1,6 +1,6 @@
 #include "platform/media/animation_library.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/media/clip_playback.h"
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/entity.h"
 #include "platform/media/animation_clip.h"
+#include "platform/objects/entity.h"
 
 namespace platform {
 

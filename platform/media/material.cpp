@@ -1,6 +1,6 @@
 #include "platform/media/material.h"
 
-#include "platform/recent.h"
+#include "platform/objects/recent.h"
 
 namespace platform {
 

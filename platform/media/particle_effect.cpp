@@ -1,7 +1,7 @@
 #include "platform/media/particle_effect.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

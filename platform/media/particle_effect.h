@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "platform/assets.h"
 #include "platform/media/particle_pool.h"
-#include "platform/script.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

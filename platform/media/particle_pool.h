@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/random.h"
-#include "platform/vector.h"
+#include "platform/objects/color.h"
+#include "platform/objects/vector.h"
+#include "platform/scripts/random.h"
 
 namespace platform {
 

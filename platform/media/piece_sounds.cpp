@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/devices.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/assets.h"
-#include "platform/entity.h"
-#include "platform/game_object.h"
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/vector.h"
+#include "platform/runtime/assets.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/game_object.h"
-#include "platform/recent.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/recent.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

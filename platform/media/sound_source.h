@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/component.h"
-#include "platform/devices.h"
+#include "platform/objects/component.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

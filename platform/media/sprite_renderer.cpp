@@ -1,6 +1,6 @@
 #include "platform/media/sprite_renderer.h"
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/assets.h"
-#include "platform/color.h"
-#include "platform/component.h"
 #include "platform/media/material.h"
+#include "platform/objects/color.h"
+#include "platform/objects/component.h"
+#include "platform/runtime/assets.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 #include "platform/physics/collider_2d.h"
 
-#include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/physics_2d.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

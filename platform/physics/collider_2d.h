@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/physics/collider_shape_2d.h"
-#include "platform/script.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 
@@ -47,8 +47,7 @@ private:
     size_t bodyIndex_ = 0;                 // its place among the world's bodies, while in the world
     size_t reshapedIndex_ = kNotReshaped;  // its place in the world's list of changed shapes
     mutable const SpriteRenderer* renderer_ = nullptr;
-    mutable uint64_t rendererLookedUpAt_ =
-        0;  // the run's draw-order count + 1 at the last look; 0: never
+    mutable uint64_t rendererLookedUpAt_ = 0;  // the run's draw-order count + 1 at the last look; 0: never
     bool inWorld_ = false;
 };
 

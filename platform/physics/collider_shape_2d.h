@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

@@ -8,12 +8,12 @@
 #include <array>
 #include <vector>
 
-#include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/topmost_hit.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

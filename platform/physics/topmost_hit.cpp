@@ -1,7 +1,7 @@
 #include "platform/physics/topmost_hit.h"
 
-#include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
 
 namespace platform {

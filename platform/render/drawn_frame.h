@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/vector.h"
+#include "platform/objects/color.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/game_folder.h"
+#include "platform/files/game_folder.h"
 
 namespace platform {
 

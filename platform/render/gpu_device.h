@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/color.h"
+#include "platform/objects/color.h"
 #include "platform/render/blend_state.h"
 
 namespace platform {

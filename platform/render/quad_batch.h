@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/color.h"
+#include "platform/objects/color.h"
 #include "platform/render/blend_state.h"
 #include "platform/render/gpu_device.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/color.h"
+#include "platform/objects/color.h"
 #include "platform/render/gpu_device.h"
 
 namespace platform {

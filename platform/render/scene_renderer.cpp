@@ -5,16 +5,16 @@
 #include <initializer_list>
 #include <utility>
 
-#include "platform/assets.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/pointer_dispatcher.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/gl/gl_device.h"
 #include "platform/render/hold_ring.h"
-#include "platform/runtime.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/pointer_dispatcher.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/log.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

@@ -6,8 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/color.h"
 #include "platform/devices/sdl/letterbox.h"
+#include "platform/objects/color.h"
+#include "platform/objects/transform_2d.h"
 #include "platform/render/drawn_frame.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/quad_batch.h"
@@ -15,7 +16,6 @@
 #include "platform/render/text_atlas.h"
 #include "platform/render/text_fit.h"
 #include "platform/render/texture_store.h"
-#include "platform/transform_2d.h"
 #include "platform/ui/ui_layout.h"
 
 namespace platform {

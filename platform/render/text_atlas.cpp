@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/log.h"
 #include "platform/render/glyph_source.h"
 #include "platform/render/utf8.h"
+#include "platform/text/log.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/objects/vector.h"
 #include "platform/render/text_atlas.h"
-#include "platform/vector.h"
 
 namespace platform {
 

@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/log.h"
 #include "platform/render/game_picture.h"
+#include "platform/runtime/assets.h"
+#include "platform/text/log.h"
 
 namespace platform {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/objects/vector.h"
 #include "platform/render/gpu_device.h"
-#include "platform/vector.h"
 
 namespace platform {
 

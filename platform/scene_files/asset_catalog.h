@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/value_traits.h"
+#include "platform/scripts/value_traits.h"
 
 namespace platform {
 

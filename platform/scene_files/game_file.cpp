@@ -5,7 +5,7 @@
 #include <map>
 #include <system_error>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/scene_builder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_folder.h"
+#include "platform/files/game_folder.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/motion_file.h"

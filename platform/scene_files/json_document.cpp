@@ -3,9 +3,9 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/game_folder.h"
+#include "platform/files/game_folder.h"
 #include "platform/scene_files/nearest_name.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/scene_files/problem.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/declaration.h"
+#include "platform/scripts/declaration.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/problem.h"

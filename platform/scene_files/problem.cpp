@@ -1,6 +1,6 @@
 #include "platform/scene_files/problem.h"
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

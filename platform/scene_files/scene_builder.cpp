@@ -1,7 +1,7 @@
 #include "platform/scene_files/scene_builder.h"
 
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/nearest_name.h"

@@ -6,11 +6,11 @@
 #include <variant>
 #include <vector>
 
-#include "platform/declaration.h"
+#include "platform/objects/vector.h"
 #include "platform/scene_files/problem.h"
-#include "platform/value.h"
-#include "platform/value_traits.h"
-#include "platform/vector.h"
+#include "platform/scripts/declaration.h"
+#include "platform/scripts/value.h"
+#include "platform/scripts/value_traits.h"
 
 namespace platform {
 

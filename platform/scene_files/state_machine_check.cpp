@@ -5,9 +5,9 @@
 
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/nearest_name.h"
-#include "platform/state_machine.h"
-#include "platform/state_machine_state.h"
-#include "platform/state_transition.h"
+#include "platform/ui/state_machine.h"
+#include "platform/ui/state_machine_state.h"
+#include "platform/ui/state_transition.h"
 
 namespace platform {
 

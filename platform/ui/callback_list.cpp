@@ -1,11 +1,11 @@
 #include "platform/ui/callback_list.h"
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/operation_call.h"
-#include "platform/runtime.h"
-#include "platform/script.h"
-#include "platform/text_format.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/operation_call.h"
+#include "platform/scripts/script.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 

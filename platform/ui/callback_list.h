@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/event.h"
-#include "platform/value.h"
-#include "platform/value_traits.h"
+#include "platform/objects/entity.h"
+#include "platform/scripts/event.h"
+#include "platform/scripts/value.h"
+#include "platform/scripts/value_traits.h"
 
 namespace platform {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/input.h"
-#include "platform/log.h"
+#include "platform/input/input.h"
 #include "platform/media/animation_clip.h"
-#include "platform/text_format.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
+#include "platform/text/log.h"
+#include "platform/text/text_format.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_layout.h"

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/entity.h"
-#include "platform/script.h"
-#include "platform/vector.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/vector.h"
+#include "platform/scripts/script.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/objects/color.h"
+#include "platform/objects/component.h"
 
 namespace platform {
 

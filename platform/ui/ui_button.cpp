@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "platform/devices.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/devices.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform {
 

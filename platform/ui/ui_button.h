@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/assets.h"
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/objects/color.h"
+#include "platform/objects/component.h"
+#include "platform/runtime/assets.h"
 #include "platform/ui/callback_list.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/ui/ui_cancel_button.h"
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/ui_button.h"
 
 namespace platform {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/assets.h"
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/objects/color.h"
+#include "platform/objects/component.h"
+#include "platform/runtime/assets.h"
 
 namespace platform {
 

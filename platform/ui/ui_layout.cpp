@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

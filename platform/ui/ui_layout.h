@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/color.h"
-#include "platform/transform_2d.h"
-#include "platform/vector.h"
+#include "platform/objects/color.h"
+#include "platform/objects/transform_2d.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/event_system.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/entity.h"
+#include "platform/objects/entity.h"
+#include "platform/objects/vector.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/vector.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/vector.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

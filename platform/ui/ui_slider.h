@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/component.h"
+#include "platform/objects/component.h"
 
 namespace platform {
 

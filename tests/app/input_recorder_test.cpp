@@ -10,8 +10,8 @@
 #include "app/replay_player.h"
 #include "app/replay_writer.h"
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 namespace {

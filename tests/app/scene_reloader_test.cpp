@@ -11,8 +11,8 @@
 #include "app/replay_writer.h"
 #include "app/temporary_folder.h"
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 
 namespace pimo {
 namespace {

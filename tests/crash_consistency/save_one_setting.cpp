@@ -8,8 +8,8 @@
 #include <iostream>
 #include <string>
 
-#include "platform/log.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/text/log.h"
 
 int main(int argumentCount, char** arguments) {
     if (argumentCount != 4) {

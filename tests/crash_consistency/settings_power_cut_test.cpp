@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/text/log.h"
 #include "tests/crash_consistency/power_cut_model.h"
 
 extern char** environ;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/edit/editor.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "tests/edit/edit_fixture.h"
 #include "tests/edit/editor_driver.h"
 

@@ -9,11 +9,11 @@
 #include "app/declared_values.h"
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
-#include "platform/component.h"
-#include "platform/declaration.h"
 #include "platform/devices/sdl/sdl_window.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
 
 namespace pimo::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/edit/edit_command.h"
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 #include "tests/edit/edit_fixture.h"
 
 namespace platform {

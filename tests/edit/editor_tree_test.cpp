@@ -11,11 +11,11 @@
 #include "app/edit/hierarchy_panel.h"
 #include "app/edit/live_value.h"
 #include "app/edit/tree_edits.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
 #include "platform/physics/box_collider_2d.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "tests/edit/editor_driver.h"
 
 namespace pimo {

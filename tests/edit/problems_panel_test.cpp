@@ -13,10 +13,10 @@
 
 #include "app/edit/edit_command.h"
 #include "app/edit/editor.h"
-#include "platform/component.h"
-#include "platform/declaration.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
+#include "platform/scripts/declaration.h"
 #include "tests/edit/edit_fixture.h"
 #include "tests/edit/editor_driver.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/edit/editor.h"
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
 #include "platform/media/sound_source.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/component.h"
+#include "platform/objects/game_object.h"
 #include "platform/render/screenshot.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "tests/edit/editor_driver.h"
 
 namespace pimo {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/edit/editor.h"
-#include "platform/camera.h"
-#include "platform/game_object.h"
-#include "platform/runtime.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/game_object.h"
+#include "platform/runtime/runtime.h"
 #include "tests/edit/editor_driver.h"
 
 namespace pimo {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/runtime.h"
+#include "platform/objects/camera.h"
+#include "platform/runtime/runtime.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"

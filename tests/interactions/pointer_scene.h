@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/camera.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "tests/support/scene_harness.h"
 

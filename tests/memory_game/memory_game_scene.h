@@ -8,8 +8,8 @@
 
 #include "memory_game/mrg_game_controller.h"
 #include "memory_game/mrg_play_sound.h"
-#include "platform/built_in_components.h"
-#include "platform/runtime.h"
+#include "platform/runtime/built_in_components.h"
+#include "platform/runtime/runtime.h"
 #include "tests/support/scene_harness.h"
 
 namespace MemoryRepeatGame::testing {

@@ -1,4 +1,4 @@
-#include "platform/built_in_components.h"
+#include "platform/runtime/built_in_components.h"
 
 #include <gtest/gtest.h>
 

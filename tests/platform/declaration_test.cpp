@@ -1,4 +1,4 @@
-#include "platform/declaration.h"
+#include "platform/scripts/declaration.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "platform/finger_table.h"
+#include "platform/input/finger_table.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/input.h"
-#include "platform/text_format.h"
+#include "platform/input/input.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 namespace {

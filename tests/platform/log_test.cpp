@@ -1,4 +1,4 @@
-#include "platform/log.h"
+#include "platform/text/log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_event_bus.h"
+#include "platform/ui/game_event_bus.h"
 
 namespace platform {
 namespace {

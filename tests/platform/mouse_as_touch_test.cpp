@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

@@ -1,8 +1,8 @@
-#include "platform/overlay.h"
+#include "platform/runtime/overlay.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/overlay_texture.h"
+#include "platform/runtime/overlay_texture.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/pointer_dispatcher.h"
+#include "platform/runtime/pointer_dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "tests/support/scene_harness.h"
 

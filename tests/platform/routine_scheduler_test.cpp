@@ -1,4 +1,4 @@
-#include "platform/routine_scheduler.h"
+#include "platform/scripts/routine_scheduler.h"
 
 #include <gtest/gtest.h>
 

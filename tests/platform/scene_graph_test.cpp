@@ -1,4 +1,4 @@
-#include "platform/scene_graph.h"
+#include "platform/objects/scene_graph.h"
 
 #include <gtest/gtest.h>
 

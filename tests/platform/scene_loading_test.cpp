@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime_host.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

@@ -1,4 +1,4 @@
-#include "platform/sound_manager.h"
+#include "platform/runtime/sound_manager.h"
 
 #include <gtest/gtest.h>
 

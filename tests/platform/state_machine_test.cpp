@@ -1,11 +1,11 @@
-#include "platform/state_machine.h"
+#include "platform/ui/state_machine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/state_machine_state.h"
+#include "platform/ui/state_machine_state.h"
 #include "platform/ui/text_label.h"
 #include "tests/support/scene_harness.h"
 

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/text/log.h"
 
 namespace platform {
 namespace {

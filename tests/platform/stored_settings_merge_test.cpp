@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
+#include "platform/text/log.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

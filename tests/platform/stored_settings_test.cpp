@@ -1,4 +1,4 @@
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
-#include "platform/text_format.h"
+#include "platform/text/log.h"
+#include "platform/text/text_format.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_2d.h"

@@ -1,4 +1,4 @@
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 #include <gtest/gtest.h>
 

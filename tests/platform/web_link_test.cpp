@@ -1,10 +1,10 @@
-#include "platform/web_link.h"
+#include "platform/runtime/web_link.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/text/log.h"
 
 namespace platform {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/animation_library.h"
 #include "platform/media/particle_effect.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/ui/idle_hint.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"

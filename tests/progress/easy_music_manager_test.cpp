@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "tests/support/scene_harness.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/devices/headless/headless_device.h"
 #include "platform/gallery/gallery_manager.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "platform/ui/text_label.h"
 #include "tests/support/scene_harness.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/media/material.h"
 #include "platform/media/shader_library.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/render/null/null_gpu_device.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/ui_image.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/render/null/null_gpu_device.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/ui/text_label.h"

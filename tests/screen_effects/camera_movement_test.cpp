@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "tests/support/scene_harness.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/devices/headless/headless_device.h"
 #include "platform/media/sprite_renderer.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 #include "tests/support/scene_harness.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/commands.h"
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
 #include "tests/sdl_audio/disk_output.h"
 
 namespace platform::testing {

@@ -4,8 +4,8 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/assets.h"
 #include "platform/devices/sdl_audio/mix_limiter.h"
+#include "platform/runtime/assets.h"
 #include "tests/sdl_audio/disk_output.h"
 #include "tests/support/tone_file.h"
 

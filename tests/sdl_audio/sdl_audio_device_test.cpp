@@ -7,7 +7,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 #include "tests/sdl_audio/disk_output.h"
 #include "tests/support/tone_file.h"
 

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "platform/assets.h"
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
+#include "platform/runtime/assets.h"
 #include "tests/sdl_audio/disk_output.h"
 #include "tests/support/tone_file.h"
 

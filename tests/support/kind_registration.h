@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/declaration.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scripts/declaration.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform::testing {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/devices/headless/headless_device.h"
-#include "platform/runtime.h"
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/runtime_host.h"
 
 namespace platform::testing {
 

@@ -1,6 +1,6 @@
 #include "tests/timing_bar/minigame_panel.h"
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 
 namespace timing_bar_testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
 #include "tests/support/scene_harness.h"
 #include "tests/timing_bar/minigame_panel.h"
 #include "timing_bar/item_pictures_library.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/built_in_components.h"
+#include "platform/runtime/built_in_components.h"
 #include "tests/support/scene_harness.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <fstream>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/ui/text_label.h"
 #include "tests/support/media_bytes.h"
 #include "tests/window/window_scene.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "screen_effects/sprite_blending_mode.h"
 #include "tests/window/window_scene.h"
 

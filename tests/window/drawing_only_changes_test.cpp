@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "platform/camera.h"
 #include "platform/media/particle_effect.h"
+#include "platform/objects/camera.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"

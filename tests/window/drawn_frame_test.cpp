@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/game_file.h"
 #include "tests/window/window_scene.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/camera.h"
 #include "platform/media/particle_effect.h"
+#include "platform/objects/camera.h"
 #include "tests/window/window_scene.h"
 
 namespace platform::testing {

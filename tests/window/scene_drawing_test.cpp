@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "platform/camera.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"
 #include "screen_effects/camera_fade.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime_host.h"
 #include "platform/ui/ui_image.h"
 #include "tests/window/gl_call_count.h"
 #include "tests/window/window_scene.h"

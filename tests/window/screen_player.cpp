@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "app/play/play_command.h"
-#include "platform/runtime.h"
-#include "platform/stored_settings.h"
+#include "platform/runtime/runtime.h"
+#include "platform/settings/stored_settings.h"
 
 namespace pimo::testing {
 

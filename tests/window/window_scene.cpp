@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/runtime_host.h"
+#include "platform/runtime/runtime_host.h"
 
 namespace platform::testing {
 

@@ -9,7 +9,7 @@
 #include "platform/devices/sdl/sdl_window.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/screenshot.h"
-#include "platform/runtime.h"
+#include "platform/runtime/runtime.h"
 
 namespace platform::testing {
 

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-#include "platform/log.h"
-#include "platform/text_format.h"
-#include "platform/web_link.h"
+#include "platform/runtime/web_link.h"
+#include "platform/text/log.h"
+#include "platform/text/text_format.h"
 
 extern char** environ;
 

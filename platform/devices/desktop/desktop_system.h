@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/assets.h"
-#include "platform/devices.h"
-#include "platform/finger_table.h"
-#include "platform/input.h"
+#include "platform/input/finger_table.h"
+#include "platform/input/input.h"
+#include "platform/runtime/assets.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

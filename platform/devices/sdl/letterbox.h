@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/vector.h"
+#include "platform/objects/vector.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/devices.h"
 #include "platform/devices/sdl/frame_pacer.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/assets.h"
-#include "platform/game_folder.h"
+#include "platform/files/game_folder.h"
+#include "platform/runtime/assets.h"
 #include "platform/scene_files/json_document.h"
 
 namespace platform {

@@ -10,10 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/devices.h"
 #include "platform/devices/sdl_audio/clip_samples.h"
 #include "platform/devices/sdl_audio/mix_limiter.h"
 #include "platform/devices/sdl_audio/mixer_session.h"
+#include "platform/runtime/devices.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/problem.h"
 

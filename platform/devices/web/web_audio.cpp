@@ -2,7 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include "platform/assets.h"
+#include "platform/runtime/assets.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/devices.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

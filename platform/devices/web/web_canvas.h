@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/devices.h"
 #include "platform/devices/sdl/letterbox.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/devices.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/devices.h"
-#include "platform/finger_table.h"
-#include "platform/input.h"
+#include "platform/input/finger_table.h"
+#include "platform/input/input.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/stored_settings.h"
+#include "platform/settings/stored_settings.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/devices.h"
+#include "platform/runtime/devices.h"
 
 namespace platform {
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/files/whole_file.h"
 #include "platform/render/glyph_source.h"
-#include "platform/whole_file.h"
 
 namespace platform {
 

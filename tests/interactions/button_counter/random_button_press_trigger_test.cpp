@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/state_machine.h"
+#include "platform/ui/state_machine.h"
 #include "tests/support/scene_harness.h"
 
 namespace interactions_test {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/editor_guides.h"
-#include "platform/state_machine.h"
+#include "platform/objects/editor_guides.h"
+#include "platform/ui/state_machine.h"
 #include "tests/interactions/pointer_scene.h"
 
 namespace interactions_test {

@@ -7,9 +7,9 @@
 
 #include "interactions/hidden_items/hidden_item.h"
 #include "interactions/hidden_items/hidden_item_manager.h"
-#include "platform/camera.h"
 #include "platform/media/sound_source.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "tests/support/scene_harness.h"
 

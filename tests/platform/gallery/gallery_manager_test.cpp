@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "platform/ui/text_label.h"
 #include "tests/support/scene_harness.h"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/game_object.h"
 #include "platform/media/animation_clip_player.h"
 #include "platform/media/animation_controller.h"
 #include "platform/media/animation_library.h"
-#include "platform/state_machine.h"
+#include "platform/objects/game_object.h"
+#include "platform/ui/state_machine.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

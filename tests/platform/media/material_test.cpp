@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/media/shader_library.h"
-#include "platform/recent.h"
+#include "platform/objects/recent.h"
 
 namespace platform {
 namespace {

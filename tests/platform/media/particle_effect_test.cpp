@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/game_object.h"
+#include "platform/objects/game_object.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

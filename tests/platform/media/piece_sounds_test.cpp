@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "tests/support/scene_harness.h"
 

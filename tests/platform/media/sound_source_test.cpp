@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recent.h"
+#include "platform/objects/recent.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

@@ -12,12 +12,12 @@
 #include <variant>
 #include <vector>
 
-#include "platform/built_in_components.h"
+#include "platform/runtime/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/scene_builder.h"
-#include "platform/state_machine_state.h"
-#include "platform/text_format.h"
+#include "platform/text/text_format.h"
+#include "platform/ui/state_machine_state.h"
 #include "tests/support/scene_harness.h"
 
 namespace platform {

@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/built_in_components.h"
-#include "platform/camera.h"
-#include "platform/component.h"
 #include "platform/gallery/gallery_item_view.h"
 #include "platform/gallery/gallery_manager.h"
+#include "platform/objects/camera.h"
+#include "platform/objects/component.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/polygon_collider_2d.h"
+#include "platform/runtime/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
-#include "platform/state_machine_state.h"
-#include "platform/state_transition.h"
+#include "platform/ui/state_machine_state.h"
+#include "platform/ui/state_transition.h"
 
 namespace platform {
 namespace {

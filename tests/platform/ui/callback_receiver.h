@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/text_format.h"
+#include "platform/runtime/runtime.h"
+#include "platform/text/text_format.h"
 
 namespace platform::testing {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/built_in_components.h"
+#include "platform/runtime/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"

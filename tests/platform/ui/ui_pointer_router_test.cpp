@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/event_system.h"
 #include "platform/media/sprite_renderer.h"
+#include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
-#include "platform/pointer_dispatcher.h"
+#include "platform/runtime/pointer_dispatcher.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"
