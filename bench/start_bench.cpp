@@ -22,7 +22,10 @@ extern char** environ;
 
 namespace {
 
-const std::string kPimo = PIMO_BINARY;
+// PIMO_BENCH_PIMO names another build of pimo to measure instead (an earlier commit's, for a before and
+// after on one machine at one time).
+const std::string kPimo =
+    std::getenv("PIMO_BENCH_PIMO") != nullptr ? std::getenv("PIMO_BENCH_PIMO") : PIMO_BINARY;
 const std::string kMinimal = PIMO_MINIMAL_GL;
 const std::filesystem::path kDemo = std::filesystem::path(PIMO_SOURCE_DIR) / "games/pimo";
 constexpr const char* kWidth = "540";
