@@ -56,7 +56,9 @@ public:
         std::vector<Run> shown = runs;
         for (Run& run : shown) {
             failed_ = failed_ || run.error_occurred;
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            // With --benchmark_repetitions the table takes each case's median, which follows its runs.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
                 continue;
             }
             const std::string& name = run.run_name.function_name;
