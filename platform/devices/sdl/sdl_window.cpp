@@ -43,7 +43,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        SDL_Quit();
         error = "no display to open a window on (set DISPLAY, or run under xvfb-run)";
         return nullptr;
     }
@@ -99,8 +98,8 @@ SdlWindow::~SdlWindow() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    // Only what Open started: the sound output, if any, goes on until its own device goes.
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
