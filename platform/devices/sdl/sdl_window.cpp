@@ -1,3 +1,5 @@
+// Opens and closes the window and its context, follows close, minimise and expose events. Never calls
+// SDL_Quit: other devices may still hold their parts of SDL.
 #include "platform/devices/sdl/sdl_window.h"
 
 #include <SDL.h>

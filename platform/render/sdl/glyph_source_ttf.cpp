@@ -1,3 +1,5 @@
+// Desktop letters: a TrueType font through SDL2_ttf for the text atlas. It lays out no text and keeps no
+// atlas; it only draws one letter at a time.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
