@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_plan.h"
 
 namespace platform {

@@ -7,9 +7,9 @@
 
 #include "app/edit/scene_document.h"
 #include "app/kinds.h"
+#include "platform/files/problem.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/kind_registry.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_file.h"
 #include "tests/edit/edit_fixture.h"
 

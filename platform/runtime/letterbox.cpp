@@ -1,4 +1,4 @@
-#include "platform/devices/sdl/letterbox.h"
+#include "platform/runtime/letterbox.h"
 
 #include <algorithm>
 
