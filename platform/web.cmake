@@ -37,6 +37,7 @@ add_library(Pimo::engine ALIAS pimo_engine)
 target_link_libraries(pimo_engine INTERFACE Pimo::core Pimo::physics Pimo::widgets Pimo::scene_files)
 
 pimo_layer(headless SOURCES platform/devices/headless DEPENDS Pimo::core)
-pimo_layer(web SOURCES platform/devices/web DEPENDS Pimo::core)
+# (Pimo::web_device: pimo_web is the game's module, app/web.)
+pimo_layer(web_device SOURCES platform/devices/web DEPENDS Pimo::core)
 pimo_layer(render SOURCES platform/render EXCLUDE "/render/sdl/" "/render/screenshot\\.cpp$"
   DEPENDS Pimo::core Pimo::widgets)
