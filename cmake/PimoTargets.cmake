@@ -69,7 +69,10 @@ function(pimo_layer name)
   if(ARG_HEADERS)
     pimo_expose(${target} ${ARG_HEADERS})
   endif()
-  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE} $<BUILD_INTERFACE:pimo_warnings>)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE})
+  # The warnings as compile options of its own, not a library it links: an installed layer names no such
+  # library.
+  target_compile_options(${target} PRIVATE $<TARGET_PROPERTY:pimo_warnings,INTERFACE_COMPILE_OPTIONS>)
 endfunction()
 
 # pimo_library(NAME FOLDER [HEADERS folder] [DEPENDS ...]): a static library from every .cpp under FOLDER (a
