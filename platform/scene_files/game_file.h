@@ -12,9 +12,9 @@
 #include "platform/files/game_sound_clip.h"
 #include "platform/files/problem.h"
 #include "platform/scene_files/asset_catalog.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/motion_file.h"
 #include "platform/scene_files/scene_plan.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene_files/built_in_kinds.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 #include "platform/scripts/script.h"
 
 namespace {
@@ -49,7 +49,9 @@ int main(int argc, char** argv) {
 
     device.Tap({50.0f, 50.0f});
     runtime.Frame();
-    std::cout << "frames " << runtime.GetTime().FrameCount() << ", kinds " << kinds.Kinds().size() << ", taps "
-              << counter.taps << "\n";
-    return runtime.GetTime().FrameCount() == 1 && kinds.Find("TapCounter") != nullptr && counter.taps == 1 ? 0 : 1;
+    std::cout << "frames " << runtime.GetTime().FrameCount() << ", kinds " << kinds.Kinds().size()
+              << ", taps " << counter.taps << "\n";
+    return runtime.GetTime().FrameCount() == 1 && kinds.Find("TapCounter") != nullptr && counter.taps == 1
+               ? 0
+               : 1;
 }
