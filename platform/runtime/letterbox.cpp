@@ -1,3 +1,4 @@
+// The letterbox's fitting and point mapping. No SDL, no drawing.
 #include "platform/runtime/letterbox.h"
 
 #include <algorithm>

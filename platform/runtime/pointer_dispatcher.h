@@ -22,8 +22,10 @@ public:
     virtual void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) = 0;
     // The release of any press; only one the UI took does anything.
     virtual void Release(Runtime& runtime, Vector2 screenPosition) = 0;
+    // The press ends without a release (the platform took the finger away).
+    virtual void Cancel() = 0;
     // The "Cancel" button (Escape, a phone's or a browser's back key) went down.
-    virtual void Cancel(Runtime& runtime) = 0;
+    virtual void PressCancelButton(Runtime& runtime) = 0;
 };
 
 // The scene's side: what lies under the pointer in the world, which the layer of the colliders hands to the
@@ -40,8 +42,9 @@ public:
 // that follow it. Any other press of button 0 goes to the object the scene puts under the pointer (the 2D
 // collider on top, by the sprite sorting rule), located through the main camera; without a main camera no
 // press lands. While the button is held, each frame in which the pointer moved sends a drag to the pressed
-// object, and the release goes to it too, wherever the pointer then is. Each hook reaches every active
-// script on that object. One per Runtime (see Of).
+// object, and the release goes to it too, wherever the pointer then is; a canceled finger's release goes to
+// it as well, but clicks no UI button. Each hook reaches every active script on that object. One per
+// Runtime (see Of).
 //
 // The core knows neither the UI nor the colliders: their layers hand in their sides when a run first has
 // something of theirs that can take the pointer. Until then that side takes nothing, as it would with
@@ -59,7 +62,7 @@ public:
     // Once per frame, after the input of the frame was read.
     void Dispatch(Runtime& runtime, Deliver deliver);
     // The "Cancel" button went down while the game is playing.
-    void Cancel(Runtime& runtime);
+    void PressCancelButton(Runtime& runtime);
 
     // The object holding the pointer since its press; null when none does.
     GameObject* PressedObject() const { return pressed_.Get(); }

@@ -65,7 +65,7 @@ Runtime::~Runtime() {
 //  4. Newcomers get OnFirstFrame before anybody's OnFrame, so their set-up is done when others look.
 //  5. Pointer hooks (press, drag, release) after the newcomers have taken their places, so that every
 //     OnFrame sees this frame's press and drag already delivered; then the "Cancel" button's click on the
-//     UI (see PointerUi::Cancel), as a tap's click would come.
+//     UI (see PointerUi::PressCancelButton), as a tap's click would come.
 //  6. OnFrame of every script that is live at its turn of the walk: one switched on during the pass gets
 //     it in this pass, after those listed before it, and none gets it twice.
 //  7. Delayed calls, then routines, that fall due: after OnFrame, so what a routine waits for was set up
@@ -100,7 +100,7 @@ void Runtime::Frame() {
         });
     }
     if (IsPlaying() && input_.ButtonDown("Cancel")) {
-        PointerDispatcher::Of(*this).Cancel(*this);
+        PointerDispatcher::Of(*this).PressCancelButton(*this);
     }
 
     lifecycle_.RunFrame();

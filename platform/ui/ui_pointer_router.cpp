@@ -35,7 +35,7 @@ void UiImage::OnAttached() {
     UiPointerRouter::Of(Object().GetRuntime());
 }
 
-void UiPointerRouter::Cancel(Runtime& runtime) {
+void UiPointerRouter::PressCancelButton(Runtime& runtime) {
     UiCancelButton::Of(runtime).Click(runtime);
 }
 
@@ -105,6 +105,12 @@ void UiPointerRouter::Release(Runtime& runtime, Vector2 screenPosition) {
     if (target != nullptr && ButtonOf(*target) == pressed) {
         pressed->Click();
     }
+}
+
+void UiPointerRouter::Cancel() {
+    holdsPress_ = false;
+    holding_ = false;
+    pressedButton_ = nullptr;
 }
 
 void UiPointerRouter::Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) {

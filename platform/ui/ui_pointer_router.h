@@ -40,10 +40,12 @@ public:
     bool Press(Runtime& runtime, Vector2 screenPosition) override;
     // The release of any press; only one the UI took does anything.
     void Release(Runtime& runtime, Vector2 screenPosition) override;
+    // The press ends without a release (the platform took the finger away): it clicks nothing.
+    void Cancel() override;
     // Each frame the press goes on, with the real seconds of the frame: times a hold on a guarded button.
     void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) override;
     // Clicks the button the "Cancel" button answers (see UiCancelButton).
-    void Cancel(Runtime& runtime) override;
+    void PressCancelButton(Runtime& runtime) override;
 
     // Whether the press under way is the UI's.
     bool HoldsPress() const { return holdsPress_; }
