@@ -10,6 +10,10 @@ PointerDispatcher& PointerDispatcher::Of(Runtime& runtime) {
     return runtime.PerRun<PointerDispatcher>();
 }
 
+GameObject* PointerDispatcher::PressedObject() const {
+    return pressed_.Get();
+}
+
 void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {
     if (!runtime.IsPlaying()) {
         return;

@@ -65,7 +65,7 @@ public:
     void PressCancelButton(Runtime& runtime);
 
     // The object holding the pointer since its press; null when none does.
-    GameObject* PressedObject() const { return pressed_.Get(); }
+    GameObject* PressedObject() const;
 
 private:
     static void DeliverToObject(GameObject& object, PointerHook hook, Deliver deliver);
