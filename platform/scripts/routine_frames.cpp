@@ -171,10 +171,6 @@ std::size_t RoutineFramePool::ChunkCount() const {
     return core_->chunks.size();
 }
 
-bool RoutineFramePool::Holds(const void* frame, std::size_t size) const {
-    return MarkOf(frame, size) == core_;
-}
-
 void* AllocateRoutineFrame(RoutineFramePool* pool, std::size_t size) {
     return pool != nullptr ? pool->Allocate(size) : RoutineFramePool::AllocateUnpooled(size);
 }

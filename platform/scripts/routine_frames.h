@@ -31,8 +31,6 @@ public:
     // Frames handed out by this pool and not yet freed, and the chunks it carved them from.
     std::size_t FramesOut() const;
     std::size_t ChunkCount() const;
-    // Whether `frame`, of `size` bytes, came from this pool.
-    bool Holds(const void* frame, std::size_t size) const;
 
     // The free lists and chunks, apart from the pool so that they can outlive it; each frame names its own.
     struct Core;
