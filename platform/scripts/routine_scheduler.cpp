@@ -110,8 +110,9 @@ bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
 
 // A routine waiting for the next frame, resumed by the step's own pass: the pass never comes back to it,
 // so its record keeps the frame it began waiting in, and it has no wait on a routine to end.
-[[gnu::always_inline]] inline void RoutineScheduler::ResumeNextFrame(uint32_t index, uint64_t frame) {
-    records_[index].state = State::Running;
+[[gnu::always_inline]] inline void RoutineScheduler::ResumeNextFrame(RoutineRecord& record, uint32_t index,
+                                                                     uint64_t frame) {
+    record.state = State::Running;
     coroutines_[index].resume();
     if (records_[index].state != State::NextFrame || stoppedWhileRunning_ != 0) [[unlikely]] {
         AfterUnusualStep(index, frame);
@@ -360,20 +361,30 @@ void RoutineScheduler::Step(uint64_t frame, float scaledDeltaSeconds, float real
     const double now[2] = {clocks_[0], clocks_[1]};
     // Routines started during the step join the tables after `count` and wait for the next one.
     const auto count = static_cast<uint32_t>(records_.size());
-    for (uint32_t index = 0; index < count; ++index) {
-        RoutineRecord& record = records_[index];
-        const uint16_t key = Key(record);
+    // Walked by pointer, the cheapest way past the many that are not due, with the index beside it; a step
+    // may move the table, so the walk takes its place again after each one.
+    RoutineRecord* record = records_.data();
+    const RoutineRecord* end = record + count;
+    const auto stepped = [&](uint32_t index) {
+        record = records_.data() + index;
+        end = records_.data() + count;
+    };
+    for (uint32_t index = 0; record != end; ++record, ++index) {
+        const uint16_t key = Key(*record);
         // Most routines sleep most frames: the timed waits first.
         if (const auto clock = static_cast<uint16_t>(key - KeyOf(State::ScaledSeconds)); clock <= 1) {
-            if (now[clock] - record.start >= record.deadline) [[unlikely]] {
+            if (now[clock] - record->start >= record->deadline) [[unlikely]] {
                 ResumeStep(index, frame);
+                stepped(index);
             }
         } else if (key == KeyOf(State::NextFrame)) {
-            if (record.frame < frame) {
-                ResumeNextFrame(index, frame);
+            if (record->frame < frame) {
+                ResumeNextFrame(*record, index, frame);
+                stepped(index);
             }
         } else if (key != KeyOf(State::Free)) {
             StepUnusual(index, frame);
+            stepped(index);
         }
     }
 }

@@ -86,7 +86,7 @@ private:
     // waited for it resume straight after, within the same call, as if it had called them.
     void Resume(uint32_t index, uint64_t frame);
     inline void ResumeStep(uint32_t index, uint64_t frame);
-    inline void ResumeNextFrame(uint32_t index, uint64_t frame);
+    inline void ResumeNextFrame(RoutineRecord& record, uint32_t index, uint64_t frame);
     void AfterUnusualStep(uint32_t index, uint64_t frame);
     // The step left the routine waiting on time: its count starts now, or at this frame's step.
     void BeginTimedWait(uint32_t index, uint64_t frame);
