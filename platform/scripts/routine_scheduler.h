@@ -43,7 +43,9 @@ private:
     // A routine's state is kept in three tables by index: its record, what each step reads of every
     // routine, packed small and side by side, and written by the routine's own awaiters; the coroutine to
     // resume, for those that resume; and the rest, read only when a routine ends, waits on another or is
-    // looked up.
+    // looked up. Timed waits keep the clock's reading at their start, so a step only compares, and writes
+    // nothing for a routine that is not due.
+
     // Links of one list threaded through the entries by index.
     struct Links {
         uint32_t previous = kNone;
