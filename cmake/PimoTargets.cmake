@@ -9,6 +9,9 @@ target_compile_options(pimo_warnings INTERFACE
   # GCC 12 reports overlapping copies inside std::string's own code for "text" + string once it
   # optimises (a known false alarm of that release); the warning finds nothing in this code base.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # GCC 12 takes a coroutine frame made by a templated allocation of the promise (routine frames come from
+  # their script's run) and freed by the promise's sized delete, as the language has it, for a mismatch.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-mismatched-new-delete>
   # The browser build writes JavaScript inside EM_ASM and EM_JS macros: its $0 and empty macro arguments
   # are what those macros take.
   $<$<BOOL:${EMSCRIPTEN}>:-Wno-dollar-in-identifier-extension -Wno-gnu-zero-variadic-macro-arguments>)
