@@ -268,7 +268,8 @@ int Flushed(int result) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Setting up the options throws only on a mistake in this file, which should end the program loudly.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app{"Checks Pimo games and plays them, in a window or headless."};
     app.require_subcommand(1);
     CheckArguments check;

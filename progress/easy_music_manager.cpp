@@ -67,7 +67,7 @@ void EasyMusicManager::Keep(size_t entry, int32_t id) {
 }
 
 void EasyMusicManager::PlayMusic1() {
-    if (AudioControls.size() > 0) {
+    if (!AudioControls.empty()) {
         Keep(0, GetRuntime().GetSoundManager().PlayMusic(AudioControls[0].audioclip, 0.6f, true, true));
     }
 }

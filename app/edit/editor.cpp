@@ -206,7 +206,7 @@ void Editor::HandleTouch(const SDL_Event& event) {
     }
     if (event.type == SDL_FINGERMOTION) {
         if (fingerCount_ == 2) {
-            const Finger& other = fingers_[finger == &fingers_[0] ? 1 : 0];
+            const Finger& other = fingers_[finger == fingers_.data() ? 1 : 0];
             const platform::Vector2 oldCentre = (finger->at + other.at) * 0.5f;
             const platform::Vector2 newCentre = (point + other.at) * 0.5f;
             const float oldSpan = Length(finger->at - other.at);

@@ -41,7 +41,7 @@ void DrawComponentMenus(Editor& editor, const std::optional<ObjectAddress>& sele
         for (const platform::TypeInfo* type : editor.Rebuilder().Kinds().Kinds()) {
             const std::string kind(type->TypeName());
             if (ImGui::MenuItem(kind.c_str())) {
-                const ObjectAddress object = *selected;
+                const ObjectAddress& object = *selected;
                 Later(editor, [object, kind](TreeEdits& edits) { return edits.AddComponent(object, kind); });
             }
         }
@@ -58,7 +58,7 @@ void DrawComponentMenus(Editor& editor, const std::optional<ObjectAddress>& sele
                                          .value_or("?");
             ImGui::PushID(static_cast<int>(index));
             if (ImGui::MenuItem(kind.c_str())) {
-                const ObjectAddress object = *selected;
+                const ObjectAddress& object = *selected;
                 Later(editor,
                       [object, index](TreeEdits& edits) { return edits.RemoveComponent(object, index); });
             }
@@ -85,7 +85,7 @@ void DrawObjectMenuItems(Editor& editor) {
         Later(editor, [](TreeEdits& edits) { return edits.AddEmpty({}); });
     }
     if (ImGui::MenuItem("Add empty child", nullptr, false, selected.has_value())) {
-        const ObjectAddress parent = *selected;
+        const ObjectAddress& parent = *selected;
         Later(editor, [parent](TreeEdits& edits) { return edits.AddEmpty(parent); });
     }
     if (ImGui::MenuItem("Duplicate", "Ctrl+D", false, selected.has_value())) {

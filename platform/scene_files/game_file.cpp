@@ -147,6 +147,7 @@ public:
         }
         // Once every scene's name is known: a state may load any of them.
         std::vector<std::string> sceneNames;
+        sceneNames.reserve(entries.size());
         for (const SceneEntry& entry : entries) {
             sceneNames.push_back(entry.name);
         }

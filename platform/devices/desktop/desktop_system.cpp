@@ -9,8 +9,6 @@
 #include "platform/text/log.h"
 #include "platform/text/text_format.h"
 
-extern char** environ;
-
 namespace platform {
 
 DesktopSystem::DesktopSystem(Log& log, std::string handler) : log_(log), handler_(std::move(handler)) {}

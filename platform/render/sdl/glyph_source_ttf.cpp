@@ -73,7 +73,11 @@ bool GlyphSource::Render(char32_t codePoint, std::vector<uint8_t>& rgba, int32_t
     if (impl_->font == nullptr || TTF_GlyphIsProvided32(impl_->font, ttfCodePoint) == 0) {
         return false;
     }
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, glyphAdvance = 0;
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int glyphAdvance = 0;
     TTF_GlyphMetrics32(impl_->font, ttfCodePoint, &minX, &maxX, &minY, &maxY, &glyphAdvance);
     SDL_Surface* rendered =
         TTF_RenderGlyph32_Blended(impl_->font, ttfCodePoint, SDL_Color{255, 255, 255, 255});
