@@ -71,7 +71,7 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
         if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
             Later([this, address = *address, name] {
                 if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
-                    ShowStatus(problem, true);
+                    ShowStatus(problem, StatusKind::Problem);
                 }
             });
         }
@@ -79,7 +79,7 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
     problems_.Update(document_, game_);
     if (ReadOnly()) {
         ShowStatus("Read-only: the scene did not read. Fix the problems in its file and open it again.",
-                   true);
+                   StatusKind::Problem);
     }
     UpdateTitle();
 }
@@ -303,10 +303,10 @@ bool Editor::StartPlay() {
     std::string error;
     play_ = PlaySession::Start(window_, game_, sceneName_, document_.Text().Text(), sound_, error);
     if (play_ == nullptr) {
-        ShowStatus("Not played: " + error, true);
+        ShowStatus("Not played: " + error, StatusKind::Problem);
         return false;
     }
-    ShowStatus("Playing the scene as edited; Escape comes back to it", false);
+    ShowStatus("Playing the scene as edited; Escape comes back to it", StatusKind::Note);
     return true;
 }
 
@@ -317,7 +317,7 @@ void Editor::StopPlay() {
     play_.reset();
     // The Escape that ended the play is no deselection; keys pressed during play were the game's.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
-    ShowStatus("Back from playing: the scene is as it was before", false);
+    ShowStatus("Back from playing: the scene is as it was before", StatusKind::Note);
 }
 
 void Editor::DrawPlayFrame() {
@@ -543,12 +543,12 @@ void Editor::DrawStatusBar() {
 SaveOutcome Editor::Save(bool overwrite) {
     if (ReadOnly()) {
         SaveOutcome refused{false, "Not saved: the scene is open read-only, as it did not read"};
-        ShowStatus(refused.message, true);
+        ShowStatus(refused.message, StatusKind::Problem);
         return refused;
     }
     SaveOutcome outcome = document_.Save(overwrite);
     saveRefused_ = !outcome.saved;
-    ShowStatus(outcome.message, !outcome.saved);
+    ShowStatus(outcome.message, outcome.saved ? StatusKind::Note : StatusKind::Problem);
     return outcome;
 }
 
@@ -562,9 +562,9 @@ void Editor::RunPending() {
     const Pending pending = pending_;
     pending_ = Pending::None;
     if (pending == Pending::Undo && !Undo()) {
-        ShowStatus("nothing to undo", false);
+        ShowStatus("nothing to undo", StatusKind::Note);
     } else if (pending == Pending::Redo && !Redo()) {
-        ShowStatus("nothing to redo", false);
+        ShowStatus("nothing to redo", StatusKind::Note);
     }
 }
 
@@ -593,7 +593,7 @@ bool Editor::RebuildScene(std::optional<ObjectAddress> select) {
         select = addresses_.Of(*selection_.Selected());
     }
     if (std::string problem = rebuilder_.Rebuild(runtime_, document_.Text().Text()); !problem.empty()) {
-        ShowStatus("the scene was not built again: " + problem, true);
+        ShowStatus("the scene was not built again: " + problem, StatusKind::Problem);
         return false;
     }
     addresses_.Map(runtime_, document_);
@@ -621,9 +621,9 @@ platform::GameObject* Editor::ObjectAt(const ObjectAddress& address) {
     return found;
 }
 
-void Editor::ShowStatus(std::string message, bool problem) {
+void Editor::ShowStatus(std::string message, StatusKind kind) {
     status_ = std::move(message);
-    statusIsProblem_ = problem;
+    statusIsProblem_ = kind == StatusKind::Problem;
     RequestRedraw();
 }
 

@@ -18,7 +18,7 @@ void Later(Editor& editor, std::function<std::string(TreeEdits&)> edit) {
     editor.Later([&editor, edit = std::move(edit)] {
         TreeEdits edits(editor);
         if (std::string problem = edit(edits); !problem.empty()) {
-            editor.ShowStatus(problem, true);
+            editor.ShowStatus(problem, Editor::StatusKind::Problem);
         }
     });
 }
@@ -31,7 +31,7 @@ std::optional<ObjectAddress> SelectedAddress(Editor& editor) {
     std::optional<ObjectAddress> address = editor.Addresses().Of(*selected);
     if (!address) {
         editor.ShowStatus(selected->Name() + " was made while the scene runs and is not in the scene file",
-                          true);
+                          Editor::StatusKind::Problem);
     }
     return address;
 }
@@ -116,7 +116,8 @@ void CarryOutDrop(Editor& editor, const HierarchyPanel::Drop& drop) {
     if (drop.target != nullptr) {
         const std::optional<ObjectAddress> target = editor.Addresses().Of(*drop.target);
         if (!target) {
-            editor.ShowStatus(drop.target->Name() + " is not in the scene file; nothing goes there", true);
+            editor.ShowStatus(drop.target->Name() + " is not in the scene file; nothing goes there",
+                              Editor::StatusKind::Problem);
             return;
         }
         if (drop.place == HierarchyPanel::Place::Into) {
@@ -136,7 +137,7 @@ void CarryOutDrop(Editor& editor, const HierarchyPanel::Drop& drop) {
     const std::optional<ObjectAddress> object = editor.Addresses().Of(*drop.object);
     if (!object) {
         editor.ShowStatus(drop.object->Name() + " was made while the scene runs and is not in the scene file",
-                          true);
+                          Editor::StatusKind::Problem);
         return;
     }
     Later(editor, [object = *object, parent, before](TreeEdits& edits) {
