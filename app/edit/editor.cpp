@@ -229,13 +229,14 @@ void Editor::HandleTouch(const SDL_Event& event) {
 
 void Editor::PressScene(platform::Vector2 windowPoint) {
     platform::GameObject* selected = selection_.Selected();
-    if (selected != nullptr && handles_.Press(view_, *selected, windowPoint, false)) {
+    if (selected != nullptr &&
+        handles_.Press(view_, *selected, windowPoint, TransformHandles::Grab::HandlesOnly)) {
         return;
     }
     // A press on the selected object, wherever it lies in what is stacked there, drags it.
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
-        handles_.Press(view_, *selected, windowPoint, true)) {
+        handles_.Press(view_, *selected, windowPoint, TransformHandles::Grab::HandlesOrObject)) {
         pressedOnSelection_ = true;
         return;
     }
@@ -436,7 +437,7 @@ void Editor::DrawMenuBar() {
                 Save();
             }
             if (ImGui::MenuItem("Save over the changed file", nullptr, false, saveRefused_)) {
-                Save(true);
+                Save(Overwrite::Always);
             }
             ImGui::EndMenu();
         }
@@ -540,7 +541,7 @@ void Editor::DrawStatusBar() {
     ImGui::PopStyleVar();
 }
 
-SaveOutcome Editor::Save(bool overwrite) {
+SaveOutcome Editor::Save(Overwrite overwrite) {
     if (ReadOnly()) {
         SaveOutcome refused{false, "Not saved: the scene is open read-only, as it did not read"};
         ShowStatus(refused.message, StatusKind::Problem);

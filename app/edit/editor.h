@@ -59,7 +59,7 @@ public:
     bool CloseRequested() const;
 
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
-    SaveOutcome Save(bool overwrite = false);
+    SaveOutcome Save(Overwrite overwrite = Overwrite::IfUnchanged);
 
     // F5: plays the scene as edited, in this window, until Escape (see PlaySession). The editing scene
     // is not run meanwhile, so play comes back to it as it was.

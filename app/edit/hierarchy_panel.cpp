@@ -65,7 +65,7 @@ void HierarchyPanel::Draw(platform::Runtime& runtime, EditSelection& selection) 
     // The space under the last row takes a drop as the end of the roots.
     const ImVec2 room = ImGui::GetContentRegionAvail();
     ImGui::Dummy({std::max(1.0f, room.x), std::max(rowHeight, room.y)});
-    AcceptDrops(nullptr, false);
+    AcceptDrops(nullptr, DropArea::BelowRows);
 }
 
 void HierarchyPanel::Flatten(platform::GameObject& object, uint64_t key, uint32_t depth, bool reveal,
@@ -136,10 +136,11 @@ void HierarchyPanel::DrawLine(const Line& line, EditSelection& selection) {
         ImGui::TextUnformatted(object.Name().c_str());
         ImGui::EndDragDropSource();
     }
-    AcceptDrops(&object, true);
+    AcceptDrops(&object, DropArea::Row);
 }
 
-void HierarchyPanel::AcceptDrops(const platform::GameObject* target, bool rowTarget) {
+void HierarchyPanel::AcceptDrops(const platform::GameObject* target, DropArea area) {
+    const bool rowTarget = area == DropArea::Row;
     if (!ImGui::BeginDragDropTarget()) {
         return;
     }

@@ -173,9 +173,9 @@ void TransformHandles::Draw(ImDrawList& list, const EditView& view,
 }
 
 bool TransformHandles::Press(const EditView& view, platform::GameObject& selected, platform::Vector2 window,
-                             bool onObject) {
+                             Grab grab) {
     Handle handle = HandleAt(view, selected, window);
-    if (handle == Handle::None && onObject && Drawable(selected)) {
+    if (handle == Handle::None && grab == Grab::HandlesOrObject && Drawable(selected)) {
         handle = Handle::Move;
     }
     if (handle == Handle::None) {
