@@ -183,7 +183,8 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     TemporaryFolder scratch;
     const bool counted = options.frames.has_value();
     platform::HeadlessDevice headless(kFrameSeconds, window->ScreenSize());
-    platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt, false);
+    platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt,
+                             platform::SdlClock::Pacing::Free);
     platform::Devices devices = headless.AsDevices();
     devices.clock = &clock;
     devices.window = window.get();

@@ -111,7 +111,8 @@ PlaySession::PlaySession(platform::SdlWindow& window, bool fixedSteps)
       headless_(kFrameSeconds, window.ScreenSize()),
       system_(std::make_unique<PlaySystem>(systemLog_, !fixedSteps)),
       input_(window),
-      clock_(fixedSteps ? std::optional<float>(kFrameSeconds) : std::nullopt, !fixedSteps,
+      clock_(fixedSteps ? std::optional<float>(kFrameSeconds) : std::nullopt,
+             fixedSteps ? platform::SdlClock::Pacing::Free : platform::SdlClock::Pacing::Paced,
              window.RefreshRate()) {}
 
 PlaySession::~PlaySession() = default;

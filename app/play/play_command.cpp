@@ -178,7 +178,8 @@ struct WindowedDevices {
           transcribed(replayed, transcript, audio),
           clock(FixedSteps(options) ? std::optional<float>(static_cast<float>(options.frameSeconds))
                                     : std::nullopt,
-                !options.fast, window.RefreshRate()),
+                options.fast ? platform::SdlClock::Pacing::Free : platform::SdlClock::Pacing::Paced,
+                window.RefreshRate()),
           fixedSteps(FixedSteps(options)) {}
 
     platform::Devices Devices(platform::SdlWindow& window) {

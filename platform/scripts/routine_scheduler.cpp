@@ -106,11 +106,11 @@ void RoutineScheduler::AfterUnusualStep(uint32_t index, uint64_t frame) {
     Wait& wait = waits_[index];
     if (wait.stopRequested) {
         // Stopped from inside its own step: the frame was left suspended at its next wait; end it here.
-        Finish(index, frame, false);
+        Finish(index, frame, Ending::Stopped);
         return;
     }
     if (coroutine.done()) {
-        Finish(index, frame, true);
+        Finish(index, frame, Ending::Completed);
         return;
     }
     const RoutineWait& next = coroutine.promise().wait;
@@ -130,7 +130,7 @@ void RoutineScheduler::AfterUnusualStep(uint32_t index, uint64_t frame) {
     ++routineWaiters_;
 }
 
-void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
+void RoutineScheduler::Finish(uint32_t index, uint64_t frame, Ending ending) {
     RoutineHandle finished = HandleOf(index);
     Free(index);
     // Most routines wait on time, not on each other: then no waiter needs looking for.
@@ -149,7 +149,7 @@ void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
         if (!WaitsForRoutine(waiter) || !(entries_[other].waitedRoutine == finished)) {
             continue;
         }
-        if (completed) {
+        if (ending == Ending::Completed) {
             Resume(other, frame);
         } else {
             // A stop can come from anywhere, mid-hook; the waiter goes on at the next step instead.
@@ -250,7 +250,7 @@ void RoutineScheduler::Stop(RoutineHandle routine) {
     }
     wait.stopRequested = true;
     if (!wait.resuming) {
-        Finish(routine.index, 0, false);
+        Finish(routine.index, 0, Ending::Stopped);
     }
 }
 

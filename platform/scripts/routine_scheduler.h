@@ -111,7 +111,9 @@ private:
     void Resume(uint32_t index, uint64_t frame);
     inline void ResumeStep(uint32_t index, uint64_t frame);
     void AfterUnusualStep(uint32_t index, uint64_t frame);
-    void Finish(uint32_t index, uint64_t frame, bool completed);
+    // How a routine ended: it ran to its end, or was stopped before.
+    enum class Ending { Stopped, Completed };
+    void Finish(uint32_t index, uint64_t frame, Ending ending);
     void Free(uint32_t index);
     bool WaitIsOver(uint32_t index, uint64_t frame, float scaledDeltaSeconds, float realDeltaSeconds);
 

@@ -83,9 +83,11 @@ struct UiElement {
 // them are. Laying out again reuses the list's memory, so a steady scene allocates nothing.
 class UiLayout {
 public:
-    // `withPoses`: each object also moved, stretched and turned as its animation shows it (and a refused
-    // button shaken); the drawing does this, while taps and scripts see the UI as its settings place it.
-    void Build(const Runtime& runtime, bool withPoses = false);
+    // Poses::Animated: each object also moved, stretched and turned as its animation shows it (and a
+    // refused button shaken); the drawing does this, while taps and scripts see the UI as its settings
+    // place it.
+    enum class Poses { Settled, Animated };
+    void Build(const Runtime& runtime, Poses poses = Poses::Settled);
 
     // Bottom first.
     const std::vector<UiElement>& DrawOrder() const { return elements_; }
