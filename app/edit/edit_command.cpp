@@ -182,7 +182,7 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     // the scene is open goes to a scratch file that goes with the session.
     TemporaryFolder scratch;
     const bool counted = options.frames.has_value();
-    platform::HeadlessDevice headless(kFrameSeconds, window->ScreenSize());
+    platform::HeadlessDevice headless(kFrameSeconds, window->GetScreenSize());
     platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt,
                              platform::SdlClock::Pacing::Free);
     platform::Devices devices = headless.AsDevices();

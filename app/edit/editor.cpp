@@ -66,7 +66,7 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       game_(std::move(game)),
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
-    view_.SetDesignSize(runtime_.ScreenSize());
+    view_.SetDesignSize(runtime_.GetScreenSize());
     settingsPanel_.SetRename([this](platform::GameObject& object, const std::string& name) {
         if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
             Later([this, address = *address, name] {
@@ -261,7 +261,7 @@ void Editor::FitView() {
     const float left = std::min(kTreeWidth, window.x * 0.3f);
     const float right = std::min(kSelectionWidth, window.x * 0.3f);
     view_.Fit({left, top}, {std::max(1.0f, window.x - left - right), std::max(1.0f, window.y - top - bottom)},
-              runtime_.ScreenSize());
+              runtime_.GetScreenSize());
     fitted_ = true;
 }
 
@@ -343,7 +343,7 @@ void Editor::DrawMarks() {
     if (ReadOnly()) {
         constexpr const char* kNothing = "The scene did not read: see its problems below.";
         const platform::Letterbox& box = view_.Points();
-        const platform::Vector2 centre = box.offset + runtime_.ScreenSize() * (box.scale * 0.5f);
+        const platform::Vector2 centre = box.offset + runtime_.GetScreenSize() * (box.scale * 0.5f);
         const ImVec2 text = ImGui::CalcTextSize(kNothing);
         list.AddText({centre.x - text.x * 0.5f, centre.y - text.y * 0.5f}, IM_COL32(255, 255, 255, 230),
                      kNothing);

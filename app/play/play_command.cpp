@@ -170,7 +170,7 @@ struct WindowedDevices {
         : transcript(out),
           system(bootLog, transcript, options.screenshot.empty()),
           live(window),
-          replayed(static_cast<float>(options.frameSeconds), window.ScreenSize()),
+          replayed(static_cast<float>(options.frameSeconds), window.GetScreenSize()),
           replayInput(live, window, replayed,
                       Recording(options)           ? ReplayedInput::Live::AlreadyRead
                       : options.screenshot.empty() ? ReplayedInput::Live::Taken
@@ -391,7 +391,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     int result = 0;
     const uint64_t frame = PlayFrames(loop, result);
     transcript.Line(
-        platform::FormatText("end of the run in scene {0}", platform::Quoted(runtime.ActiveSceneName())));
+        platform::FormatText("end of the run in scene {0}", platform::Quoted(runtime.GetActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     devices.bootLog.RemoveSink(&transcript);
     if (Recording(options)) {

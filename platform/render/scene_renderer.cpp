@@ -229,7 +229,7 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
                                               Fade fade) {
     batch_->ResetStats();
     batch_->Discard();
-    const Vector2 design = runtime.ScreenSize();
+    const Vector2 design = runtime.GetScreenSize();
     if (record_ != nullptr) {
         record_->Clear();
         record_->pixelSize = pixelSize;
@@ -249,7 +249,7 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
     area.width = static_cast<int32_t>(std::lround(size.x));
     area.height = static_cast<int32_t>(std::lround(size.y));
     if (fade == Fade::Advance) {
-        fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
+        fade_->Advance(runtime.GetSceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
         drawnOnce_ = true;
     }
     if (fade_->ShowsKeptFrame()) {

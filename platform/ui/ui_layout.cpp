@@ -145,7 +145,7 @@ void UiLayout::Build(const Runtime& runtime, Poses poses) {
     elements_.clear();
     withPoses_ = poses == Poses::Animated;
     now_ = runtime.GetTime().UnscaledElapsed();
-    const Vector2 screenSize = runtime.ScreenSize();
+    const Vector2 screenSize = runtime.GetScreenSize();
     runtime.ForEachActiveRoot(
         [&](GameObject& root) { Visit(root, Affine2D{}, UiHeldArea{screenSize}, Color::White()); });
 }

@@ -13,7 +13,7 @@ class Runtime;
 
 // Where the UI sits on the game screen, for whoever draws it and whoever routes the pointer to it.
 //
-// Design pixels: the game screen's own pixels (Runtime::ScreenSize, the window device's design size; the
+// Design pixels: the game screen's own pixels (Runtime::GetScreenSize, the window device's design size; the
 // headless device's 1080 x 1920 by default), measured from the centre of the screen, x to the right and y
 // up. A window that is larger, smaller or of another aspect scales and letterboxes this canvas; the device
 // maps its events back, so input always arrives in game-screen pixels. InputState's pointer and touch

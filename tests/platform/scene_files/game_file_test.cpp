@@ -65,7 +65,7 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
     std::vector<std::string> built;
     InstallGame(*result.game, harness.runtime(),
                 [&](const GameScene& scene) { built.push_back(scene.name); });
-    const std::vector<SceneInfo> scenes = harness.runtime().Scenes();
+    const std::vector<SceneInfo> scenes = harness.runtime().GetScenes();
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[0].name, "Menu");
     EXPECT_EQ(scenes[1].name, "Play");
@@ -681,7 +681,7 @@ TEST_F(GameFileTest, TheTourGardenLoadedFromItsFileRunsLikeTheSameGardenBuiltInC
                            runtime.FindObject("Canvas/DoneButton") != nullptr);
         click("Canvas/DoneButton");
         harness.Frames(1);
-        seen += "--- done: " + runtime.ActiveSceneName() + "\n";
+        seen += "--- done: " + runtime.GetActiveSceneName() + "\n";
         StateMachine::Trace(runtime).stateEntered.Unsubscribe({&seen, 1});
         runtime.GetGameEvents().Sent().Unsubscribe({&seen, 2});
         return seen;
