@@ -1,6 +1,8 @@
 // pimo: checks a game's scene files, and plays a game headless at a fixed frame time while printing what
 // happens, optionally driven by a replay of timed input.
 
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdint>
 #include <exception>
@@ -270,6 +272,11 @@ int Flushed(int result) {
 
 // Setting up the options throws only on a mistake in this file, which should end the program loudly.
 int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
+    // Each device starts and ends only its own part of SDL (the window its video, the sound its audio);
+    // what SDL keeps beyond them is ended once, here, after every device has gone.
+    struct EndSdl {
+        ~EndSdl() { SDL_Quit(); }
+    } endSdl;
     CLI::App app{"Checks Pimo games and plays them, in a window or headless."};
     app.require_subcommand(1);
     CheckArguments check;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/game_to_play.h"
 #include "app/input_recorder.h"
 #include "app/kinds.h"
 #include "app/replay.h"
@@ -309,18 +310,20 @@ uint64_t PlayFrames(FrameLoop& loop, int& result) {
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
-    if (!game.Ok()) {
-        problems << platform::FormatProblems(game.problems);
+    std::string unplayable;
+    std::optional<platform::GamePlan> game =
+        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, unplayable);
+    if (!game) {
+        problems << unplayable;
         return 1;
     }
     Replay replay;
     const platform::GameScene* startScene = nullptr;
-    if (const int refused = CheckRun(options, *game.game, replay, startScene, problems); refused != 0) {
+    if (const int refused = CheckRun(options, *game, replay, startScene, problems); refused != 0) {
         return refused;
     }
     std::string error;
-    std::unique_ptr<platform::SdlWindow> window = OpenWindow(options, *game.game, *startScene, error);
+    std::unique_ptr<platform::SdlWindow> window = OpenWindow(options, *game, *startScene, error);
     if (!window) {
         problems << "pimo: " << error << "; `pimo run` plays the game without a window\n";
         return 4;
@@ -329,7 +332,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     // The sound, after the window (which ends SDL as it closes) and before the runtime (whose scripts stop
     // their voices as they go).
     std::vector<std::string> soundWarnings;
-    std::unique_ptr<platform::SdlAudioDevice> audio = OpenSound(options, *game.game, soundWarnings);
+    std::unique_ptr<platform::SdlAudioDevice> audio = OpenSound(options, *game, soundWarnings);
     std::optional<platform::PauseWhileAway> pauseWhileAway;
     if (audio) {
         pauseWhileAway.emplace(*audio);
@@ -357,7 +360,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     }
 
     std::unique_ptr<platform::SceneRenderer> renderer =
-        platform::SceneRenderer::Create(runtime.GetLog(), RendererSettingsOf(*game.game), error);
+        platform::SceneRenderer::Create(runtime.GetLog(), RendererSettingsOf(*game), error);
     if (!renderer) {
         problems << "pimo: " << error << "\n";
         runtime.GetLog().RemoveSink(&transcript);
@@ -375,16 +378,16 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         renderer->RecordInto(&drawn);
     }
     std::shared_ptr<platform::InstalledScenes> installed =
-        platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+        platform::InstallGame(*game, runtime, [&](const platform::GameScene& scene) {
             transcript.Line(platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name),
                                                  scene.index));
             window->SetTitle(WindowTitle(scene));
         });
-    const std::string start = StartSceneName(options, *game.game);
+    const std::string start = StartSceneName(options, *game);
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;
     if (options.reload) {
-        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game.game->folder);
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game->folder);
     }
 
     FrameLoop loop{options, runtime, *window, *renderer, devices, replay, reloader, drawn, problems};
