@@ -35,8 +35,8 @@ GlyphSource::~GlyphSource() {
     }
 }
 
-bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string& warning) {
-    const std::string fontFile = givenFile.empty() ? kDefaultFontFile : givenFile;
+bool GlyphSource::Open(const std::string& fontFile, int32_t pixels, std::string& warning) {
+    const std::string file = fontFile.empty() ? kDefaultFontFile : fontFile;
     impl_->ttfStarted = TTF_Init() == 0;
     if (!impl_->ttfStarted) {
         warning =
@@ -45,9 +45,9 @@ bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string
     }
     // Read whole, as every file is, before the font library sees it: only a regular file, never waiting.
     std::string problem;
-    const ReadOutcome read = ReadWholeFile(fontFile, kMaxFontBytes, impl_->bytes, problem);
+    const ReadOutcome read = ReadWholeFile(file, kMaxFontBytes, impl_->bytes, problem);
     if (read != ReadOutcome::Read) {
-        warning = "[Renderer] the font " + fontFile + " " +
+        warning = "[Renderer] the font " + file + " " +
                   (read == ReadOutcome::Missing ? std::string("is not there") : problem) +
                   "; labels show as boxes";
         return false;
@@ -55,7 +55,7 @@ bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string
     SDL_RWops* source = SDL_RWFromConstMem(impl_->bytes.data(), static_cast<int>(impl_->bytes.size()));
     impl_->font = source == nullptr ? nullptr : TTF_OpenFontRW(source, 1, pixels);
     if (impl_->font == nullptr) {
-        warning = "[Renderer] the font " + fontFile + " could not be opened (" + TTF_GetError() +
+        warning = "[Renderer] the font " + file + " could not be opened (" + TTF_GetError() +
                   "); labels show as boxes";
         return false;
     }
