@@ -248,7 +248,8 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
     }
     player.TellUnplayed(transcript);
     watches.TellNeverFound(transcript);
-    transcript.Line(platform::FormatText("end of the run in scene {0}", Quoted(runtime.ActiveSceneName())));
+    transcript.Line(
+        platform::FormatText("end of the run in scene {0}", Quoted(runtime.GetActiveSceneName())));
     runtime.GetLog().RemoveSink(&transcript);
     return 0;
 }

@@ -14,7 +14,7 @@ namespace pimo {
 std::filesystem::path GameFileOf(const std::filesystem::path& given);
 
 // Checks every scene of the game; the report of problems goes to `out`. 0 when the game is good.
-int CheckGame(const std::filesystem::path& gameFile, std::ostream& out);
+int CheckGame(const std::filesystem::path& given, std::ostream& out);
 
 struct RunOptions {
     std::filesystem::path gameFile;

@@ -58,12 +58,15 @@ std::string PathOf(const platform::GameObject& object) {
     return object.Parent() == nullptr ? object.Name() : PathOf(*object.Parent()) + "/" + object.Name();
 }
 
-// With `named`, references are written by path and assets by id, as a scene file names them; without,
-// as null, which is all a fresh component can hold.
-nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::string>& enumNames, bool named) {
+// References and assets written by path and id, as a scene file names them, or as null, which is all a
+// fresh component can hold.
+enum class Naming { ByName, AsNull };
+
+nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::string>& enumNames,
+                      Naming naming) {
     struct Visitor {
         const std::vector<std::string>& names;
-        bool named;
+        Naming naming;
         nlohmann::json operator()(std::monostate) const { return nullptr; }
         nlohmann::json operator()(bool held) const { return held; }
         nlohmann::json operator()(int32_t held) const {
@@ -84,39 +87,41 @@ nlohmann::json JsonOf(const platform::Value& value, const std::vector<std::strin
             return nlohmann::json::array({held.x, held.y, held.z});
         }
         nlohmann::json operator()(const platform::Ref<platform::GameObject>& held) const {
-            return named && held ? nlohmann::json(PathOf(*held.Get())) : nlohmann::json();
+            return naming == Naming::ByName && held ? nlohmann::json(PathOf(*held.Get())) : nlohmann::json();
         }
         nlohmann::json operator()(const platform::Ref<platform::Component>& held) const {
-            if (!named || !held) {
+            if (naming == Naming::AsNull || !held) {
                 return nullptr;
             }
             return {{"object", PathOf(held.Get()->Object())}, {"kind", held.Get()->Type().TypeName()}};
         }
         nlohmann::json operator()(const platform::Sprite* held) const {
-            return named && held != nullptr ? nlohmann::json(held->name) : nlohmann::json();
+            return naming == Naming::ByName && held != nullptr ? nlohmann::json(held->name)
+                                                               : nlohmann::json();
         }
         nlohmann::json operator()(const platform::SoundClip* held) const {
-            return named && held != nullptr ? nlohmann::json(held->name) : nlohmann::json();
+            return naming == Naming::ByName && held != nullptr ? nlohmann::json(held->name)
+                                                               : nlohmann::json();
         }
         nlohmann::json operator()(const platform::ValueList& held) const {
             nlohmann::json list = nlohmann::json::array();
             for (const platform::Value& item : held) {
-                list.push_back(JsonOf(item, names, named));
+                list.push_back(JsonOf(item, names, naming));
             }
             return list;
         }
     };
-    return std::visit(Visitor{enumNames, named}, value.data);
+    return std::visit(Visitor{enumNames, naming}, value.data);
 }
 
 }  // namespace
 
 nlohmann::json DefaultJson(const platform::FieldInfo& field) {
-    return JsonOf(field.defaultValue, field.enumNames, false);
+    return JsonOf(field.defaultValue, field.enumNames, Naming::AsNull);
 }
 
 nlohmann::json NamedJson(const platform::Value& value, const std::vector<std::string>& enumNames) {
-    return JsonOf(value, enumNames, true);
+    return JsonOf(value, enumNames, Naming::ByName);
 }
 
 std::string ValueText(const platform::Value& value, const std::vector<std::string>* enumNames) {

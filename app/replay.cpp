@@ -81,32 +81,49 @@ private:
                              "keyDown", "keyUp", "button", "touch", "click"},
                             "a replay entry", report_);
         ReplayInput entry;
+        if (!CheckWhen(json, pointer, entry)) {
+            return std::nullopt;
+        }
+        std::optional<std::string> action = SoleAction(json, pointer);
+        if (!action || !CheckPointerButton(json, pointer, *action, entry) ||
+            !CheckAction(*action, json[*action], PointerChild(pointer, *action), entry)) {
+            return std::nullopt;
+        }
+        return entry;
+    }
+
+    // The entry's frame, from its "at" (seconds) or its "frame" (from 1).
+    bool CheckWhen(const Json& json, const std::string& pointer, ReplayInput& entry) {
         const bool hasAt = json.contains("at");
         const bool hasFrame = json.contains("frame");
         if (hasAt == hasFrame) {
             report_.Add(pointer, "an entry has either \"at\" (seconds) or \"frame\" (from 1)");
-            return std::nullopt;
+            return false;
         }
         if (hasAt) {
             const Json& at = json["at"];
             const double seconds = at.is_number() ? at.get<double>() : -1.0;
             if (!(seconds >= 0.0 && seconds <= kLatestSeconds)) {
                 report_.Add(PointerChild(pointer, "at"), "expected seconds from 0 to 1000000");
-                return std::nullopt;
+                return false;
             }
             // A small tolerance, so that 0.3 s at 0.1 s a frame is frame 3 and not 4.
             entry.frame =
                 std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(seconds / frameSeconds_ - 1e-6)));
-        } else {
-            const Json& frame = json["frame"];
-            if (!frame.is_number_unsigned() || frame.get<uint64_t>() < 1 ||
-                frame.get<uint64_t>() > kLatestFrame) {
-                report_.Add(PointerChild(pointer, "frame"), "expected a frame number from 1 to 100000000");
-                return std::nullopt;
-            }
-            entry.frame = frame.get<uint64_t>();
+            return true;
         }
+        const Json& frame = json["frame"];
+        if (!frame.is_number_unsigned() || frame.get<uint64_t>() < 1 ||
+            frame.get<uint64_t>() > kLatestFrame) {
+            report_.Add(PointerChild(pointer, "frame"), "expected a frame number from 1 to 100000000");
+            return false;
+        }
+        entry.frame = frame.get<uint64_t>();
+        return true;
+    }
 
+    // The one action an entry holds.
+    std::optional<std::string> SoleAction(const Json& json, const std::string& pointer) {
         std::vector<std::string> actions;
         for (const char* action : kActions) {
             if (json.contains(action)) {
@@ -121,76 +138,93 @@ private:
                     std::to_string(actions.size()));
             return std::nullopt;
         }
-        const std::string& action = actions.front();
-        const Json& value = json[action];
-        const std::string valuePointer = PointerChild(pointer, action);
-        if (auto button = json.find("pointerButton"); button != json.end()) {
-            if (action != "press" && action != "release") {
-                report_.Add(PointerChild(pointer, "pointerButton"),
-                            "only a press or a release names a pointer button");
-                return std::nullopt;
-            }
-            if (!button->is_number_unsigned() || button->get<uint64_t>() > 1) {
-                report_.Add(PointerChild(pointer, "pointerButton"), "expected 0 or 1");
-                return std::nullopt;
-            }
-            entry.button = static_cast<int>(button->get<uint64_t>());
+        return actions.front();
+    }
+
+    bool CheckPointerButton(const Json& json, const std::string& pointer, const std::string& action,
+                            ReplayInput& entry) {
+        auto button = json.find("pointerButton");
+        if (button == json.end()) {
+            return true;
         }
+        if (action != "press" && action != "release") {
+            report_.Add(PointerChild(pointer, "pointerButton"),
+                        "only a press or a release names a pointer button");
+            return false;
+        }
+        if (!button->is_number_unsigned() || button->get<uint64_t>() > 1) {
+            report_.Add(PointerChild(pointer, "pointerButton"), "expected 0 or 1");
+            return false;
+        }
+        entry.button = static_cast<int>(button->get<uint64_t>());
+        return true;
+    }
+
+    bool CheckAction(const std::string& action, const Json& value, const std::string& valuePointer,
+                     ReplayInput& entry) {
         if (action == "tap" || action == "press" || action == "release" || action == "move") {
             entry.kind = action == "tap"       ? ReplayInput::Kind::Tap
                          : action == "press"   ? ReplayInput::Kind::Press
                          : action == "release" ? ReplayInput::Kind::Release
                                                : ReplayInput::Kind::Move;
             std::optional<platform::Vector2> position = Position(value, valuePointer);
-            if (!position) {
-                return std::nullopt;
-            }
-            entry.position = *position;
-        } else if (action == "key" || action == "keyDown" || action == "keyUp") {
+            entry.position = position.value_or(entry.position);
+            return position.has_value();
+        }
+        if (action == "key" || action == "keyDown" || action == "keyUp") {
             entry.kind = action == "key"       ? ReplayInput::Kind::KeyTap
                          : action == "keyDown" ? ReplayInput::Kind::KeyDown
                                                : ReplayInput::Kind::KeyUp;
-            std::optional<platform::KeyCode> key =
-                value.is_string() ? platform::KeyCodeFromName(value.get<std::string>()) : std::nullopt;
-            if (!key || *key == platform::KeyCode::None) {
-                report_.Add(
-                    valuePointer,
-                    "expected a key name such as \"Space\", \"Return\", \"A\" or \"LeftArrow\"; found " +
-                        (value.is_string() ? Quoted(value.get<std::string>())
-                                           : platform::JsonTypeName(value)));
-                return std::nullopt;
-            }
-            entry.key = *key;
-            entry.name = value.get<std::string>();
-        } else if (action == "button") {
-            entry.kind = ReplayInput::Kind::KeyTap;
-            const std::string name = value.is_string() ? value.get<std::string>() : std::string();
-            if (name == "Submit") {
-                entry.key = platform::KeyCode::Return;
-            } else if (name == "Cancel") {
-                entry.key = platform::KeyCode::Escape;
-            } else {
-                const std::string_view names[] = {"Submit", "Cancel"};
-                report_.Add(valuePointer,
-                            "expected the named button \"Submit\" or \"Cancel\"" +
-                                (value.is_string() ? platform::DidYouMean(name, names) : std::string()));
-                return std::nullopt;
-            }
-            entry.name = name;
-        } else if (action == "touch") {
-            entry.kind = ReplayInput::Kind::Touch;
-            if (!CheckTouch(value, valuePointer, entry.touch)) {
-                return std::nullopt;
-            }
-        } else {
-            entry.kind = ReplayInput::Kind::Click;
-            if (!value.is_string() || value.get<std::string>().empty()) {
-                report_.Add(valuePointer, "expected the path of an object with a UI button");
-                return std::nullopt;
-            }
-            entry.name = value.get<std::string>();
+            return CheckKey(value, valuePointer, entry);
         }
-        return entry;
+        if (action == "button") {
+            entry.kind = ReplayInput::Kind::KeyTap;
+            return CheckNamedButton(value, valuePointer, entry);
+        }
+        if (action == "touch") {
+            entry.kind = ReplayInput::Kind::Touch;
+            return CheckTouch(value, valuePointer, entry.touch);
+        }
+        entry.kind = ReplayInput::Kind::Click;
+        if (!value.is_string() || value.get<std::string>().empty()) {
+            report_.Add(valuePointer, "expected the path of an object with a UI button");
+            return false;
+        }
+        entry.name = value.get<std::string>();
+        return true;
+    }
+
+    bool CheckKey(const Json& value, const std::string& valuePointer, ReplayInput& entry) {
+        std::optional<platform::KeyCode> key =
+            value.is_string() ? platform::KeyCodeFromName(value.get<std::string>()) : std::nullopt;
+        if (!key || *key == platform::KeyCode::None) {
+            report_.Add(
+                valuePointer,
+                "expected a key name such as \"Space\", \"Return\", \"A\" or \"LeftArrow\"; found " +
+                    (value.is_string() ? Quoted(value.get<std::string>()) : platform::JsonTypeName(value)));
+            return false;
+        }
+        entry.key = *key;
+        entry.name = value.get<std::string>();
+        return true;
+    }
+
+    // The named buttons a replay presses by their keys: Submit is Return, Cancel is Escape.
+    bool CheckNamedButton(const Json& value, const std::string& valuePointer, ReplayInput& entry) {
+        const std::string name = value.is_string() ? value.get<std::string>() : std::string();
+        if (name == "Submit") {
+            entry.key = platform::KeyCode::Return;
+        } else if (name == "Cancel") {
+            entry.key = platform::KeyCode::Escape;
+        } else {
+            const std::string_view names[] = {"Submit", "Cancel"};
+            report_.Add(valuePointer,
+                        "expected the named button \"Submit\" or \"Cancel\"" +
+                            (value.is_string() ? platform::DidYouMean(name, names) : std::string()));
+            return false;
+        }
+        entry.name = name;
+        return true;
     }
 
     std::optional<platform::Vector2> Position(const Json& json, const std::string& pointer) {

@@ -66,7 +66,7 @@ bool SceneReloader::LookNow(platform::Runtime& runtime, std::ostream& messages) 
         return false;
     }
     bool reloaded = false;
-    const std::string& active = runtime.ActiveSceneName();
+    const std::string& active = runtime.GetActiveSceneName();
     for (size_t index : changed) {
         platform::GameScene& installed = installed_->scenes[index];
         const platform::GameScene* fresh = nullptr;

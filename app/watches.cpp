@@ -95,10 +95,10 @@ std::optional<std::string> Watches::Read(const Watch& watch, platform::GameObjec
 void Watches::Check(platform::Runtime& runtime, Transcript& transcript) {
     for (Watch& watch : watches_) {
         platform::GameObject* object = watch.object.Get();
-        if (object == nullptr || watch.loadCount != runtime.SceneLoadCount()) {
+        if (object == nullptr || watch.loadCount != runtime.GetSceneLoadCount()) {
             object = Resolve(runtime, watch.path);
             watch.object = object;
-            watch.loadCount = runtime.SceneLoadCount();
+            watch.loadCount = runtime.GetSceneLoadCount();
         }
         std::optional<std::string> now = object != nullptr ? Read(watch, *object) : std::nullopt;
         if (now == watch.last) {

@@ -38,7 +38,7 @@ void Measure(benchmark::State& state, platform::Runtime& runtime, platform::Scen
              platform::Vector2 size, bool animated, AfterDraw afterDraw) {
     bench::AnimatedScene scene(runtime, runtime.GetAssets().AddSprite("Star"), animated);
     scene.Settle(runtime);
-    const platform::Letterbox letterbox = platform::Letterbox::Fit(size, runtime.ScreenSize());
+    const platform::Letterbox letterbox = platform::Letterbox::Fit(size, runtime.GetScreenSize());
     renderer.Draw(runtime, size, letterbox);  // textures made, buffers grown: the steady frames follow
     afterDraw();
     double frameNanoseconds = 0.0;

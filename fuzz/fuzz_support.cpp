@@ -115,7 +115,7 @@ void PlayScene(const platform::ScenePlan& plan, int frames) {
     runtime.AddScene("Fuzzed",
                      [shared](platform::Runtime& target) { platform::BuildScene(*shared, target); });
     platform::RuntimeHost(runtime).LoadSceneNow("Fuzzed");
-    const platform::Vector2 screen = device.ScreenSize();
+    const platform::Vector2 screen = device.GetScreenSize();
     for (int frame = 1; frame <= frames && !runtime.QuitRequested(); ++frame) {
         // A tap in the middle, then a drag from a third of the way across to two thirds.
         if (frame == 2) {

@@ -48,10 +48,10 @@ void LoadSceneByScene(const std::filesystem::path& file, bool goodWhole) {
     platform::Runtime runtime(device.AsDevices(), options);
     platform::InstallGame(*game.game, runtime);
     for (size_t index = 0; index < game.game->scenes.size() && index < 4; ++index) {
-        const std::string before = runtime.ActiveSceneName();
+        const std::string before = runtime.GetActiveSceneName();
         const std::string& name = game.game->scenes[index].name;
         platform::RuntimeHost(runtime).LoadSceneNow(name);
-        Require(runtime.ActiveSceneName() == name || runtime.ActiveSceneName() == before,
+        Require(runtime.GetActiveSceneName() == name || runtime.GetActiveSceneName() == before,
                 "a scene loads, or the one in play stays");
         runtime.Frame();
     }

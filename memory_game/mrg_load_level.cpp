@@ -80,7 +80,7 @@ void MRGLoadLevel::ExecuteLoadLevel() {
 
 void MRGLoadLevel::ExecuteRestartLevel() {
     platform::Runtime& runtime = GetRuntime();
-    runtime.LoadScene(runtime.ActiveSceneName());
+    runtime.LoadScene(runtime.GetActiveSceneName());
 }
 
 void MRGLoadLevel::StartGame() {

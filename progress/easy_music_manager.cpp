@@ -67,33 +67,42 @@ void EasyMusicManager::Keep(size_t entry, int32_t id) {
 }
 
 void EasyMusicManager::PlayMusic1() {
-    if (AudioControls.size() > 0) {
-        Keep(0, GetRuntime().GetSoundManager().PlayMusic(AudioControls[0].audioclip, 0.6f, true, true));
+    if (!AudioControls.empty()) {
+        Keep(0, GetRuntime().GetSoundManager().PlayMusic(AudioControls[0].audioclip, 0.6f,
+                                                         platform::Looping::Repeat,
+                                                         platform::AcrossScenes::Persist));
     }
 }
 
 void EasyMusicManager::PlayMusic2() {
     if (AudioControls.size() > 1) {
-        Keep(1, GetRuntime().GetSoundManager().PlayMusic(AudioControls[1].audioclip, 1.0f, true, true));
+        Keep(1, GetRuntime().GetSoundManager().PlayMusic(AudioControls[1].audioclip, 1.0f,
+                                                         platform::Looping::Repeat,
+                                                         platform::AcrossScenes::Persist));
     }
 }
 
 void EasyMusicManager::PlayMusic3() {
     if (AudioControls.size() > 2) {
-        Keep(2, GetRuntime().GetSoundManager().PlayMusic(AudioControls[2].audioclip, 1.0f, false, false, 3.0f,
-                                                         1.0f));
+        Keep(2, GetRuntime().GetSoundManager().PlayMusic(AudioControls[2].audioclip, 1.0f,
+                                                         platform::Looping::Once,
+                                                         platform::AcrossScenes::Stop, 3.0f, 1.0f));
     }
 }
 
 void EasyMusicManager::PlayMusic4() {
     if (AudioControls.size() > 3) {
-        Keep(3, GetRuntime().GetSoundManager().PlayMusic(AudioControls[3].audioclip, 1.0f, true, true));
+        Keep(3, GetRuntime().GetSoundManager().PlayMusic(AudioControls[3].audioclip, 1.0f,
+                                                         platform::Looping::Repeat,
+                                                         platform::AcrossScenes::Persist));
     }
 }
 
 void EasyMusicManager::PlayMusic5() {
     if (AudioControls.size() > 4) {
-        Keep(4, GetRuntime().GetSoundManager().PlayMusic(AudioControls[4].audioclip, 1.0f, true, true));
+        Keep(4, GetRuntime().GetSoundManager().PlayMusic(AudioControls[4].audioclip, 1.0f,
+                                                         platform::Looping::Repeat,
+                                                         platform::AcrossScenes::Persist));
     }
 }
 

@@ -10,7 +10,7 @@ void MoveToNextLevel::Declare(platform::Declaration<MoveToNextLevel>& declaratio
 }
 
 void MoveToNextLevel::OnFirstFrame() {
-    nextSceneLoad = GetRuntime().ActiveSceneIndex() + 1;
+    nextSceneLoad = GetRuntime().GetActiveSceneIndex() + 1;
 }
 
 void MoveToNextLevel::OnNextSceneSave() {

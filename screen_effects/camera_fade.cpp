@@ -77,7 +77,7 @@ void CameraFade::OnOverlayDraw() {
     }
     platform::Overlay& overlay = GetRuntime().GetOverlay();
     overlay.SetTint({fadeColor.r, fadeColor.g, fadeColor.b, currentAlpha_});
-    const platform::Vector2 screen = overlay.ScreenSize();
+    const platform::Vector2 screen = overlay.GetScreenSize();
     overlay.DrawTexture({0.0f, 0.0f, screen.x, screen.y}, *fadeTexture_);
     overlay.SetTint(platform::Color::White());
 }

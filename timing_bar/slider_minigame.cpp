@@ -32,7 +32,9 @@ constexpr TestReward kTestRewards[] = {
 
 }  // namespace
 
-void SliderMinigame::Declare(platform::Declaration<SliderMinigame>& declaration) {
+// One declaration lists every field, in one place, however many there are.
+void SliderMinigame::Declare(  // NOLINT(readability-function-size)
+    platform::Declaration<SliderMinigame>& declaration) {
     using Self = SliderMinigame;
     // Dependencies
     declaration.Field("SuccessRangeDisplay", &Self::SuccessRangeDisplay_)

@@ -32,17 +32,12 @@ constexpr int kDefaultWidth = 1280;
 constexpr int kDefaultHeight = 800;
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-}  // namespace
-
-int EditGame(const EditOptions& options, std::ostream& out, std::ostream& problems) {
-    platform::KindRegistry kinds;
-    RegisterGameKinds(kinds);
-    const std::filesystem::path gameFile = GameFileOf(options.gameFile);
-    platform::GameFileResult game = platform::ReadGameFile(gameFile, kinds);
-    // A game that does not read still shows the scene asked for, read-only, with the read's problems,
-    // when the game file at least lists it.
-    std::string start;
-    std::filesystem::path sceneFile;
+// The scene to open and its file. A game that does not read still shows the scene asked for, read-only,
+// with the read's problems, when the game file at least lists it. 0 when there is a scene to open; the
+// exit code otherwise.
+int FindEditedScene(const EditOptions& options, const std::filesystem::path& gameFile,
+                    const platform::GameFileResult& game, std::string& start,
+                    std::filesystem::path& sceneFile, std::ostream& problems) {
     if (game.Ok()) {
         start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
         const platform::GameScene* scene = nullptr;
@@ -63,6 +58,104 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         problems << platform::FormatProblems(game.problems);
         return 1;
     }
+    return 0;
+}
+
+std::unique_ptr<platform::SdlWindow> OpenEditorWindow(const EditOptions& options,
+                                                      const platform::GameFileResult& game,
+                                                      const std::string& start, std::string& error) {
+    platform::WindowOptions windowOptions;
+    windowOptions.title = start + " - pimo edit";
+    if (game.Ok()) {
+        windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    }
+    windowOptions.width = options.windowWidth > 0 ? options.windowWidth : kDefaultWidth;
+    windowOptions.height = options.windowHeight > 0 ? options.windowHeight : kDefaultHeight;
+    return platform::SdlWindow::Open(windowOptions, error);
+}
+
+platform::RendererSettings EditorRendererSettings(const platform::GameFileResult& game) {
+    platform::RendererSettings settings;
+    for (size_t index = 0; game.Ok() && index < game.game->spriteImages.size(); ++index) {
+        const platform::GameSpriteImage& image = game.game->spriteImages[index];
+        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
+    }
+    settings.sceneFade = {0.0f, 0.0f, platform::Color::Black()};  // an edited scene shows at once
+    settings.bars = {0.13f, 0.14f, 0.16f, 1.0f};  // the view's surroundings, darker than panels
+    return settings;
+}
+
+// The names the settings panel offers: the game's sprites, sound clips and scenes.
+void OfferGameNames(Editor& editor, const platform::GamePlan& game) {
+    std::vector<std::string> clips;
+    std::vector<std::string> scenes;
+    for (const platform::GameSoundClip& clip : game.soundClips) {
+        clips.push_back(clip.id);
+    }
+    for (const platform::GameScene& each : game.scenes) {
+        scenes.push_back(each.name);
+    }
+    editor.SettingsView().SetGameNames(game.sprites, std::move(clips), std::move(scenes));
+}
+
+// Runs the editor's frames until its window closes or the counted frames are done: 0, or 1 when the
+// screenshot asked for was not saved.
+int EditFrames(const EditOptions& options, Editor& editor, platform::SdlWindow& window,
+               std::ostream& problems) {
+    const bool counted = options.frames.has_value();
+    uint64_t frame = 0;
+    int result = 0;
+    while (!editor.CloseRequested() && (!counted || frame < *options.frames)) {
+        ++frame;
+        if (options.beforeFrame) {
+            options.beforeFrame(frame);
+        }
+        SDL_Event event;
+        // Idle or minimised, the editor sleeps until something comes: an open scene costs no frames.
+        // While the scene plays, the game reads the window's events itself.
+        const bool idle = window.Hidden() || !editor.WantsAnotherFrame();
+        if (!editor.Playing() && !counted && idle && SDL_WaitEvent(&event) != 0) {
+            editor.HandleEvent(event);
+        }
+        while (!editor.Playing() && SDL_PollEvent(&event) != 0) {
+            editor.HandleEvent(event);
+        }
+        if (window.Hidden()) {
+            continue;
+        }
+        editor.DrawFrame();
+        if (counted && frame == *options.frames && !options.screenshot.empty()) {
+            const platform::Vector2 pixels = window.PixelSize();
+            const platform::FramePixels shot =
+                platform::ReadFramePixels(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
+            std::string error;
+            if (!platform::SavePng(shot, options.screenshot, error)) {
+                problems << "pimo: the screenshot was not saved: " << error << "\n";
+                result = 1;
+            }
+        }
+        const bool goOn = !options.afterDraw || options.afterDraw(frame, editor);
+        window.Present();
+        if (!goOn) {
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+int EditGame(const EditOptions& options, std::ostream& out, std::ostream& problems) {
+    platform::KindRegistry kinds;
+    RegisterGameKinds(kinds);
+    const std::filesystem::path gameFile = GameFileOf(options.gameFile);
+    platform::GameFileResult game = platform::ReadGameFile(gameFile, kinds);
+    std::string start;
+    std::filesystem::path sceneFile;
+    if (const int refused = FindEditedScene(options, gameFile, game, start, sceneFile, problems);
+        refused != 0) {
+        return refused;
+    }
     EditedGame edited;
     edited.game = game.Ok() ? &*game.game : nullptr;
     edited.kinds = &kinds;
@@ -79,14 +172,7 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         edited.readProblems.insert(edited.readProblems.begin(), {edited.sceneFile, 0, 0, {}, error});
     }
 
-    platform::WindowOptions windowOptions;
-    windowOptions.title = start + " - pimo edit";
-    if (game.Ok()) {
-        windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
-    }
-    windowOptions.width = options.windowWidth > 0 ? options.windowWidth : kDefaultWidth;
-    windowOptions.height = options.windowHeight > 0 ? options.windowHeight : kDefaultHeight;
-    std::unique_ptr<platform::SdlWindow> window = platform::SdlWindow::Open(windowOptions, error);
+    std::unique_ptr<platform::SdlWindow> window = OpenEditorWindow(options, game, start, error);
     if (!window) {
         problems << "pimo: " << error << "; `pimo check` checks a scene without a window\n";
         return 4;
@@ -96,8 +182,9 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     // the scene is open goes to a scratch file that goes with the session.
     TemporaryFolder scratch;
     const bool counted = options.frames.has_value();
-    platform::HeadlessDevice headless(kFrameSeconds, window->ScreenSize());
-    platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt, false);
+    platform::HeadlessDevice headless(kFrameSeconds, window->GetScreenSize());
+    platform::SdlClock clock(counted ? std::optional<float>(kFrameSeconds) : std::nullopt,
+                             platform::SdlClock::Pacing::Free);
     platform::Devices devices = headless.AsDevices();
     devices.clock = &clock;
     devices.window = window.get();
@@ -110,15 +197,8 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
     edited.fixedSteps = counted;
     platform::Runtime runtime(devices, runtimeOptions);
 
-    platform::RendererSettings settings;
-    for (size_t index = 0; game.Ok() && index < game.game->spriteImages.size(); ++index) {
-        const platform::GameSpriteImage& image = game.game->spriteImages[index];
-        settings.images[image.sprite] = {image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit};
-    }
-    settings.sceneFade = {0.0f, 0.0f, platform::Color::Black()};  // an edited scene shows at once
-    settings.bars = {0.13f, 0.14f, 0.16f, 1.0f};  // the view's surroundings, darker than panels
     std::unique_ptr<platform::SceneRenderer> renderer =
-        platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
+        platform::SceneRenderer::Create(runtime.GetLog(), EditorRendererSettings(game), error);
     if (!renderer) {
         problems << "pimo: " << error << "\n";
         return 4;
@@ -142,15 +222,7 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         SceneRebuilder(kinds, game.Ok() ? game.game->catalog : platform::AssetCatalog{}, installed, start),
         std::move(edited));
     if (game.Ok()) {
-        std::vector<std::string> clips;
-        std::vector<std::string> scenes;
-        for (const platform::GameSoundClip& clip : game.game->soundClips) {
-            clips.push_back(clip.id);
-        }
-        for (const platform::GameScene& each : game.game->scenes) {
-            scenes.push_back(each.name);
-        }
-        editor.SettingsView().SetGameNames(game.game->sprites, std::move(clips), std::move(scenes));
+        OfferGameNames(editor, *game.game);
     }
     if (!options.select.empty()) {
         platform::GameObject* selected = FindInScene(runtime, options.select);
@@ -161,42 +233,7 @@ int EditGame(const EditOptions& options, std::ostream& out, std::ostream& proble
         editor.Selection().Select(selected);
     }
 
-    uint64_t frame = 0;
-    int result = 0;
-    while (!editor.CloseRequested() && (!counted || frame < *options.frames)) {
-        ++frame;
-        if (options.beforeFrame) {
-            options.beforeFrame(frame);
-        }
-        SDL_Event event;
-        // Idle or minimised, the editor sleeps until something comes: an open scene costs no frames.
-        // While the scene plays, the game reads the window's events itself.
-        const bool idle = window->Hidden() || !editor.WantsAnotherFrame();
-        if (!editor.Playing() && !counted && idle && SDL_WaitEvent(&event) != 0) {
-            editor.HandleEvent(event);
-        }
-        while (!editor.Playing() && SDL_PollEvent(&event) != 0) {
-            editor.HandleEvent(event);
-        }
-        if (window->Hidden()) {
-            continue;
-        }
-        editor.DrawFrame();
-        if (counted && frame == *options.frames && !options.screenshot.empty()) {
-            const platform::Vector2 pixels = window->PixelSize();
-            const platform::FramePixels shot =
-                platform::ReadFramePixels(static_cast<int32_t>(pixels.x), static_cast<int32_t>(pixels.y));
-            if (!platform::SavePng(shot, options.screenshot, error)) {
-                problems << "pimo: the screenshot was not saved: " << error << "\n";
-                result = 1;
-            }
-        }
-        const bool goOn = !options.afterDraw || options.afterDraw(frame, editor);
-        window->Present();
-        if (!goOn) {
-            break;
-        }
-    }
+    const int result = EditFrames(options, editor, *window, problems);
     if (editor.Document().Edited()) {
         problems << "pimo: " << editor.Document().File().generic_string()
                  << " was left with edits that were not saved\n";

@@ -66,12 +66,12 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
       game_(std::move(game)),
       rebuilder_(std::move(rebuilder)) {
     addresses_.Map(runtime_, document_);
-    view_.SetDesignSize(runtime_.ScreenSize());
+    view_.SetDesignSize(runtime_.GetScreenSize());
     settingsPanel_.SetRename([this](platform::GameObject& object, const std::string& name) {
         if (std::optional<ObjectAddress> address = addresses_.Of(object)) {
             Later([this, address = *address, name] {
                 if (std::string problem = TreeEdits(*this).Rename(address, name); !problem.empty()) {
-                    ShowStatus(problem, true);
+                    ShowStatus(problem, StatusKind::Problem);
                 }
             });
         }
@@ -79,7 +79,7 @@ Editor::Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform
     problems_.Update(document_, game_);
     if (ReadOnly()) {
         ShowStatus("Read-only: the scene did not read. Fix the problems in its file and open it again.",
-                   true);
+                   StatusKind::Problem);
     }
     UpdateTitle();
 }
@@ -206,7 +206,7 @@ void Editor::HandleTouch(const SDL_Event& event) {
     }
     if (event.type == SDL_FINGERMOTION) {
         if (fingerCount_ == 2) {
-            const Finger& other = fingers_[finger == &fingers_[0] ? 1 : 0];
+            const Finger& other = fingers_[finger == fingers_.data() ? 1 : 0];
             const platform::Vector2 oldCentre = (finger->at + other.at) * 0.5f;
             const platform::Vector2 newCentre = (point + other.at) * 0.5f;
             const float oldSpan = Length(finger->at - other.at);
@@ -229,13 +229,14 @@ void Editor::HandleTouch(const SDL_Event& event) {
 
 void Editor::PressScene(platform::Vector2 windowPoint) {
     platform::GameObject* selected = selection_.Selected();
-    if (selected != nullptr && handles_.Press(view_, *selected, windowPoint, false)) {
+    if (selected != nullptr &&
+        handles_.Press(view_, *selected, windowPoint, TransformHandles::Grab::HandlesOnly)) {
         return;
     }
     // A press on the selected object, wherever it lies in what is stacked there, drags it.
     picker_.Pick(runtime_, view_.WindowToScreen(windowPoint), stack_);
     if (selected != nullptr && std::find(stack_.begin(), stack_.end(), selected) != stack_.end() &&
-        handles_.Press(view_, *selected, windowPoint, true)) {
+        handles_.Press(view_, *selected, windowPoint, TransformHandles::Grab::HandlesOrObject)) {
         pressedOnSelection_ = true;
         return;
     }
@@ -260,7 +261,7 @@ void Editor::FitView() {
     const float left = std::min(kTreeWidth, window.x * 0.3f);
     const float right = std::min(kSelectionWidth, window.x * 0.3f);
     view_.Fit({left, top}, {std::max(1.0f, window.x - left - right), std::max(1.0f, window.y - top - bottom)},
-              runtime_.ScreenSize());
+              runtime_.GetScreenSize());
     fitted_ = true;
 }
 
@@ -303,10 +304,10 @@ bool Editor::StartPlay() {
     std::string error;
     play_ = PlaySession::Start(window_, game_, sceneName_, document_.Text().Text(), sound_, error);
     if (play_ == nullptr) {
-        ShowStatus("Not played: " + error, true);
+        ShowStatus("Not played: " + error, StatusKind::Problem);
         return false;
     }
-    ShowStatus("Playing the scene as edited; Escape comes back to it", false);
+    ShowStatus("Playing the scene as edited; Escape comes back to it", StatusKind::Note);
     return true;
 }
 
@@ -317,7 +318,7 @@ void Editor::StopPlay() {
     play_.reset();
     // The Escape that ended the play is no deselection; keys pressed during play were the game's.
     SDL_FlushEvents(SDL_KEYDOWN, SDL_KEYUP);
-    ShowStatus("Back from playing: the scene is as it was before", false);
+    ShowStatus("Back from playing: the scene is as it was before", StatusKind::Note);
 }
 
 void Editor::DrawPlayFrame() {
@@ -342,7 +343,7 @@ void Editor::DrawMarks() {
     if (ReadOnly()) {
         constexpr const char* kNothing = "The scene did not read: see its problems below.";
         const platform::Letterbox& box = view_.Points();
-        const platform::Vector2 centre = box.offset + runtime_.ScreenSize() * (box.scale * 0.5f);
+        const platform::Vector2 centre = box.offset + runtime_.GetScreenSize() * (box.scale * 0.5f);
         const ImVec2 text = ImGui::CalcTextSize(kNothing);
         list.AddText({centre.x - text.x * 0.5f, centre.y - text.y * 0.5f}, IM_COL32(255, 255, 255, 230),
                      kNothing);
@@ -436,7 +437,7 @@ void Editor::DrawMenuBar() {
                 Save();
             }
             if (ImGui::MenuItem("Save over the changed file", nullptr, false, saveRefused_)) {
-                Save(true);
+                Save(Overwrite::Always);
             }
             ImGui::EndMenu();
         }
@@ -540,15 +541,15 @@ void Editor::DrawStatusBar() {
     ImGui::PopStyleVar();
 }
 
-SaveOutcome Editor::Save(bool overwrite) {
+SaveOutcome Editor::Save(Overwrite overwrite) {
     if (ReadOnly()) {
         SaveOutcome refused{false, "Not saved: the scene is open read-only, as it did not read"};
-        ShowStatus(refused.message, true);
+        ShowStatus(refused.message, StatusKind::Problem);
         return refused;
     }
     SaveOutcome outcome = document_.Save(overwrite);
     saveRefused_ = !outcome.saved;
-    ShowStatus(outcome.message, !outcome.saved);
+    ShowStatus(outcome.message, outcome.saved ? StatusKind::Note : StatusKind::Problem);
     return outcome;
 }
 
@@ -562,9 +563,9 @@ void Editor::RunPending() {
     const Pending pending = pending_;
     pending_ = Pending::None;
     if (pending == Pending::Undo && !Undo()) {
-        ShowStatus("nothing to undo", false);
+        ShowStatus("nothing to undo", StatusKind::Note);
     } else if (pending == Pending::Redo && !Redo()) {
-        ShowStatus("nothing to redo", false);
+        ShowStatus("nothing to redo", StatusKind::Note);
     }
 }
 
@@ -593,7 +594,7 @@ bool Editor::RebuildScene(std::optional<ObjectAddress> select) {
         select = addresses_.Of(*selection_.Selected());
     }
     if (std::string problem = rebuilder_.Rebuild(runtime_, document_.Text().Text()); !problem.empty()) {
-        ShowStatus("the scene was not built again: " + problem, true);
+        ShowStatus("the scene was not built again: " + problem, StatusKind::Problem);
         return false;
     }
     addresses_.Map(runtime_, document_);
@@ -621,9 +622,9 @@ platform::GameObject* Editor::ObjectAt(const ObjectAddress& address) {
     return found;
 }
 
-void Editor::ShowStatus(std::string message, bool problem) {
+void Editor::ShowStatus(std::string message, StatusKind kind) {
     status_ = std::move(message);
-    statusIsProblem_ = problem;
+    statusIsProblem_ = kind == StatusKind::Problem;
     RequestRedraw();
 }
 

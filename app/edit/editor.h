@@ -41,6 +41,9 @@ namespace pimo {
 // the selected object find its place in the file through Addresses().
 class Editor {
 public:
+    // A message in the status line tells of a problem or is only a note.
+    enum class StatusKind { Note, Problem };
+
     // The runtime has the scene loaded, unless the game did not read: then the scene is open read-only,
     // with the read's problems shown. The window's GL context is current.
     Editor(platform::Runtime& runtime, platform::SdlWindow& window, platform::SceneRenderer& renderer,
@@ -56,7 +59,7 @@ public:
     bool CloseRequested() const;
 
     // Saves the scene file (see SceneDocument::Save); what happened shows in the status line.
-    SaveOutcome Save(bool overwrite = false);
+    SaveOutcome Save(Overwrite overwrite = Overwrite::IfUnchanged);
 
     // F5: plays the scene as edited, in this window, until Escape (see PlaySession). The editing scene
     // is not run meanwhile, so play comes back to it as it was.
@@ -110,7 +113,7 @@ public:
     const AssetsPanel& Assets() const { return assets_; }
     // The last message the editor showed the designer (a save, a refusal).
     const std::string& Status() const { return status_; }
-    void ShowStatus(std::string message, bool problem);
+    void ShowStatus(std::string message, StatusKind kind);
     // Asks for frames after a change the editor did not see come in as an event.
     void RequestRedraw() { settleFrames_ = std::max(settleFrames_, 2); }
 

@@ -65,7 +65,7 @@ void HierarchyPanel::Draw(platform::Runtime& runtime, EditSelection& selection) 
     // The space under the last row takes a drop as the end of the roots.
     const ImVec2 room = ImGui::GetContentRegionAvail();
     ImGui::Dummy({std::max(1.0f, room.x), std::max(rowHeight, room.y)});
-    AcceptDrops(nullptr, false);
+    AcceptDrops(nullptr, DropArea::BelowRows);
 }
 
 void HierarchyPanel::Flatten(platform::GameObject& object, uint64_t key, uint32_t depth, bool reveal,
@@ -77,7 +77,7 @@ void HierarchyPanel::Flatten(platform::GameObject& object, uint64_t key, uint32_
     if (reveal && IsAncestorOf(object, selected)) {
         open_.insert(key);
     }
-    if (open_.count(key) == 0) {
+    if (!open_.contains(key)) {
         return;
     }
     for (size_t index = 0; index < object.ChildCount(); ++index) {
@@ -98,7 +98,7 @@ void HierarchyPanel::DrawLine(const Line& line, EditSelection& selection) {
         flags |= ImGuiTreeNodeFlags_Selected;
         shownSelected_ = &object;
     }
-    const bool wasOpen = open_.count(line.key) != 0;
+    const bool wasOpen = open_.contains(line.key);
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() +
                          static_cast<float>(line.depth) * ImGui::GetTreeNodeToLabelSpacing());
     ImGui::SetNextItemOpen(wasOpen, ImGuiCond_Always);
@@ -130,14 +130,17 @@ void HierarchyPanel::DrawLine(const Line& line, EditSelection& selection) {
     }
     if (ImGui::BeginDragDropSource()) {
         const platform::GameObject* dragged = &object;
+        // The payload is the pointer itself, so its size is a pointer's.
+        // NOLINTNEXTLINE(bugprone-sizeof-expression)
         ImGui::SetDragDropPayload(kObjectPayload, &dragged, sizeof dragged);
         ImGui::TextUnformatted(object.Name().c_str());
         ImGui::EndDragDropSource();
     }
-    AcceptDrops(&object, true);
+    AcceptDrops(&object, DropArea::Row);
 }
 
-void HierarchyPanel::AcceptDrops(const platform::GameObject* target, bool rowTarget) {
+void HierarchyPanel::AcceptDrops(const platform::GameObject* target, DropArea area) {
+    const bool rowTarget = area == DropArea::Row;
     if (!ImGui::BeginDragDropTarget()) {
         return;
     }
@@ -168,7 +171,7 @@ void HierarchyPanel::AcceptDrops(const platform::GameObject* target, bool rowTar
         ImGuiDragDropFlags_AcceptBeforeDelivery | ImGuiDragDropFlags_AcceptNoDrawDefaultRect;
     if (const ImGuiPayload* payload = ImGui::AcceptDragDropPayload(kObjectPayload, kLook)) {
         const platform::GameObject* dragged = nullptr;
-        std::memcpy(&dragged, payload->Data, sizeof dragged);
+        std::memcpy(&dragged, payload->Data, sizeof dragged);  // NOLINT(bugprone-sizeof-expression)
         // Never into itself or what it holds: the mark is not drawn and the drop is not taken.
         const bool refused = target != nullptr && (target == dragged || IsAncestorOf(*dragged, target));
         mark(refused);

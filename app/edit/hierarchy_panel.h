@@ -65,7 +65,10 @@ private:
     void Flatten(platform::GameObject& object, uint64_t key, uint32_t depth, bool reveal,
                  const platform::GameObject* selected);
     void DrawLine(const Line& line, EditSelection& selection);
-    void AcceptDrops(const platform::GameObject* target, bool rowTarget);
+    // Where a drop lands: on an object's row (before, into or after it by height), or in the space below
+    // the rows (after the last root).
+    enum class DropArea { Row, BelowRows };
+    void AcceptDrops(const platform::GameObject* target, DropArea area);
 
     const platform::GameObject* shownSelected_ = nullptr;
     std::vector<Row> rows_;    // in the order drawn

@@ -108,10 +108,11 @@ std::vector<std::string> PlaySound::Prepare(const platform::GamePlan& game, bool
 
 PlaySession::PlaySession(platform::SdlWindow& window, bool fixedSteps)
     : window_(window),
-      headless_(kFrameSeconds, window.ScreenSize()),
+      headless_(kFrameSeconds, window.GetScreenSize()),
       system_(std::make_unique<PlaySystem>(systemLog_, !fixedSteps)),
       input_(window),
-      clock_(fixedSteps ? std::optional<float>(kFrameSeconds) : std::nullopt, !fixedSteps,
+      clock_(fixedSteps ? std::optional<float>(kFrameSeconds) : std::nullopt,
+             fixedSteps ? platform::SdlClock::Pacing::Free : platform::SdlClock::Pacing::Paced,
              window.RefreshRate()) {}
 
 PlaySession::~PlaySession() = default;

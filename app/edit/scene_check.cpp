@@ -9,12 +9,10 @@
 
 namespace pimo {
 
-platform::SceneFileResult CheckSceneText(std::string text, const std::string& fileName,
+platform::SceneFileResult CheckSceneText(const std::string& text, const std::string& fileName,
                                          const platform::GamePlan& game,
                                          const platform::KindRegistry& kinds) {
-    const std::string placed = text;  // the checks made on the plan find their lines in it
-    platform::SceneFileResult result =
-        platform::ParseSceneText(std::move(text), fileName, kinds, game.catalog);
+    platform::SceneFileResult result = platform::ParseSceneText(text, fileName, kinds, game.catalog);
     if (!result.Ok()) {
         return result;
     }
@@ -25,7 +23,8 @@ platform::SceneFileResult CheckSceneText(std::string text, const std::string& fi
     const size_t first = result.problems.size();
     platform::CheckStateMachines(*result.plan, result.problems);
     platform::CheckSceneNames(*result.plan, sceneNames, result.problems);
-    platform::PlaceProblems(placed, result.problems, first);
+    // The checks made on the plan find their lines in the text.
+    platform::PlaceProblems(text, result.problems, first);
     if (result.problems.size() > first) {
         result.plan.reset();
     }

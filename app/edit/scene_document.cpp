@@ -200,9 +200,9 @@ bool SceneDocument::Replace(std::string text) {
     return true;
 }
 
-SaveOutcome SceneDocument::Save(bool overwrite) {
+SaveOutcome SceneDocument::Save(Overwrite overwrite) {
     const std::string name = file_.generic_string();
-    if (!overwrite) {
+    if (overwrite == Overwrite::IfUnchanged) {
         std::string now;
         std::string why;
         const platform::ReadOutcome read =

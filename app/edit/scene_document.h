@@ -25,6 +25,9 @@ struct SaveOutcome {
     std::string message;
 };
 
+// Whether a save writes only over the file as it was opened or last saved, or over whatever is there.
+enum class Overwrite { IfUnchanged, Always };
+
 // One scene file open for editing: its text, the edits made to it, and what the disk held when it was
 // opened or last saved, so that a file someone else changed meanwhile is never overwritten unseen. Every
 // change of the text is a step of its history, undone and redone here; whoever keeps a running scene in
@@ -117,9 +120,9 @@ public:
     void EndGroup() { history_.EndGroup(text_.Text()); }
 
     // Replaces the file with the text, atomically, unless the file on disk is no longer the one that was
-    // opened or last saved: then nothing is written and the message says so. `overwrite` writes anyway,
-    // for a designer who has been told and chose their version.
-    SaveOutcome Save(bool overwrite = false);
+    // opened or last saved: then nothing is written and the message says so. Overwrite::Always writes
+    // anyway, for a designer who has been told and chose their version.
+    SaveOutcome Save(Overwrite overwrite = Overwrite::IfUnchanged);
 
 private:
     SceneDocument(std::filesystem::path file, SceneText text, std::string onDisk)

@@ -43,7 +43,7 @@ ImU32 ToIm(platform::Color colour) {
 }  // namespace
 
 void SceneOutlines::DrawFrameEdges(ImDrawList& list, platform::Runtime& runtime, const EditView& view) {
-    const platform::Vector2 screen = runtime.ScreenSize();
+    const platform::Vector2 screen = runtime.GetScreenSize();
     list.AddRect(ToIm(view.ScreenToWindow({0.0f, screen.y})), ToIm(view.ScreenToWindow({screen.x, 0.0f})),
                  kScreenEdge, 0.0f, 0, kLine);
     const platform::Camera* camera = platform::Camera::Main(runtime);
@@ -73,7 +73,7 @@ void SceneOutlines::DrawSelection(ImDrawList& list, platform::Runtime& runtime, 
     if (!platform::IsUiElement(selected)) {
         return;
     }
-    const platform::Vector2 screen = runtime.ScreenSize();
+    const platform::Vector2 screen = runtime.GetScreenSize();
     const platform::UiRect rect = platform::UiElementRect(selected, screen);
     const platform::Vector2 half = rect.size * 0.5f;
     std::array<ImVec2, 4> points;

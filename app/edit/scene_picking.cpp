@@ -21,7 +21,7 @@ void ScenePicker::Pick(platform::Runtime& runtime, platform::Vector2 screenPoint
         }
     };
     layout_.Build(runtime);
-    const platform::Vector2 design = platform::ScreenToDesign(screenPoint, runtime.ScreenSize());
+    const platform::Vector2 design = platform::ScreenToDesign(screenPoint, runtime.GetScreenSize());
     for (const platform::UiElement& element : layout_.TopToBottom()) {
         if (element.rect.Contains(design) && platform::UiPointerRouter::TakesPresses(*element.object)) {
             add(*element.object);

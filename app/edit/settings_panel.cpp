@@ -111,11 +111,11 @@ void SettingsPanel::GatherChoices() {
 void SettingsPanel::Refresh(platform::GameObject& selected) {
     // A scene built again from its file has new objects, wherever they lie.
     if (shownObject_ == &selected && shownEdits_ == edits_.Count() &&
-        shownLoads_ == runtime_.SceneLoadCount() && shownText_ == document_.Text().Text()) {
+        shownLoads_ == runtime_.GetSceneLoadCount() && shownText_ == document_.Text().Text()) {
         return;
     }
     shownObject_ = &selected;
-    shownLoads_ = runtime_.SceneLoadCount();
+    shownLoads_ = runtime_.GetSceneLoadCount();
     shownEdits_ = edits_.Count();
     shownText_ = document_.Text().Text();
     nameText_ = selected.Name();

@@ -69,7 +69,7 @@ bool TransformHandles::Drawable(const platform::GameObject& object) const {
 platform::Vector2 TransformHandles::ToWindow(const EditView& view, const platform::GameObject& object,
                                              platform::Vector2 world) const {
     if (platform::IsUiElement(object)) {
-        return view.ScreenToWindow(platform::DesignToScreen(world, runtime_.ScreenSize()));
+        return view.ScreenToWindow(platform::DesignToScreen(world, runtime_.GetScreenSize()));
     }
     const platform::Vector3 screen =
         platform::Camera::Main(runtime_)->WorldToScreen({world.x, world.y, 0.0f});
@@ -80,7 +80,7 @@ platform::Vector2 TransformHandles::ToWorld(const EditView& view, const platform
                                             platform::Vector2 window) const {
     const platform::Vector2 screen = view.WindowToScreen(window);
     if (platform::IsUiElement(object)) {
-        return platform::ScreenToDesign(screen, runtime_.ScreenSize());
+        return platform::ScreenToDesign(screen, runtime_.GetScreenSize());
     }
     const platform::Vector3 world =
         platform::Camera::Main(runtime_)->ScreenToWorld({screen.x, screen.y, 0.0f});
@@ -173,9 +173,9 @@ void TransformHandles::Draw(ImDrawList& list, const EditView& view,
 }
 
 bool TransformHandles::Press(const EditView& view, platform::GameObject& selected, platform::Vector2 window,
-                             bool onObject) {
+                             Grab grab) {
     Handle handle = HandleAt(view, selected, window);
-    if (handle == Handle::None && onObject && Drawable(selected)) {
+    if (handle == Handle::None && grab == Grab::HandlesOrObject && Drawable(selected)) {
         handle = Handle::Move;
     }
     if (handle == Handle::None) {

@@ -41,9 +41,11 @@ public:
         : runtime_(runtime), document_(document), addresses_(addresses), edits_(edits), step_(document) {}
 
     void Draw(ImDrawList& list, const EditView& view, const platform::GameObject& selected) const;
-    // A left press at a window point: true when it took one of the handles, or, with `onObject`, the
-    // selected object itself; it then follows the pointer until Release.
-    bool Press(const EditView& view, platform::GameObject& selected, platform::Vector2 window, bool onObject);
+    // What a press may take: only a handle, or the selected object itself when no handle is there.
+    enum class Grab { HandlesOnly, HandlesOrObject };
+    // A left press at a window point: true when it took one of the handles, or the selected object;
+    // what it took then follows the pointer until Release.
+    bool Press(const EditView& view, platform::GameObject& selected, platform::Vector2 window, Grab grab);
     void Move(const EditView& view, platform::Vector2 window);
     void Release();
     bool Dragging() const { return dragged_ != Handle::None; }

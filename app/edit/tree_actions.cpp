@@ -18,7 +18,7 @@ void Later(Editor& editor, std::function<std::string(TreeEdits&)> edit) {
     editor.Later([&editor, edit = std::move(edit)] {
         TreeEdits edits(editor);
         if (std::string problem = edit(edits); !problem.empty()) {
-            editor.ShowStatus(problem, true);
+            editor.ShowStatus(problem, Editor::StatusKind::Problem);
         }
     });
 }
@@ -31,7 +31,7 @@ std::optional<ObjectAddress> SelectedAddress(Editor& editor) {
     std::optional<ObjectAddress> address = editor.Addresses().Of(*selected);
     if (!address) {
         editor.ShowStatus(selected->Name() + " was made while the scene runs and is not in the scene file",
-                          true);
+                          Editor::StatusKind::Problem);
     }
     return address;
 }
@@ -41,7 +41,7 @@ void DrawComponentMenus(Editor& editor, const std::optional<ObjectAddress>& sele
         for (const platform::TypeInfo* type : editor.Rebuilder().Kinds().Kinds()) {
             const std::string kind(type->TypeName());
             if (ImGui::MenuItem(kind.c_str())) {
-                const ObjectAddress object = *selected;
+                const ObjectAddress& object = *selected;
                 Later(editor, [object, kind](TreeEdits& edits) { return edits.AddComponent(object, kind); });
             }
         }
@@ -58,7 +58,7 @@ void DrawComponentMenus(Editor& editor, const std::optional<ObjectAddress>& sele
                                          .value_or("?");
             ImGui::PushID(static_cast<int>(index));
             if (ImGui::MenuItem(kind.c_str())) {
-                const ObjectAddress object = *selected;
+                const ObjectAddress& object = *selected;
                 Later(editor,
                       [object, index](TreeEdits& edits) { return edits.RemoveComponent(object, index); });
             }
@@ -85,7 +85,7 @@ void DrawObjectMenuItems(Editor& editor) {
         Later(editor, [](TreeEdits& edits) { return edits.AddEmpty({}); });
     }
     if (ImGui::MenuItem("Add empty child", nullptr, false, selected.has_value())) {
-        const ObjectAddress parent = *selected;
+        const ObjectAddress& parent = *selected;
         Later(editor, [parent](TreeEdits& edits) { return edits.AddEmpty(parent); });
     }
     if (ImGui::MenuItem("Duplicate", "Ctrl+D", false, selected.has_value())) {
@@ -116,7 +116,8 @@ void CarryOutDrop(Editor& editor, const HierarchyPanel::Drop& drop) {
     if (drop.target != nullptr) {
         const std::optional<ObjectAddress> target = editor.Addresses().Of(*drop.target);
         if (!target) {
-            editor.ShowStatus(drop.target->Name() + " is not in the scene file; nothing goes there", true);
+            editor.ShowStatus(drop.target->Name() + " is not in the scene file; nothing goes there",
+                              Editor::StatusKind::Problem);
             return;
         }
         if (drop.place == HierarchyPanel::Place::Into) {
@@ -136,7 +137,7 @@ void CarryOutDrop(Editor& editor, const HierarchyPanel::Drop& drop) {
     const std::optional<ObjectAddress> object = editor.Addresses().Of(*drop.object);
     if (!object) {
         editor.ShowStatus(drop.object->Name() + " was made while the scene runs and is not in the scene file",
-                          true);
+                          Editor::StatusKind::Problem);
         return;
     }
     Later(editor, [object = *object, parent, before](TreeEdits& edits) {

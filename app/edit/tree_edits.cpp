@@ -11,7 +11,7 @@ namespace pimo {
 std::string TreeEdits::Move(const ObjectAddress& object, const ObjectAddress& parent, size_t before) {
     SceneDocument& document = editor_.Document();
     return Apply([&](ObjectAddress& placed) { return document.MoveObject(object, parent, before, &placed); },
-                 document.PathOf(object), true);
+                 document.PathOf(object), References::Follow);
 }
 
 std::string TreeEdits::AddEmpty(const ObjectAddress& parent) {
@@ -21,7 +21,7 @@ std::string TreeEdits::AddEmpty(const ObjectAddress& parent) {
             return document.AddObject(parent, document.ChildCount(parent),
                                       {{"name", document.FreeName(parent, "Object")}}, &placed);
         },
-        {}, false);
+        {}, References::Clear);
 }
 
 std::string TreeEdits::AddSprite(const ObjectAddress& parent, std::string_view sprite, platform::Vector2 at) {
@@ -38,7 +38,7 @@ std::string TreeEdits::AddSprite(const ObjectAddress& parent, std::string_view s
         [&](ObjectAddress& placed) {
             return document.AddObject(parent, document.ChildCount(parent), object, &placed);
         },
-        {}, false);
+        {}, References::Clear);
 }
 
 std::string TreeEdits::Remove(const ObjectAddress& object) {
@@ -46,7 +46,7 @@ std::string TreeEdits::Remove(const ObjectAddress& object) {
     // Its parent is selected after it, or nothing for a root (no object has the empty address).
     const ObjectAddress parent(object.begin(), object.end() - (object.empty() ? 0 : 1));
     return Apply([&](ObjectAddress&) { return document.RemoveObject(object); }, document.PathOf(object),
-                 false, parent);
+                 References::Clear, parent);
 }
 
 std::string TreeEdits::Rename(const ObjectAddress& object, const std::string& name) {
@@ -62,12 +62,13 @@ std::string TreeEdits::Rename(const ObjectAddress& object, const std::string& na
             placed = object;
             return document.SetObjectMember(object, "name", name);
         },
-        document.PathOf(object), true);
+        document.PathOf(object), References::Follow);
 }
 
 std::string TreeEdits::Duplicate(const ObjectAddress& object) {
     SceneDocument& document = editor_.Document();
-    return Apply([&](ObjectAddress& placed) { return document.DuplicateObject(object, &placed); }, {}, false);
+    return Apply([&](ObjectAddress& placed) { return document.DuplicateObject(object, &placed); }, {},
+                 References::Clear);
 }
 
 std::string TreeEdits::AddComponent(const ObjectAddress& object, std::string_view kind) {
@@ -79,16 +80,18 @@ std::string TreeEdits::AddComponent(const ObjectAddress& object, std::string_vie
         [&](ObjectAddress&) {
             return document.AddComponent(object, {{"kind", std::string(kind)}});
         },
-        {}, false, object);
+        {}, References::Clear, object);
 }
 
 std::string TreeEdits::RemoveComponent(const ObjectAddress& object, size_t index) {
     SceneDocument& document = editor_.Document();
-    return Apply([&](ObjectAddress&) { return document.RemoveComponent(object, index); }, {}, false, object);
+    return Apply([&](ObjectAddress&) { return document.RemoveComponent(object, index); }, {},
+                 References::Clear, object);
 }
 
 std::string TreeEdits::Apply(const std::function<std::string(ObjectAddress&)>& edit,
-                             const std::string& oldPath, bool follows, std::optional<ObjectAddress> select) {
+                             const std::string& oldPath, References references,
+                             std::optional<ObjectAddress> select) {
     SceneDocument& document = editor_.Document();
     const std::string before = document.Text().Text();
     ObjectAddress placed;
@@ -98,7 +101,8 @@ std::string TreeEdits::Apply(const std::function<std::string(ObjectAddress&)>& e
             return problem;
         }
         if (!oldPath.empty() && document.Text().Text() != before) {
-            FollowReferences(oldPath, follows ? document.PathOf(placed) : std::string());
+            FollowReferences(oldPath,
+                             references == References::Follow ? document.PathOf(placed) : std::string());
         }
     }
     if (!select && !placed.empty()) {

@@ -37,10 +37,12 @@ public:
     std::string RemoveComponent(const ObjectAddress& object, size_t index);
 
 private:
+    // What becomes of the references to an object an edit moves or removes.
+    enum class References { Follow, Clear };
     // Runs `edit` as one step, rewrites the references to `oldPath` (to where the object went, or to
     // null when it went away), and builds the scene again, selecting `select` (or what the edit placed).
     std::string Apply(const std::function<std::string(ObjectAddress& placed)>& edit,
-                      const std::string& oldPath, bool follows,
+                      const std::string& oldPath, References references,
                       std::optional<ObjectAddress> select = std::nullopt);
     void FollowReferences(const std::string& oldPath, const std::string& newPath);
 

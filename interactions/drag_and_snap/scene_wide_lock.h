@@ -11,10 +11,12 @@ namespace interactions {
 // with that scene: a later scene, or the same one loaded again, starts with the class free.
 class SceneWideLock {
 public:
-    bool IsSet(const platform::Runtime& runtime) const { return set_ && scene_ == runtime.SceneLoadCount(); }
+    bool IsSet(const platform::Runtime& runtime) const {
+        return set_ && scene_ == runtime.GetSceneLoadCount();
+    }
     void Set(const platform::Runtime& runtime) {
         set_ = true;
-        scene_ = runtime.SceneLoadCount();
+        scene_ = runtime.GetSceneLoadCount();
     }
 
 private:

@@ -84,7 +84,7 @@ const Touch kNoTouch{};
 }  // namespace
 
 std::optional<KeyCode> KeyCodeFromName(std::string_view name) {
-    const auto found = std::find(kKeyNames.begin(), kKeyNames.end(), name);
+    const auto* const found = std::find(kKeyNames.begin(), kKeyNames.end(), name);
     if (found == kKeyNames.end()) {
         return std::nullopt;
     }
@@ -96,7 +96,7 @@ std::string_view KeyCodeName(KeyCode key) {
 }
 
 std::optional<TouchPhase> TouchPhaseFromName(std::string_view name) {
-    const auto found = std::find(kTouchPhaseNames.begin(), kTouchPhaseNames.end(), name);
+    const auto* const found = std::find(kTouchPhaseNames.begin(), kTouchPhaseNames.end(), name);
     if (found == kTouchPhaseNames.end()) {
         return std::nullopt;
     }

@@ -12,7 +12,7 @@ void ClipPlayback::Start(const AnimationClip* clip, GameObject& object, double f
         return;
     }
     for (const ClipTrack& track : clip_->tracks) {
-        targets_.push_back(track.path.empty() ? &object : object.FindPath(track.path));
+        targets_.emplace_back(track.path.empty() ? &object : object.FindPath(track.path));
     }
     Pose();
 }

@@ -59,7 +59,7 @@ void ParticleEffect::SetSettings(const ParticleSettings& settings) {
 void ParticleEffect::OnCreate() {
     Runtime& runtime = GetRuntime();
     const uint64_t order = runtime.PerRun<ParticleStreams>().made++;
-    pool_ = ParticlePool(Mix(runtime.RandomSeed() ^ Mix(order)));
+    pool_ = ParticlePool(Mix(runtime.GetRandomSeed() ^ Mix(order)));
 }
 
 Vector2 ParticleEffect::Origin() const {

@@ -67,12 +67,12 @@ void Camera::OnDeactivate() {
     }
 }
 
-Vector2 Camera::ScreenSize() const {
-    return GetRuntime().ScreenSize();
+Vector2 Camera::GetScreenSize() const {
+    return GetRuntime().GetScreenSize();
 }
 
 float Camera::WorldUnitsPerPixel() const {
-    const float height = ScreenSize().y;
+    const float height = GetScreenSize().y;
     if (height <= 0.0f || orthographicSize_ <= 0.0f) {
         return 0.0f;
     }
@@ -81,12 +81,12 @@ float Camera::WorldUnitsPerPixel() const {
 
 Vector3 Camera::ScreenToWorld(Vector3 screen) const {
     const Vector3 eye = Object().Position();
-    const Vector2 centre = ScreenSize() * 0.5f;
+    const Vector2 centre = GetScreenSize() * 0.5f;
     if (WorldUnitsPerPixel() == 0.0f) {
         return {eye.x, eye.y, eye.z + screen.z};
     }
     const float viewHeight = 2.0f * orthographicSize_;
-    const float pixelHeight = ScreenSize().y;
+    const float pixelHeight = GetScreenSize().y;
     const Vector2 offset{Scaled(screen.x - centre.x, viewHeight, pixelHeight),
                          Scaled(screen.y - centre.y, viewHeight, pixelHeight)};
     const float degrees = Object().Rotation();
@@ -101,12 +101,12 @@ Vector3 Camera::ScreenToWorld(Vector3 screen) const {
 
 Vector3 Camera::WorldToScreen(Vector3 world) const {
     const Vector3 eye = Object().Position();
-    const Vector2 centre = ScreenSize() * 0.5f;
+    const Vector2 centre = GetScreenSize() * 0.5f;
     if (WorldUnitsPerPixel() == 0.0f) {
         return {centre.x, centre.y, world.z - eye.z};
     }
     const float viewHeight = 2.0f * orthographicSize_;
-    const float pixelHeight = ScreenSize().y;
+    const float pixelHeight = GetScreenSize().y;
     Vector2 view{world.x - eye.x, world.y - eye.y};
     const float degrees = Object().Rotation();
     if (degrees != 0.0f) {

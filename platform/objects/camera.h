@@ -34,7 +34,7 @@ class Camera final : public Script {
     void SetOrthographicSize(float size) { orthographicSize_ = size; }
 
     // The screen's size in pixels, from the runtime's window.
-    Vector2 ScreenSize() const;
+    Vector2 GetScreenSize() const;
     // World units per pixel; 0 when the screen has no height or the size is not positive, in which case
     // every screen point maps to the camera's position (at the given depth) and every world point to the
     // screen's centre.

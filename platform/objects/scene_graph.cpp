@@ -24,12 +24,12 @@ void SceneGraph::Unregister(Entity& entity) {
     slots_.Release(entity.id_);
 }
 
-GameObject& SceneGraph::NewObject(std::string name, GameObject* parent, bool isTemplate) {
+GameObject& SceneGraph::NewObject(std::string name, GameObject* parent, Made made) {
     auto owned = std::unique_ptr<GameObject>(new GameObject());
     GameObject& object = *owned;
     object.runtime_ = &runtime_;
     object.name_ = std::move(name);
-    object.isTemplate_ = isTemplate || (parent != nullptr && parent->isTemplate_);
+    object.isTemplate_ = made == Made::AsTemplate || (parent != nullptr && parent->isTemplate_);
     object.parent_ = parent;
     object.activeInHierarchy_ = parent == nullptr || parent->activeInHierarchy_;
     if (parent != nullptr) {
@@ -45,7 +45,7 @@ GameObject& SceneGraph::NewObject(std::string name, GameObject* parent, bool isT
 }
 
 GameObject& SceneGraph::CreateObject(std::string name, GameObject* parent) {
-    GameObject& object = NewObject(std::move(name), parent, false);
+    GameObject& object = NewObject(std::move(name), parent, Made::InScene);
     if (joining_ == Joining::AtOnce && (parent == nullptr || parent->inPlay_)) {
         // Made by a hook: in play at once, as a copy would be.
         JoinWaiting();
@@ -54,7 +54,7 @@ GameObject& SceneGraph::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& SceneGraph::CreateTemplate(std::string name) {
-    return NewObject(std::move(name), nullptr, true);
+    return NewObject(std::move(name), nullptr, Made::AsTemplate);
 }
 
 void SceneGraph::JoinWaiting() {
@@ -184,11 +184,11 @@ Value Remapped(const Value& value, const std::unordered_map<const Entity*, Entit
 }  // namespace
 
 GameObject& SceneGraph::CopyTree(const GameObject& source, GameObject* parent,
-                                 std::unordered_map<const Entity*, Entity*>& copies, bool isTemplate) {
+                                 std::unordered_map<const Entity*, Entity*>& copies, Made made) {
     // A template's own flag is meaningless (it is never in play), so its copy starts active; the parts
     // inside it keep theirs, as a part hidden in the template stays hidden in every copy.
     const bool copyRoot = copies.empty();
-    GameObject& copy = NewObject(source.name_, parent, isTemplate);
+    GameObject& copy = NewObject(source.name_, parent, made);
     copy.tag_ = source.tag_;
     copy.localPosition_ = source.localPosition_;
     copy.activeSelf_ = source.activeSelf_ || (copyRoot && source.isTemplate_);
@@ -217,7 +217,8 @@ GameObject& SceneGraph::Instantiate(const GameObject& source, GameObject* parent
     }
     std::unordered_map<const Entity*, Entity*> copies;
     // Inside a template it is template too, also when it is built apart to be moved in.
-    GameObject& copy = CopyTree(source, buildParent, copies, parent != nullptr && parent->isTemplate_);
+    GameObject& copy = CopyTree(source, buildParent, copies,
+                                parent != nullptr && parent->isTemplate_ ? Made::AsTemplate : Made::InScene);
     if (buildParent != parent) {
         copy.parent_ = parent;
         parent->children_.push_back(&copy);

@@ -98,17 +98,18 @@ private:
         return object.inPlay_ && object.activeInHierarchy_ && !object.isTemplate_;
     }
 
-    GameObject& NewObject(std::string name, GameObject* parent, bool isTemplate);
+    enum class Made { InScene, AsTemplate };
+    GameObject& NewObject(std::string name, GameObject* parent, Made made);
     void Register(Entity& entity);
     void Unregister(Entity& entity);
     void DestroyNow(GameObject& object);
     void ForgetTree(GameObject& object);
     // Closes the gaps freed objects left in the object list.
     void CompactObjects();
-    // `isTemplate` makes the copy a template part whatever its parent; below a template parent it is one
+    // Made::AsTemplate makes the copy a template part whatever its parent; below a template parent it is one
     // anyway.
     GameObject& CopyTree(const GameObject& source, GameObject* parent,
-                         std::unordered_map<const Entity*, Entity*>& copies, bool isTemplate = false);
+                         std::unordered_map<const Entity*, Entity*>& copies, Made made = Made::InScene);
 
     Runtime& runtime_;
     ScriptLifecycle& lifecycle_;

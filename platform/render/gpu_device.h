@@ -83,10 +83,11 @@ public:
     virtual void CopyDrawableToTexture(TextureId texture, const PixelRect& from) = 0;
     virtual void DeleteTexture(TextureId texture) = 0;
 
-    // The sprite program: a textured, tinted quad whose colour follows the blend state's output.
-    // `advancedBlending` makes one that may draw with the advanced equations. None, with the reason in
-    // `error`, when it does not build.
-    virtual ProgramId CreateSpriteProgram(bool advancedBlending, std::string& error) = 0;
+    // Which blend equations a sprite program may draw with: the standard ones, or the advanced ones too.
+    enum class Blending { Standard, Advanced };
+    // The sprite program: a textured, tinted quad whose colour follows the blend state's output. None,
+    // with the reason in `error`, when it does not build.
+    virtual ProgramId CreateSpriteProgram(Blending blending, std::string& error) = 0;
     virtual void DeleteProgram(ProgramId program) = 0;
 
     // A buffer of up to `maxQuads` quads (at most 16384), each four corners in order: bottom left, bottom

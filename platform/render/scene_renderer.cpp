@@ -62,14 +62,14 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(Log& log, RendererSettings 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(GpuDevice& device, Log& log, RendererSettings settings,
                                                      std::string& error) {
     std::unique_ptr<SceneRenderer> renderer(new SceneRenderer(device, log));
-    renderer->program_ = device.CreateSpriteProgram(false, error);
+    renderer->program_ = device.CreateSpriteProgram(GpuDevice::Blending::Standard, error);
     if (!renderer->program_) {
         return nullptr;
     }
     const GpuFeatures features = device.Features();
     if (features.advancedBlending) {
         std::string advancedError;
-        renderer->advanced_ = device.CreateSpriteProgram(true, advancedError);
+        renderer->advanced_ = device.CreateSpriteProgram(GpuDevice::Blending::Advanced, advancedError);
     }
     renderer->batch_ = std::make_unique<QuadBatch>(device);
     renderer->batch_->Attach(renderer->program_, renderer->advanced_, features.coherent);
@@ -202,7 +202,7 @@ void SceneRenderer::AddInElement(const DrawnElement& element, const Quad& quad, 
 }
 
 bool SceneRenderer::Draw(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox) {
-    const GameArea area = Gather(runtime, pixelSize, letterbox, true);
+    const GameArea area = Gather(runtime, pixelSize, letterbox, Fade::Advance);
     if (onlyChanges_ && !redraw_ && area == lastArea_ && batch_->SameAsLastDrawn()) {
         batch_->Discard();  // the screen shows this very frame already
         return false;
@@ -216,7 +216,7 @@ void SceneRenderer::KeepForFade(Runtime& runtime, Vector2 pixelSize, const Lette
         return;  // the first scene has nothing to fade from; a kept picture on show stays
     }
     DrawnFrame* const record = std::exchange(record_, nullptr);  // not a frame the player sees
-    const GameArea area = Gather(runtime, pixelSize, letterbox, false);
+    const GameArea area = Gather(runtime, pixelSize, letterbox, Fade::Hold);
     record_ = record;
     Submit(area);
     if (area.fits) {
@@ -226,10 +226,10 @@ void SceneRenderer::KeepForFade(Runtime& runtime, Vector2 pixelSize, const Lette
 }
 
 SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox,
-                                              bool advance) {
+                                              Fade fade) {
     batch_->ResetStats();
     batch_->Discard();
-    const Vector2 design = runtime.ScreenSize();
+    const Vector2 design = runtime.GetScreenSize();
     if (record_ != nullptr) {
         record_->Clear();
         record_->pixelSize = pixelSize;
@@ -248,8 +248,8 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
     area.y = static_cast<int32_t>(std::lround(pixelSize.y - letterbox.offset.y - size.y));
     area.width = static_cast<int32_t>(std::lround(size.x));
     area.height = static_cast<int32_t>(std::lround(size.y));
-    if (advance) {
-        fade_->Advance(runtime.SceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
+    if (fade == Fade::Advance) {
+        fade_->Advance(runtime.GetSceneLoadCount(), runtime.GetTime().UnscaledDeltaTime());
         drawnOnce_ = true;
     }
     if (fade_->ShowsKeptFrame()) {
@@ -268,14 +268,14 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
         [&](const GameObject& root) { CollectSprites(root, Affine2D{}, Color::White()); });
     // The UI is laid out as the pointer router sees it, so what is drawn is what a tap reaches, moved
     // only by what its animations show for a moment.
-    layout_.Build(runtime, true);
+    layout_.Build(runtime, UiLayout::Poses::Animated);
     for (const UiElement& element : layout_.DrawOrder()) {
         ui_.push_back({element.object, element.rect, element.tint, element.stretch});
     }
-    DrawWorld(runtime, design, false);
+    DrawWorld(runtime, design, WorldLayer::UnderUi);
     DrawUi(runtime, design);
     if (hasParticlesOverUi_) {
-        DrawWorld(runtime, design, true);
+        DrawWorld(runtime, design, WorldLayer::OverUi);
     }
     DrawOverlay(runtime, design);
     DrawFadeCover(design);
@@ -324,7 +324,8 @@ void SceneRenderer::DrawFadeCover(Vector2 design) {
     batch_->Add({-design.x * 0.5f, -design.y * 0.5f, design.x * 0.5f, design.y * 0.5f}, cover);
 }
 
-void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
+void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer) {
+    const bool overUi = layer == WorldLayer::OverUi;
     const Camera* camera = Camera::Main(runtime);
     if (camera == nullptr || !(camera->OrthographicSize() > 0.0f) || design.y <= 0.0f) {
         return;  // no camera looks at the world

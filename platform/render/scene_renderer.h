@@ -118,8 +118,10 @@ private:
 
     SceneRenderer(GpuDevice& device, Log& log) : device_(device), log_(log) {}
 
-    // Lays the frame out into the batch (and the record), advancing the fade when `advance`; nothing drawn.
-    GameArea Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox, bool advance);
+    // Whether laying a frame out moves the scene fade on (a frame the player sees) or leaves it as it is.
+    enum class Fade { Advance, Hold };
+    // Lays the frame out into the batch (and the record); nothing drawn.
+    GameArea Gather(Runtime& runtime, Vector2 pixelSize, const Letterbox& letterbox, Fade fade);
     // Clears the drawable and draws what was gathered.
     void Submit(const GameArea& area);
 
@@ -127,8 +129,9 @@ private:
     // A quad given in design pixels as if the element were upright, laid along its own axes about its
     // centre: turned, mirrored or slanted as the element is.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
-    // The world's sprites and particles; with `overUi`, only the particles that draw over the UI.
-    void DrawWorld(Runtime& runtime, Vector2 design, bool overUi);
+    // The world's sprites and particles under the UI, or only the particles that draw over it.
+    enum class WorldLayer { UnderUi, OverUi };
+    void DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer);
     void DrawParticles(const WorldSprite& entry, const Affine2D& view, bool turned);
     void DrawUi(Runtime& runtime, Vector2 design);
     void DrawOverlay(Runtime& runtime, Vector2 design);

@@ -87,7 +87,9 @@ const TextAtlas::Glyph& TextAtlas::GlyphOf(char32_t codePoint) {
         return found->second;
     }
     Glyph glyph = box_;
-    int32_t width = 0, height = 0, advance = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t advance = 0;
     if (codePoint != kReplacementCharacter &&
         font_->Render(codePoint, glyphPixels_, width, height, advance)) {
         Glyph placed;

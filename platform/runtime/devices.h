@@ -30,7 +30,7 @@ public:
 class WindowDevice {
 public:
     virtual ~WindowDevice() = default;
-    virtual Vector2 ScreenSize() const = 0;  // pixels
+    virtual Vector2 GetScreenSize() const = 0;  // pixels
 };
 
 // How one sound is to be played.

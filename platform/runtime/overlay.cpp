@@ -31,8 +31,8 @@ void Overlay::DrawTexture(ScreenRect rect, const OverlayTexture& texture) {
     draws_.push_back({rect, tint_, texture.UploadedPixel(0, 0)});
 }
 
-Vector2 Overlay::ScreenSize() const {
-    return window_ != nullptr ? window_->ScreenSize() : Vector2{};
+Vector2 Overlay::GetScreenSize() const {
+    return window_ != nullptr ? window_->GetScreenSize() : Vector2{};
 }
 
 std::span<const OverlayDraw> Overlay::DrawsThisFrame() const {

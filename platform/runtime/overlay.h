@@ -48,7 +48,7 @@ public:
     // Stretches the texture over `rect`, tinted.
     void DrawTexture(ScreenRect rect, const OverlayTexture& texture);
     // Pixels; zero without a window.
-    Vector2 ScreenSize() const;
+    Vector2 GetScreenSize() const;
 
     // The draws made so far in the current frame, oldest first.
     std::span<const OverlayDraw> DrawsThisFrame() const;

@@ -39,9 +39,9 @@ void Runtime::FollowProgress(std::vector<std::string> settings, std::vector<std:
         const auto listed = [](const std::vector<std::string>& names, std::string_view name) {
             return std::find(names.begin(), names.end(), name) != names.end();
         };
-        if (listed(progressSettings_, key) && listed(progressScenes_, ActiveSceneName()) &&
+        if (listed(progressSettings_, key) && listed(progressScenes_, GetActiveSceneName()) &&
             !scenes_.HasRequest()) {
-            LoadScene(std::string(ActiveSceneName()));
+            LoadScene(std::string(GetActiveSceneName()));
         }
     });
 }
@@ -154,8 +154,8 @@ void Runtime::OpenLink(std::string_view link) {
     }
 }
 
-Vector2 Runtime::ScreenSize() const {
-    return devices_.window != nullptr ? devices_.window->ScreenSize() : Vector2{};
+Vector2 Runtime::GetScreenSize() const {
+    return devices_.window != nullptr ? devices_.window->GetScreenSize() : Vector2{};
 }
 
 // --- Editing ---------------------------------------------------------------------------------------------

@@ -124,15 +124,15 @@ public:
     void AddScene(std::string name, SceneBuilder builder, ScenePreparer prepare = {}) {
         scenes_.AddScene(std::move(name), std::move(builder), std::move(prepare));
     }
-    std::vector<SceneInfo> Scenes() const { return scenes_.Scenes(); }
+    std::vector<SceneInfo> GetScenes() const { return scenes_.GetScenes(); }
     // Asks for the scene to replace the current one at the frame's load step. A name that is not in the
     // scene list loads nothing (a warning says so) and returns false. This is the only load scripts have:
     // the scene never changes under a hook or an operation that is still running.
     bool LoadScene(std::string_view name) { return scenes_.Request(name); }
-    const std::string& ActiveSceneName() const { return scenes_.ActiveName(); }
-    int32_t ActiveSceneIndex() const { return scenes_.ActiveIndex(); }
+    const std::string& GetActiveSceneName() const { return scenes_.ActiveName(); }
+    int32_t GetActiveSceneIndex() const { return scenes_.ActiveIndex(); }
     // How many scene loads this run has made: it names the active scene, a reload of the same one included.
-    uint64_t SceneLoadCount() const { return scenes_.LoadCount(); }
+    uint64_t GetSceneLoadCount() const { return scenes_.LoadCount(); }
     void Quit();
     bool QuitRequested() const { return quitRequested_; }
     void OpenLink(std::string_view link);
@@ -145,7 +145,7 @@ public:
     Log& GetLog() { return log_; }
     Random& GetRandom() { return random_; }
     // The seed the run started with, for engine parts that keep a stream of chance of their own.
-    uint64_t RandomSeed() const { return options_.randomSeed; }
+    uint64_t GetRandomSeed() const { return options_.randomSeed; }
     Assets& GetAssets() { return assets_; }
     Overlay& GetOverlay() { return overlay_; }
     ShaderLibrary& GetShaders() { return shaders_; }
@@ -156,7 +156,7 @@ public:
     RoutineScheduler& GetRoutines() { return scheduler_.Routines(); }
     DelayedCalls& GetDelayedCalls() { return scheduler_.Calls(); }
     const Devices& GetDevices() const { return devices_; }
-    Vector2 ScreenSize() const;
+    Vector2 GetScreenSize() const;
     bool IsPlaying() const { return lifecycle_.IsPlaying(); }
 
     // State that lives for this run: the class-wide state of a script kind, or an engine service the core
@@ -178,7 +178,7 @@ public:
     // --- Editing -------------------------------------------------------------------------------------
     void NotifySettingsEdited(Script& script);
     // How many times a script has heard OnSettingsEdited in this run, for tools that show an edit's effect.
-    uint64_t SettingsEditsHeard() const { return settingsEditsHeard_; }
+    uint64_t GetSettingsEditsHeard() const { return settingsEditsHeard_; }
     void DrawSelectedGuides(GameObject& selected);
 
 private:

@@ -14,7 +14,7 @@ void SceneLoader::AddScene(std::string name, SceneBuilder builder, ScenePreparer
     scenes_.push_back({{std::move(name), index}, std::move(builder), std::move(prepare)});
 }
 
-std::vector<SceneInfo> SceneLoader::Scenes() const {
+std::vector<SceneInfo> SceneLoader::GetScenes() const {
     std::vector<SceneInfo> list;
     list.reserve(scenes_.size());
     for (const Scene& scene : scenes_) {

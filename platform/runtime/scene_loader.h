@@ -33,7 +33,7 @@ public:
 
     // A scene's index is its place in this list. `prepare`, when given, runs before each load of it.
     void AddScene(std::string name, SceneBuilder builder, ScenePreparer prepare = {});
-    std::vector<SceneInfo> Scenes() const;
+    std::vector<SceneInfo> GetScenes() const;
     // Asks for the scene to replace the current one at the next load step. A name that is not in the
     // scene list asks for nothing (a warning says so) and gives false.
     bool Request(std::string_view name);

@@ -9,8 +9,10 @@
 
 namespace platform {
 
-int32_t SoundManager::PlayMusic(const SoundClip* clip, float volume, bool loop, bool persist,
-                                float fadeInSeconds, float fadeOutSeconds) {
+int32_t SoundManager::PlayMusic(const SoundClip* clip, float volume, Looping looping,
+                                AcrossScenes acrossScenes, float fadeInSeconds, float fadeOutSeconds) {
+    const bool loop = looping == Looping::Repeat;
+    const bool persist = acrossScenes == AcrossScenes::Persist;
     ManagedSound sound{.kind = ManagedSoundKind::Music,
                        .volume = volume,
                        .loop = loop,

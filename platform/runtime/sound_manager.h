@@ -34,6 +34,11 @@ struct ManagedSound {
     uint32_t voice = 0;      // the audio device's name for it; 0 without a device
 };
 
+// Whether music starts again when it ends, and whether it keeps playing when a new scene replaces the
+// current one.
+enum class Looping { Once, Repeat };
+enum class AcrossScenes { Stop, Persist };
+
 // Plays clips as music (volume, looping, kept across scene loads, fade-in and fade-out seconds) or as
 // one-shot sounds (volume), each under a fresh identifier, through the audio device. Every request is
 // recorded as it was asked, so what the game asked for can be checked.
@@ -51,7 +56,7 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
 
     // Identifiers start at 1. A null clip plays nothing and gives 0, which names no sound.
-    int32_t PlayMusic(const SoundClip* clip, float volume, bool loop, bool persist,
+    int32_t PlayMusic(const SoundClip* clip, float volume, Looping looping, AcrossScenes acrossScenes,
                       float fadeInSeconds = kDefaultFadeSeconds, float fadeOutSeconds = kDefaultFadeSeconds);
     int32_t PlaySound(const SoundClip* clip, float volume);
 

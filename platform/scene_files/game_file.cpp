@@ -125,6 +125,7 @@ public:
 
         // Every scene's name is known before any scene is checked: a state may load any of them.
         std::vector<std::string> sceneNames;
+        sceneNames.reserve(entries.size());
         for (const SceneEntry& entry : entries) {
             sceneNames.push_back(entry.name);
         }

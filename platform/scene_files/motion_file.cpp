@@ -50,11 +50,14 @@ public:
     }
 
 private:
+    // Whether a missing text is a problem.
+    enum class Needed { Yes, No };
+
     bool Text(const Json& object, const std::string& pointer, const char* key, std::string& out,
-              bool needed) {
+              Needed needed) {
         auto found = object.find(key);
         if (found == object.end()) {
-            if (needed) {
+            if (needed == Needed::Yes) {
                 report_.Add(pointer, std::string("needs a \"") + key + "\" text");
             }
             return false;
@@ -88,7 +91,7 @@ private:
         }
         CheckKeys(json, pointer, {"id", "length", "loop", "realTime", "tracks"}, "a clip", report_);
         MotionClipPlan clip;
-        if (!Text(json, pointer, "id", clip.clip.name, true)) {
+        if (!Text(json, pointer, "id", clip.clip.name, Needed::Yes)) {
             return;
         }
         if (std::any_of(plan.clips.begin(), plan.clips.end(),
@@ -124,9 +127,9 @@ private:
         }
         CheckKeys(json, pointer, {"path", "property", "keys"}, "a track", report_);
         MotionTrackPlan track;
-        Text(json, pointer, "path", track.path, false);
+        Text(json, pointer, "path", track.path, Needed::No);
         std::string property;
-        if (!Text(json, pointer, "property", property, true)) {
+        if (!Text(json, pointer, "property", property, Needed::Yes)) {
             return;
         }
         if (!ParseAnimatedProperty(property, track.property)) {
@@ -167,7 +170,7 @@ private:
             previous = planned.key.time;
             lastKey = std::max(lastKey, previous);
             if (count == 0) {
-                if (Text(key, at, "sprite", planned.sprite, true) &&
+                if (Text(key, at, "sprite", planned.sprite, Needed::Yes) &&
                     std::find(sprites_.begin(), sprites_.end(), planned.sprite) == sprites_.end()) {
                     report_.Add(PointerChild(at, "sprite"),
                                 "the game has no sprite " + Quoted(planned.sprite));
@@ -176,7 +179,7 @@ private:
                 continue;
             }
             std::string easing;
-            if (Text(key, at, "easing", easing, false) && !ParseEasing(easing, planned.key.easing)) {
+            if (Text(key, at, "easing", easing, Needed::No) && !ParseEasing(easing, planned.key.easing)) {
                 report_.Add(PointerChild(at, "easing"),
                             "unknown easing " + Quoted(easing) +
                                 "; one of linear, easeIn, easeOut, easeInOut, step, back");
@@ -223,7 +226,7 @@ private:
         CheckKeys(json, pointer, {"id", "entry", "states", "transitions", "events"}, "a controller", report_);
         MotionControllerPlan planned;
         ControllerDefinition& controller = planned.controller;
-        if (!Text(json, pointer, "id", controller.name, true)) {
+        if (!Text(json, pointer, "id", controller.name, Needed::Yes)) {
             return;
         }
         auto states = json.find("states");
@@ -254,7 +257,7 @@ private:
                     at, "unknown state " + Quoted(state) + " of the controller " + Quoted(controller.name));
             }
         };
-        if (Text(json, pointer, "entry", controller.entry, false)) {
+        if (Text(json, pointer, "entry", controller.entry, Needed::No)) {
             knownState(controller.entry, PointerChild(pointer, "entry"));
         }
         if (auto transitions = json.find("transitions"); transitions != json.end()) {
@@ -272,15 +275,15 @@ private:
                     CheckKeys(item, at, {"from", "to", "trigger", "bool", "value", "atEnd"}, "a transition",
                               report_);
                     ControllerTransition transition;
-                    if (!Text(item, at, "to", transition.to, true)) {
+                    if (!Text(item, at, "to", transition.to, Needed::Yes)) {
                         continue;
                     }
                     knownState(transition.to, PointerChild(at, "to"));
-                    if (Text(item, at, "from", transition.from, false)) {
+                    if (Text(item, at, "from", transition.from, Needed::No)) {
                         knownState(transition.from, PointerChild(at, "from"));
                     }
-                    Text(item, at, "trigger", transition.trigger, false);
-                    Text(item, at, "bool", transition.boolName, false);
+                    Text(item, at, "trigger", transition.trigger, Needed::No);
+                    Text(item, at, "bool", transition.boolName, Needed::No);
                     Flag(item, at, "value", transition.boolValue);
                     Flag(item, at, "atEnd", transition.atEnd);
                     const int ways = (transition.trigger.empty() ? 0 : 1) +

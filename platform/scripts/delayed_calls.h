@@ -43,7 +43,7 @@ private:
         bool pending = true;  // false once run or cancelled
     };
     void GrowHeads(uint32_t ownerSlot);
-    void Drop(uint32_t call);
+    void Drop(uint32_t index);
     // Takes out the calls that ran or were cancelled, keeping the order of the rest, and links the lists
     // anew.
     void Compact();

@@ -13,7 +13,7 @@ namespace platform {
 // the scenes listen.
 class GameEventBus {
 public:
-    void Send(std::string_view eventName);
+    void Send(std::string_view viewed);
     // Listeners get every event's name, in the order sent.
     Event<std::string_view>& Sent() { return sent_; }
     // The events sent in this run, oldest first, for tests and tools to read: every one of them, or at

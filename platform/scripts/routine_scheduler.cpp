@@ -132,11 +132,11 @@ void RoutineScheduler::AfterUnusualStep(uint32_t index, uint64_t frame) {
     if ((record.flags & RoutineRecord::kStopRequested) != 0) {
         --stoppedWhileRunning_;
         // Stopped from inside its own step: the frame was left suspended at its next wait; end it here.
-        Finish(index, frame, false);
+        Finish(index, frame, Ending::Stopped);
         return;
     }
     if (next == State::Ended) {
-        Finish(index, frame, true);
+        Finish(index, frame, Ending::Completed);
         return;
     }
     if (IsTimed(next)) {
@@ -182,7 +182,7 @@ void RoutineScheduler::BeginTimedWait(uint32_t index, uint64_t frame) {
     }
 }
 
-void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
+void RoutineScheduler::Finish(uint32_t index, uint64_t frame, Ending ending) {
     RoutineHandle finished = HandleOf(index);
     Free(index);
     // Most routines wait on time, not on each other: then no waiter needs looking for.
@@ -201,7 +201,7 @@ void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
         if (!(entries_[other].waitedRoutine == finished)) {
             continue;
         }
-        if (completed) {
+        if (ending == Ending::Completed) {
             Resume(other, frame);
         } else {
             // A stop can come from anywhere, mid-hook; the waiter goes on at the next step instead.
@@ -302,7 +302,7 @@ void RoutineScheduler::Stop(RoutineHandle routine) {
     if (record.state == State::Running) {
         ++stoppedWhileRunning_;  // ends when its step does
     } else {
-        Finish(routine.index, 0, false);
+        Finish(routine.index, 0, Ending::Stopped);
     }
 }
 

@@ -94,7 +94,9 @@ private:
     void BeginTimedWait(uint32_t index, uint64_t frame);
     // What a step does for a routine other than plainly waiting on time or for the next frame.
     void StepUnusual(uint32_t index, uint64_t frame);
-    void Finish(uint32_t index, uint64_t frame, bool completed);
+    // How a routine ended: it ran to its end, or was stopped before.
+    enum class Ending { Stopped, Completed };
+    void Finish(uint32_t index, uint64_t frame, Ending ending);
     void Free(uint32_t index);
     // Makes room for one more routine; if the records move, each routine's awaiters are told where.
     uint32_t NewIndex();

@@ -340,7 +340,7 @@ void StoredSettings::Load() {
 // The lowest free "<file>.corrupt-<N>", or empty when there are too many.
 std::filesystem::path StoredSettings::FreeAsideName() const {
     for (int copy = 1; copy <= mostDamagedCopies; ++copy) {
-        const std::filesystem::path aside = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
+        std::filesystem::path aside = WithSuffix(file_, FormatText(".corrupt-{0}", copy));
         std::error_code error;
         if (!std::filesystem::exists(std::filesystem::symlink_status(aside, error))) {
             return aside;
@@ -541,7 +541,7 @@ bool StoredSettings::Write(std::string& text, StoredValues& written) {
     return true;
 }
 
-void StoredSettings::Warn(std::string message) const {
+void StoredSettings::Warn(const std::string& message) const {
     if (log_ != nullptr) {
         // Messages quote the file's path and the names found in it, which may hold anything.
         log_->Warning(EscapeControlCharacters(message));

@@ -123,7 +123,7 @@ private:
     // After a change of `key`: saves, or warns that a key the file cannot hold lasts for this run only.
     void SaveUnlessUnwritable(std::string_view key);
     void TellMerged(const std::set<std::string>& keys);
-    void Warn(std::string message) const;
+    void Warn(const std::string& message) const;
 
     std::filesystem::path file_;
     Log* log_;

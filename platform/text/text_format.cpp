@@ -174,9 +174,7 @@ float RoundToEven(float value) {
     // Exact: below and value are within 1 of each other and share the float grid at this magnitude.
     const float fraction = value - below;
     float rounded = below;
-    if (fraction > 0.5f) {
-        rounded = below + 1.0f;
-    } else if (fraction == 0.5f && std::fmod(below, 2.0f) != 0.0f) {
+    if (fraction > 0.5f || (fraction == 0.5f && std::fmod(below, 2.0f) != 0.0f)) {
         rounded = below + 1.0f;
     }
     // -0.3 rounds to -0, as the hardware's own round-to-nearest would give.

@@ -149,7 +149,7 @@ float IdleHint::CycleLength() const {
 bool IdleHint::DesignPointOf(const GameObject& target, Vector2& point) {
     Runtime& runtime = GetRuntime();
     if (IsUiElement(target)) {
-        point = UiElementRect(target, runtime.ScreenSize()).centre;
+        point = UiElementRect(target, runtime.GetScreenSize()).centre;
         return true;
     }
     const Camera* camera = Camera::Main(runtime);
@@ -158,7 +158,7 @@ bool IdleHint::DesignPointOf(const GameObject& target, Vector2& point) {
         return false;
     }
     const Vector3 screen = camera->WorldToScreen(target.Position());
-    point = ScreenToDesign({screen.x, screen.y}, runtime.ScreenSize());
+    point = ScreenToDesign({screen.x, screen.y}, runtime.GetScreenSize());
     return true;
 }
 
@@ -171,7 +171,7 @@ bool IdleHint::HandPlace(Vector2 design, Vector2& offset) {
             TellNoCamera();
             return false;
         }
-        const Vector2 screen = DesignToScreen(design, GetRuntime().ScreenSize());
+        const Vector2 screen = DesignToScreen(design, GetRuntime().GetScreenSize());
         const Vector3 placed = camera->ScreenToWorld({screen.x, screen.y, 0.0f});
         world = {placed.x, placed.y};
     }

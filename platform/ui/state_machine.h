@@ -42,7 +42,7 @@ class StateMachine final : public Script {
     }
 
     // Delivers the event: recorded, handed to every listener, then matched against the transitions.
-    void SendEvent(std::string_view eventName);
+    void SendEvent(std::string_view viewed);
     // The events received, oldest first: all of them, or at least the last kKeptRecords.
     const std::vector<std::string>& ReceivedEvents() const { return receivedEvents_; }
     Event<std::string_view>& Received() { return received_; }

@@ -141,11 +141,11 @@ UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
     return RectFor(own, object.WorldTransform(), area);
 }
 
-void UiLayout::Build(const Runtime& runtime, bool withPoses) {
+void UiLayout::Build(const Runtime& runtime, Poses poses) {
     elements_.clear();
-    withPoses_ = withPoses;
+    withPoses_ = poses == Poses::Animated;
     now_ = runtime.GetTime().UnscaledElapsed();
-    const Vector2 screenSize = runtime.ScreenSize();
+    const Vector2 screenSize = runtime.GetScreenSize();
     runtime.ForEachActiveRoot(
         [&](GameObject& root) { Visit(root, Affine2D{}, UiHeldArea{screenSize}, Color::White()); });
 }

@@ -13,7 +13,7 @@ class Runtime;
 
 // Where the UI sits on the game screen, for whoever draws it and whoever routes the pointer to it.
 //
-// Design pixels: the game screen's own pixels (Runtime::ScreenSize, the window device's design size; the
+// Design pixels: the game screen's own pixels (Runtime::GetScreenSize, the window device's design size; the
 // headless device's 1080 x 1920 by default), measured from the centre of the screen, x to the right and y
 // up. A window that is larger, smaller or of another aspect scales and letterboxes this canvas; the device
 // maps its events back, so input always arrives in game-screen pixels. InputState's pointer and touch
@@ -83,9 +83,11 @@ struct UiElement {
 // them are. Laying out again reuses the list's memory, so a steady scene allocates nothing.
 class UiLayout {
 public:
-    // `withPoses`: each object also moved, stretched and turned as its animation shows it (and a refused
-    // button shaken); the drawing does this, while taps and scripts see the UI as its settings place it.
-    void Build(const Runtime& runtime, bool withPoses = false);
+    // Poses::Animated: each object also moved, stretched and turned as its animation shows it (and a
+    // refused button shaken); the drawing does this, while taps and scripts see the UI as its settings
+    // place it.
+    enum class Poses { Settled, Animated };
+    void Build(const Runtime& runtime, Poses poses = Poses::Settled);
 
     // Bottom first.
     const std::vector<UiElement>& DrawOrder() const { return elements_; }

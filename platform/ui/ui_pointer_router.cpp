@@ -54,7 +54,7 @@ GameObject* UiPointerRouter::TargetAt(Runtime& runtime, Vector2 screenPosition) 
     // Laid out afresh at each press and release: the UI may have moved since, and between presses
     // nothing needs the layout, so an idle frame costs nothing.
     layout_.Build(runtime);
-    const Vector2 point = ScreenToDesign(screenPosition, runtime.ScreenSize());
+    const Vector2 point = ScreenToDesign(screenPosition, runtime.GetScreenSize());
     for (const UiElement& element : layout_.TopToBottom()) {
         if (element.rect.Contains(point) && TakesPresses(*element.object)) {
             return element.object;

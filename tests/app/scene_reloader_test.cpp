@@ -73,13 +73,13 @@ protected:
 };
 
 TEST_F(SceneReloaderTest, AGoodEditRestartsTheSceneFromItAndKeepsTheRunsState) {
-    const uint64_t loads = runtime->SceneLoadCount();
+    const uint64_t loads = runtime->GetSceneLoadCount();
     EXPECT_FALSE(reloader->LookNow(*runtime, messages)) << "nothing changed yet";
     WriteAll(welcome, WithSign());
     EXPECT_TRUE(reloader->LookNow(*runtime, messages)) << messages.str();
     runtime->Frame();
-    EXPECT_EQ(runtime->SceneLoadCount(), loads + 1);
-    EXPECT_EQ(runtime->ActiveSceneName(), "Welcome");
+    EXPECT_EQ(runtime->GetSceneLoadCount(), loads + 1);
+    EXPECT_EQ(runtime->GetActiveSceneName(), "Welcome");
     EXPECT_NE(runtime->FindObject("Sign"), nullptr);
     EXPECT_NE(runtime->FindObject("Canvas/StartButton"), nullptr);
     EXPECT_EQ(runtime->PerRun<ClassWide>().value, 7);
@@ -105,7 +105,7 @@ TEST_F(SceneReloaderTest, ABadOrHalfWrittenEditLeavesTheRunningSceneAsItWas) {
                             Case{"gone", "", "welcome.json"}}) {
         SCOPED_TRACE(bad.name);
         messages.str("");
-        const uint64_t loads = runtime->SceneLoadCount();
+        const uint64_t loads = runtime->GetSceneLoadCount();
         platform::GameObject* button = runtime->FindObject("Canvas/StartButton");
         if (*bad.name == 'g') {
             std::filesystem::remove(welcome);
@@ -114,7 +114,7 @@ TEST_F(SceneReloaderTest, ABadOrHalfWrittenEditLeavesTheRunningSceneAsItWas) {
         }
         EXPECT_FALSE(reloader->LookNow(*runtime, messages));
         runtime->Frame();
-        EXPECT_EQ(runtime->SceneLoadCount(), loads);
+        EXPECT_EQ(runtime->GetSceneLoadCount(), loads);
         EXPECT_EQ(runtime->FindObject("Canvas/StartButton"), button);
         EXPECT_EQ(runtime->FindObject("Sign"), nullptr);
         EXPECT_NE(messages.str().find("the running scene goes on as it was"), std::string::npos)
@@ -133,10 +133,10 @@ TEST_F(SceneReloaderTest, AnEditOfAnotherSceneCountsFromItsNextLoad) {
     std::string edited = ReadAll(garden);
     edited.replace(edited.find("\"objects\": ["), 12, "\"objects\": [{\"name\": \"Gate\"}, ");
     WriteAll(garden, edited);
-    const uint64_t loads = runtime->SceneLoadCount();
+    const uint64_t loads = runtime->GetSceneLoadCount();
     EXPECT_TRUE(reloader->LookNow(*runtime, messages));
     runtime->Frame();
-    EXPECT_EQ(runtime->SceneLoadCount(), loads);
+    EXPECT_EQ(runtime->GetSceneLoadCount(), loads);
     EXPECT_NE(messages.str().find("scene \"Garden\" loads from it next time"), std::string::npos)
         << messages.str();
     runtime->LoadScene("Garden");

@@ -55,7 +55,8 @@ void PushKey(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 
 // Where a point of the game's UI (design pixels from the screen's centre) shows in the editor's window.
 platform::Vector2 DesignOnWindow(Editor& editor, platform::Vector2 design) {
-    return editor.View().ScreenToWindow(platform::DesignToScreen(design, editor.GetRuntime().ScreenSize()));
+    return editor.View().ScreenToWindow(
+        platform::DesignToScreen(design, editor.GetRuntime().GetScreenSize()));
 }
 
 platform::Vector2 WorldOnWindow(Editor& editor, platform::Vector2 world) {

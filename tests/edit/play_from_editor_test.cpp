@@ -52,7 +52,7 @@ platform::Vector2 PlayedOnWindow(platform::Runtime& runtime, platform::SdlWindow
     const platform::Vector3 screen = platform::Camera::Main(runtime)->WorldToScreen(world);
     const platform::Letterbox box = window.PointLetterbox();
     return {box.offset.x + screen.x * box.scale,
-            box.offset.y + (runtime.ScreenSize().y - screen.y) * box.scale};
+            box.offset.y + (runtime.GetScreenSize().y - screen.y) * box.scale};
 }
 
 float DropDistance(const platform::GameObject& food) {

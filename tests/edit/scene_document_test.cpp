@@ -175,7 +175,7 @@ TEST(SceneDocumentTest, AFileChangedOnDiskWhileOpenIsReportedAtSaveAndKept) {
             EXPECT_EQ(ReadBytes(document->File()), theirs);
         }
         EXPECT_TRUE(document->Edited());
-        EXPECT_TRUE(document->Save(true).saved);
+        EXPECT_TRUE(document->Save(Overwrite::Always).saved);
         EXPECT_EQ(ReadBytes(document->File()), document->Text().Text());
     }
 }

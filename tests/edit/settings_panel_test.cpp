@@ -215,7 +215,7 @@ TEST(SettingsPanelTest, ABlendModePickedInTheSettingsPanelShowsInTheSameFrame) {
             // Inside the sprite, clear of the handles drawn about its position.
             const platform::Vector2 centre = WorldOnWindow(editor, {-0.5f, -0.5f});
             Look look;
-            look.heard = editor.GetRuntime().SettingsEditsHeard();
+            look.heard = editor.GetRuntime().GetSettingsEditsHeard();
             pixels.At(static_cast<int>(centre.x), static_cast<int>(centre.y), look.rgb);
             looks[frame] = look;
             if (frame == 3) {

@@ -74,7 +74,7 @@ TEST(MRGGameControllerFlowTest, TimeUpEndsTheGameAtOnceAndShowsGameOverOneAndAHa
     // Once over, the pause button leaves for the main menu.
     scene.harness.device().TapKey(KeyCode::Escape);
     scene.Frames(1);
-    EXPECT_EQ(scene.harness.runtime().ActiveSceneName(), "PimoStartMenu");
+    EXPECT_EQ(scene.harness.runtime().GetActiveSceneName(), "PimoStartMenu");
 }
 
 TEST(MRGGameControllerFlowTest, PauseHoldsPlaybackAndTimerAndUnpauseGivesBackTheSelection) {

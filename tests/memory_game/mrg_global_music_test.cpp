@@ -32,7 +32,7 @@ TEST(MRGGlobalMusicTest, TheFirstMusicObjectSurvivesLoadsAndLaterScenesOwnOnesRe
         SCOPED_TRACE(scene);
         runtime.LoadScene(scene);
         harness.Frames(2);
-        EXPECT_EQ(runtime.ActiveSceneName(), scene);
+        EXPECT_EQ(runtime.GetActiveSceneName(), scene);
         EXPECT_EQ(runtime.FindAllWithTag("Music"), (std::vector<platform::GameObject*>{first.Get()}));
     }
     EXPECT_NE(runtime.FindObject("Board"), nullptr);

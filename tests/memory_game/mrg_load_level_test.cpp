@@ -69,9 +69,9 @@ TEST_F(MRGLoadLevelTest, LoadLevelFromAPausedScreenRestoresTimePlaysTheSoundAndL
     EXPECT_EQ(harness.runtime().GetTime().TimeScale(), 1.0f);
     EXPECT_EQ(SpeakerSounds(), (Texts{"loading"}));
     harness.Frames(9);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Menu");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Menu");
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Game");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Game");
     EXPECT_EQ(harness.runtime().FindObject("PlayButton"), nullptr);
 }
 
@@ -108,7 +108,7 @@ TEST_F(MRGLoadLevelTest, ARequestIsLostWhenItsObjectIsDestroyedBeforeTheDelayEnd
         runtime.Destroy(loader->Object());
         harness.Frames(10);
 
-        EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+        EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");
         EXPECT_EQ(runtime.FindObject("PlayButton"), nullptr);  // a restart would have brought it back
         EXPECT_TRUE(harness.device().OpenedLinks().empty());
         EXPECT_TRUE(harness.Warnings().empty());
@@ -129,7 +129,7 @@ TEST_F(MRGLoadLevelTest, RestartLevelLoadsTheActiveSceneAgainAndItsGameStartsOve
 
     runtime.FindObject("Restart")->GetComponent<MRGLoadLevel>()->RestartLevel();
     harness.Frames(10);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Game");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Game");
     EXPECT_FALSE(played);  // the scene's objects were made anew
     harness.Frames(1);     // the new controller's first frame
     EXPECT_EQ(notes(*controller()), 1u);
@@ -148,7 +148,7 @@ TEST_F(MRGLoadLevelTest, LoadURLOpensTheLinkAfterTheDelayAndEmptyNamesDoNothing)
     loader->LoadLevel();
     harness.Frames(12);
     EXPECT_EQ(harness.device().OpenedLinks().size(), 1u);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Menu");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Menu");
     EXPECT_TRUE(harness.Warnings().empty());
 }
 

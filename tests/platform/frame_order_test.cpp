@@ -131,7 +131,7 @@ TEST_F(FrameOrderTest, AnObjectDestroyedBeforeItJoinsGetsNoHooks) {
 
     ASSERT_TRUE(runtime.LoadScene("Brief"));
     harness.Frames(2);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Brief");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Brief");
     EXPECT_EQ(runtime.FindObject("BuiltAndDropped"), nullptr);
     EXPECT_EQ(journal, Journal{});
 }

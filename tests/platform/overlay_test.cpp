@@ -12,7 +12,7 @@ TEST(OverlayTest, KeepsOnlyTheCurrentFramesDrawsAndStartsEachFrameUntinted) {
     testing::SceneHarness harness;
     harness.device().SetScreenSize({320.0f, 240.0f});
     Overlay& overlay = harness.runtime().GetOverlay();
-    EXPECT_EQ(overlay.ScreenSize(), (Vector2{320.0f, 240.0f}));
+    EXPECT_EQ(overlay.GetScreenSize(), (Vector2{320.0f, 240.0f}));
 
     OverlayTexture texture(1, 1);
     texture.SetPixel(0, 0, {0.5f, 1.0f, 1.0f, 1.0f});

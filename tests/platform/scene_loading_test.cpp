@@ -47,8 +47,8 @@ protected:
 TEST_F(SceneLoadingTest, ALoadReplacesTheSceneKeepsSurvivorsAndClassWideState) {
     Runtime& runtime = harness.runtime();
     ASSERT_TRUE(harness.LoadSceneNow("Menu"));
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
-    EXPECT_EQ(runtime.ActiveSceneIndex(), 0);
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.GetActiveSceneIndex(), 0);
     GameObject& music = runtime.CreateObject("Music");
     music.SurviveSceneLoads();
     harness.Frames(1);
@@ -57,11 +57,11 @@ TEST_F(SceneLoadingTest, ALoadReplacesTheSceneKeepsSurvivorsAndClassWideState) {
     ticker->StartRoutine(ticker->Forever());
     ticker->Invoke("Tick", 1.0f);
     ASSERT_TRUE(runtime.LoadScene("Play"));
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");  // not before the frame's end
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");  // not before the frame's end
     harness.Frames(1);
 
-    EXPECT_EQ(runtime.ActiveSceneName(), "Play");
-    EXPECT_EQ(runtime.ActiveSceneIndex(), 1);
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Play");
+    EXPECT_EQ(runtime.GetActiveSceneIndex(), 1);
     EXPECT_EQ(runtime.FindObject("MenuButton"), nullptr);
     EXPECT_NE(runtime.FindObject("Board"), nullptr);
     EXPECT_EQ(runtime.FindObject("Music"), &music);
@@ -80,14 +80,14 @@ TEST_F(SceneLoadingTest, ANameThatIsNoSceneLoadsNothing) {
         EXPECT_FALSE(runtime.LoadScene(name)) << name;
     }
     harness.Frames(1);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");
     EXPECT_NE(runtime.FindObject("MenuButton"), nullptr);
     EXPECT_EQ(harness.Warnings().size(), 4u);
     EXPECT_EQ(harness.Warnings()[0], "Scene \"Nowhere\" is not in the game's scene list; nothing was loaded");
 }
 
 TEST_F(SceneLoadingTest, SceneListKeepsOrder) {
-    std::vector<SceneInfo> scenes = harness.runtime().Scenes();
+    std::vector<SceneInfo> scenes = harness.runtime().GetScenes();
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[1].name, "Play");
     EXPECT_EQ(scenes[1].index, 1);
@@ -179,7 +179,7 @@ private:
     void Leave() {
         GetRuntime().LoadScene("Home");
         GetRuntime().PerRun<LeaveRecord>().sceneRightAfter =
-            GetRuntime().ActiveSceneName() + "/" + Object().Name();
+            GetRuntime().GetActiveSceneName() + "/" + Object().Name();
     }
 };
 
@@ -193,7 +193,7 @@ TEST(SceneLoadingFromAScriptTest, ALoadAskedForInsideAFrameWaitsForTheFramesLoad
     const LeaveRecord& record = runtime.PerRun<LeaveRecord>();
     EXPECT_EQ(record.sceneRightAfter, "Park/Gate");
     EXPECT_TRUE(record.lateFrameRan) << "the rest of the frame ran in the old scene";
-    EXPECT_EQ(runtime.ActiveSceneName(), "Home");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Home");
     EXPECT_NE(runtime.FindObject("Sofa"), nullptr);
     EXPECT_EQ(runtime.FindObject("Gate"), nullptr);
 }
@@ -210,9 +210,9 @@ TEST(SceneLoadingFromAScriptTest, ALoadAskedForByAnOperationBetweenFramesWaitsFo
     harness.Frames(1);
     runtime.SendMessage(*runtime.FindObject("Gate"), "Leave");
     EXPECT_EQ(runtime.PerRun<LeaveRecord>().sceneRightAfter, "Park/Gate");
-    EXPECT_EQ(runtime.ActiveSceneName(), "Park");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Park");
     harness.Frames(1);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Home");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Home");
     EXPECT_EQ(runtime.FindObject("Gate"), nullptr);
 }
 
@@ -227,10 +227,10 @@ TEST(SceneLoadingFromAScriptTest, ALoadAskedForWhileASceneLoadsWaitsForTheNextLo
     runtime.AddScene("Beyond", [](Runtime& r) { r.CreateObject("Arrived"); });
 
     harness.LoadSceneNow("Gate");
-    EXPECT_EQ(runtime.ActiveSceneName(), "Gate");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Gate");
     EXPECT_NE(runtime.FindObject("LateSibling"), nullptr);
     harness.Frames(1);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Beyond");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Beyond");
     EXPECT_NE(runtime.FindObject("Arrived"), nullptr);
     EXPECT_EQ(runtime.FindObject("Sibling"), nullptr);
 }
@@ -242,7 +242,7 @@ TEST_F(SceneLoadingTest, TheHostLooksAtTheSceneThatGoesOnceAtEachLoadAndInNoOthe
     std::vector<std::string> looks;
     RuntimeHost(runtime).BeforeSceneLoad([&] {
         const bool button = runtime.FindObject("MenuButton") != nullptr;
-        looks.push_back(runtime.ActiveSceneName() + (button ? " with its button" : ""));
+        looks.push_back(runtime.GetActiveSceneName() + (button ? " with its button" : ""));
     });
     ASSERT_TRUE(harness.LoadSceneNow("Menu"));  // no scene yet
     harness.Frames(5);
@@ -276,13 +276,13 @@ TEST_F(SceneLoadingTest, AHeldLoadWaitsWhileTheSceneInPlayGoesOnAndANewerRequest
     const int ticks = ticker->ticks;
     ASSERT_TRUE(runtime.LoadScene("Play"));
     harness.Frames(3);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");
     EXPECT_EQ(ticker->ticks, ticks + 3);
     EXPECT_EQ(looks, 1);
     EXPECT_EQ(asked, (std::vector<std::string>{"Menu", "Play", "Play", "Play"}));
     filesIn = true;
     harness.Frames(1);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Play");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Play");
     EXPECT_NE(runtime.FindObject("Board"), nullptr);
     EXPECT_EQ(looks, 2);
 
@@ -292,11 +292,11 @@ TEST_F(SceneLoadingTest, AHeldLoadWaitsWhileTheSceneInPlayGoesOnAndANewerRequest
     harness.Frames(2);
     ASSERT_TRUE(runtime.LoadScene("Menu"));
     harness.Frames(1);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");
     EXPECT_EQ(runtime.PerRun<Visits>().count, 3);
     filesIn = true;
     harness.Frames(2);
-    EXPECT_EQ(runtime.ActiveSceneName(), "Menu");  // the held request went with the newer one
+    EXPECT_EQ(runtime.GetActiveSceneName(), "Menu");  // the held request went with the newer one
     EXPECT_EQ(runtime.PerRun<Visits>().count, 3);
 }
 

@@ -31,8 +31,8 @@ protected:
 TEST_F(SoundManagerTest, PlaysThroughTheDeviceUnderFreshIdentifiersAndRecordsEachRequest) {
     const SoundClip* theme = assets.AddSoundClip("Theme");
     const SoundClip* pop = assets.AddSoundClip("Pop");
-    const int32_t music = sounds.PlayMusic(theme, 0.6f, true, true);
-    const int32_t intro = sounds.PlayMusic(theme, 1.5f, false, false, 3.0f, 0.5f);
+    const int32_t music = sounds.PlayMusic(theme, 0.6f, Looping::Repeat, AcrossScenes::Persist);
+    const int32_t intro = sounds.PlayMusic(theme, 1.5f, Looping::Once, AcrossScenes::Stop, 3.0f, 0.5f);
     const int32_t sound = sounds.PlaySound(pop, 0.2f);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(intro, 2);
@@ -66,7 +66,8 @@ TEST_F(SoundManagerTest, PlaysThroughTheDeviceUnderFreshIdentifiersAndRecordsEac
 
 TEST_F(SoundManagerTest, HandlesStopOneSoundAndStopAllEndsEverything) {
     const SoundClip* clip = assets.AddSoundClip("Loop");
-    const SoundHandle first = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, true, 1.0f, 0.25f));
+    const SoundHandle first =
+        sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, Looping::Repeat, AcrossScenes::Persist, 1.0f, 0.25f));
     const SoundHandle second = sounds.GetAudio(sounds.PlaySound(clip, 1.0f));
     ASSERT_TRUE(first.IsSet());
     EXPECT_FALSE(sounds.GetAudio(99).IsSet());
@@ -80,7 +81,8 @@ TEST_F(SoundManagerTest, HandlesStopOneSoundAndStopAllEndsEverything) {
     EXPECT_TRUE(sounds.IsPlaying(second));
     EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{1, 0.25f}})) << "its voice ends, once";
 
-    const SoundHandle third = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, false));
+    const SoundHandle third =
+        sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, Looping::Repeat, AcrossScenes::Stop));
     sounds.StopAll();
     EXPECT_TRUE(sounds.Playing().empty());
     EXPECT_FALSE(sounds.IsPlaying(third));
@@ -91,8 +93,10 @@ TEST_F(SoundManagerTest, HandlesStopOneSoundAndStopAllEndsEverything) {
 TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothing) {
     harness.runtime().AddScene("Menu", {});
     const SoundClip* clip = assets.AddSoundClip("Theme");
-    const SoundHandle kept = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, true));
-    const SoundHandle dropped = sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, true, false));
+    const SoundHandle kept =
+        sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, Looping::Repeat, AcrossScenes::Persist));
+    const SoundHandle dropped =
+        sounds.GetAudio(sounds.PlayMusic(clip, 1.0f, Looping::Repeat, AcrossScenes::Stop));
     const SoundHandle effect = sounds.GetAudio(sounds.PlaySound(clip, 1.0f));
     harness.LoadSceneNow("Menu");
     EXPECT_TRUE(sounds.IsPlaying(kept));
@@ -100,7 +104,7 @@ TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothin
     EXPECT_FALSE(sounds.IsPlaying(effect));
     EXPECT_EQ(Stopped(), (std::vector<std::pair<VoiceId, float>>{{2, 1.0f}, {3, 0.0f}}));
 
-    EXPECT_EQ(sounds.PlayMusic(nullptr, 1.0f, true, true), 0);
+    EXPECT_EQ(sounds.PlayMusic(nullptr, 1.0f, Looping::Repeat, AcrossScenes::Persist), 0);
     EXPECT_EQ(sounds.PlaySound(nullptr, 1.0f), 0);
     EXPECT_EQ(harness.device().PlayedSounds().size(), 3u);
     EXPECT_EQ(sounds.Requests().back().kind, Kind::PlaySound);
@@ -110,7 +114,8 @@ TEST_F(SoundManagerTest, ASceneLoadEndsWhatDoesNotPersistAndANullClipPlaysNothin
 TEST_F(SoundManagerTest, AOneShotEndsWhenItsClipHasRunOutALoopDoesNot) {
     const SoundClip* chime = assets.AddSoundClip("Chime", 1.0f);
     const SoundHandle once = sounds.GetAudio(sounds.PlaySound(chime, 1.0f));
-    const SoundHandle looping = sounds.GetAudio(sounds.PlayMusic(chime, 1.0f, true, false));
+    const SoundHandle looping =
+        sounds.GetAudio(sounds.PlayMusic(chime, 1.0f, Looping::Repeat, AcrossScenes::Stop));
     harness.Frames(1);
     EXPECT_TRUE(sounds.IsPlaying(once));
     harness.Frames(1);

@@ -147,7 +147,7 @@ TEST_F(AuthoredStateMachineTest, EnteringAStateRunsEachOfItsActionsInOrder) {
     EXPECT_EQ(seen, (std::vector<std::string>{"DoorOpened lamp off sign on Welcome"}));
     EXPECT_EQ(harness.runtime().FindObject("NextRoot"), nullptr);
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Next");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Next");
     EXPECT_NE(harness.runtime().FindObject("NextRoot"), nullptr);
     EXPECT_EQ(path, (std::vector<std::string>{">Idle", "Idle>Open"}));
 }

@@ -354,7 +354,7 @@ TEST_P(ProgressSceneTest, AProgressSceneShowingIsBuiltAgainWhenAnotherCopyRaises
     }
     harness.Frames(2);
     EXPECT_EQ(menuBuilds - builtAtStart, rebuild.expectedMenuBuilds);
-    EXPECT_EQ(runtime.ActiveSceneName(), rebuild.showing);
+    EXPECT_EQ(runtime.GetActiveSceneName(), rebuild.showing);
 }
 
 const RebuildCase kRebuildCases[] = {

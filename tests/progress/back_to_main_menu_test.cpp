@@ -25,7 +25,7 @@ TEST_F(BackToMainMenuTest, LoadsTheNamedSceneInPlaceOfTheCurrentOne) {
     button->sceneName = "PimoStartMenu";
     button->OnButtonClick();
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "PimoStartMenu");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "PimoStartMenu");
     EXPECT_EQ(harness.runtime().FindObject("BackButton"), nullptr);
 }
 
@@ -34,7 +34,7 @@ TEST_F(BackToMainMenuTest, AnEmptyOrUnknownNameLoadsNothing) {
         button->sceneName = name;
         button->OnButtonClick();
         harness.Frames(1);
-        EXPECT_EQ(harness.runtime().ActiveSceneName(), "Level1");
+        EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Level1");
         EXPECT_NE(harness.runtime().FindObject("BackButton"), nullptr);
     }
 }

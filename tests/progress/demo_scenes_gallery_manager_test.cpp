@@ -46,7 +46,7 @@ protected:
 TEST_F(DemoScenesGalleryManagerTest, ASideClickOnlyScrollsThenTheCentredItemOpensItsScene) {
     views[1]->Click();
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Gallery");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Gallery");
     EXPECT_EQ(gallery->CenteredIndex(), 1);
     EXPECT_EQ(clicks, (std::vector<std::pair<int32_t, bool>>{{1, false}}));
 
@@ -54,7 +54,7 @@ TEST_F(DemoScenesGalleryManagerTest, ASideClickOnlyScrollsThenTheCentredItemOpen
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[1], (std::pair<int32_t, bool>{1, true})) << "the gallery's own handling runs first";
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Two");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Two");
 }
 
 TEST_F(DemoScenesGalleryManagerTest, ClicksOutsideTheListOnMissingItemsOrUnknownScenesLoadNothing) {
@@ -65,7 +65,7 @@ TEST_F(DemoScenesGalleryManagerTest, ClicksOutsideTheListOnMissingItemsOrUnknown
     gallery->items[0] = nullptr;
     gallery->OnItemsClicked(0, true);
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Gallery");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Gallery");
 }
 
 }  // namespace

@@ -68,15 +68,15 @@ public:
     bool Frame(Vector2 size = {}) {
         harness_.Frames(1);
         device_.ClearCommands();
-        size = size.x > 0.0f ? size : harness_.runtime().ScreenSize();
+        size = size.x > 0.0f ? size : harness_.runtime().GetScreenSize();
         return renderer_->Draw(harness_.runtime(), size,
-                               Letterbox::Fit(size, harness_.runtime().ScreenSize()));
+                               Letterbox::Fit(size, harness_.runtime().GetScreenSize()));
     }
     // What the host does just before a scene load; the record holds only its calls.
     void KeepForFade(Vector2 size) {
         device_.ClearCommands();
         renderer_->KeepForFade(harness_.runtime(), size,
-                               Letterbox::Fit(size, harness_.runtime().ScreenSize()));
+                               Letterbox::Fit(size, harness_.runtime().GetScreenSize()));
     }
     std::vector<GpuCommand> Only(Kind kind) const {
         std::vector<GpuCommand> found;
@@ -129,7 +129,7 @@ TEST(FrameCommandsTest, AFrameClearsTheBarsThenTheGameAreaThenDrawsInsideItsScis
                                       Kind::SetViewport,  Kind::SetScissor,  Kind::Clear,
                                       Kind::WriteQuads,   Kind::Draw,        Kind::ClearScissor};
     EXPECT_EQ(kinds, wanted);
-    const Vector2 size = scene.harness().runtime().ScreenSize();
+    const Vector2 size = scene.harness().runtime().GetScreenSize();
     const PixelRect whole{0, 0, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y)};
     EXPECT_EQ(scene.device().Commands()[1].rect, whole);
     EXPECT_EQ(scene.device().Commands()[4].rect, whole) << "the design's own size: no bars";
@@ -285,7 +285,7 @@ TEST(FrameCommandsTest, TheFrameKeptForAFadeIsCopiedIntoAnOpaqueTextureMadeAgain
     FrameCommands scene;
     scene.harness().Object("Camera").AddComponent<Camera>();
     scene.AddSprite(scene.Placeholder(), Color::White(), 0);
-    const Vector2 design = scene.harness().runtime().ScreenSize();
+    const Vector2 design = scene.harness().runtime().GetScreenSize();
     const Vector2 half = design * 0.5f;
     ASSERT_TRUE(scene.Frame(design));
     struct Step {

@@ -41,7 +41,7 @@ TEST(SteadyDrawTest, DrawingAChangingFrameInSteadyStateAllocatesNothing) {
     harness.Object("Icon", &canvas).AddComponent<UiImage>().SetSprite(star);
     harness.Object("Label", &canvas).AddComponent<TextLabel>().SetText("Hello");
     renderer->DrawOnlyChanges(true);
-    const Vector2 size = harness.runtime().ScreenSize();
+    const Vector2 size = harness.runtime().GetScreenSize();
     const Letterbox letterbox = Letterbox::Fit(size, size);
     int drawn = 0;
     const auto frames = [&](int count) {

@@ -204,7 +204,7 @@ ScreenPlayer::Result ScreenPlayer::Run(const std::filesystem::path& gameFile, co
         player.pointsPerPixel_ =
             drawn.pixelSize.x > 0.0f ? static_cast<float>(options.windowWidth) / drawn.pixelSize.x : 1.0f;
         const bool goOn = thread.GiveTurn(play, result.failure);
-        result.scene = runtime.ActiveSceneName();
+        result.scene = runtime.GetActiveSceneName();
         return goOn;
     };
     std::ostringstream out;
@@ -291,7 +291,7 @@ std::optional<Color> ScreenPlayer::ColourUnder(Vector2 point) const {
 }
 
 std::string ScreenPlayer::SceneName() const {
-    return runtime_ != nullptr ? runtime_->ActiveSceneName() : std::string();
+    return runtime_ != nullptr ? runtime_->GetActiveSceneName() : std::string();
 }
 
 int32_t ScreenPlayer::StoredInt(std::string_view key) const {

@@ -151,7 +151,7 @@ TEST(SdlClockTest, ALongFrameIsCappedAndFixedStepsAreExact) {
     EXPECT_FLOAT_EQ(SdlClock::Capped(0.016), 0.016f);
     EXPECT_FLOAT_EQ(SdlClock::Capped(5.0), SdlClock::kMaxFrameSeconds);
     EXPECT_FLOAT_EQ(SdlClock::Capped(-1.0), 0.0f);
-    SdlClock fixed(0.02f, false);
+    SdlClock fixed(0.02f, SdlClock::Pacing::Free);
     EXPECT_FLOAT_EQ(fixed.NextFrameSeconds(), 0.02f);
     EXPECT_FLOAT_EQ(fixed.NextFrameSeconds(), 0.02f);
 }

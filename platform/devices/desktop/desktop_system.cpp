@@ -10,24 +10,22 @@
 #include "platform/text/log.h"
 #include "platform/text/text_format.h"
 
-extern char** environ;
-
 namespace platform {
 
 DesktopSystem::DesktopSystem(Log& log, std::string handler) : log_(log), handler_(std::move(handler)) {}
 
 DesktopSystem::~DesktopSystem() {
-    Collect(false);
+    Collect(Reap::Ended);
 }
 
 void DesktopSystem::WaitForHandlers() {
-    Collect(true);
+    Collect(Reap::All);
 }
 
-void DesktopSystem::Collect(bool wait) {
+void DesktopSystem::Collect(Reap reap) {
     std::erase_if(running_, [&](const Handler& handler) {
         int status = 0;
-        const pid_t ended = ::waitpid(handler.process, &status, wait ? 0 : WNOHANG);
+        const pid_t ended = ::waitpid(handler.process, &status, reap == Reap::All ? 0 : WNOHANG);
         if (ended == 0) {
             return false;  // still running
         }
@@ -39,7 +37,7 @@ void DesktopSystem::Collect(bool wait) {
 }
 
 void DesktopSystem::OpenLink(std::string_view link) {
-    Collect(false);
+    Collect(Reap::Ended);
     // The scripts ask first as well; this is the last gate for any other caller. A link that starts
     // with a scheme never starts with '-', which the handler would take for an option.
     if (!MayOpenLink(link, log_)) {

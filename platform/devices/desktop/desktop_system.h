@@ -38,8 +38,9 @@ private:
         pid_t process = 0;
         std::string link;
     };
-    // Reaps the handlers that have ended (all of them, waiting, when `wait`), reporting the failed ones.
-    void Collect(bool wait);
+    enum class Reap { Ended, All };
+    // Reaps the handlers that have ended (or all of them, waiting for each), reporting the failed ones.
+    void Collect(Reap reap);
 
     Log& log_;
     std::string handler_;

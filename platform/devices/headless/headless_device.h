@@ -81,7 +81,7 @@ public:
     // ClockDevice, InputDevice, WindowDevice, AudioDevice, SystemDevice
     float NextFrameSeconds() override { return frameSeconds_; }
     void PollInput(InputState& input) override;
-    Vector2 ScreenSize() const override { return screenSize_; }
+    Vector2 GetScreenSize() const override { return screenSize_; }
     VoiceId Play(const SoundClip& clip, const VoiceSettings& settings) override;
     void Stop(VoiceId voice, float fadeOutSeconds) override;
     void SetVolume(VoiceId voice, float volume) override;

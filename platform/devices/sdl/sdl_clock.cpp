@@ -9,8 +9,9 @@
 
 namespace platform {
 
-SdlClock::SdlClock(std::optional<float> fixedSeconds, bool paced, int displayHertz)
+SdlClock::SdlClock(std::optional<float> fixedSeconds, Pacing pacing, int displayHertz)
     : fixedSeconds_(fixedSeconds), frequency_(static_cast<double>(SDL_GetPerformanceFrequency())) {
+    const bool paced = pacing == Pacing::Paced;
     if (paced && fixedSeconds_) {
         pacer_.emplace(static_cast<double>(*fixedSeconds_), static_cast<double>(kMaxFrameSeconds));
     } else if (paced) {

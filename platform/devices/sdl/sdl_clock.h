@@ -30,8 +30,11 @@ public:
     // The rate a measured, paced clock keeps to when the display tells none.
     static constexpr int kUnknownDisplayHertz = 60;
 
+    // Whether frames are held to real time: fixed steps to their length, measured ones to the display.
+    enum class Pacing { Paced, Free };
+
     // Measured when `fixedSeconds` is empty. `displayHertz` is the display's refresh rate, 0 when unknown.
-    explicit SdlClock(std::optional<float> fixedSeconds = std::nullopt, bool paced = true,
+    explicit SdlClock(std::optional<float> fixedSeconds = std::nullopt, Pacing pacing = Pacing::Paced,
                       int displayHertz = 0);
 
     float NextFrameSeconds() override;

@@ -42,7 +42,7 @@ std::optional<KeyCode> SdlInput::KeyOf(SDL_Keycode key) {
 }
 
 Vector2 SdlInput::ToScreen(Vector2 windowPoint) const {
-    return window_.PointLetterbox().WindowToScreen(windowPoint, window_.ScreenSize());
+    return window_.PointLetterbox().WindowToScreen(windowPoint, window_.GetScreenSize());
 }
 
 void SdlInput::PollInput(InputState& input) {

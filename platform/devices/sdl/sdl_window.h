@@ -35,7 +35,7 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    Vector2 ScreenSize() const override { return designSize_; }
+    Vector2 GetScreenSize() const override { return designSize_; }
 
     // Closing, resizing and minimising; every other event is the input device's.
     void HandleEvent(const SDL_Event& event);

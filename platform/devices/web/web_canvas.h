@@ -20,7 +20,7 @@ public:
     // Makes the WebGL 2 context current on the canvas `selector` ("#canvas"); false with the reason.
     bool Open(const char* selector, Vector2 designSize, std::string& error);
 
-    Vector2 ScreenSize() const override { return designSize_; }
+    Vector2 GetScreenSize() const override { return designSize_; }
 
     static constexpr double kMostPixelsPerCss = 2.0;
 

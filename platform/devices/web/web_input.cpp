@@ -115,7 +115,7 @@ void WebInput::Push(const Event& event) {
 }
 
 Vector2 WebInput::ToScreen(Vector2 css) const {
-    return canvas_.CssLetterbox().WindowToScreen(css, canvas_.ScreenSize());
+    return canvas_.CssLetterbox().WindowToScreen(css, canvas_.GetScreenSize());
 }
 
 void WebInput::PollInput(InputState& input) {

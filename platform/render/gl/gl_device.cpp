@@ -107,12 +107,12 @@ void GlDevice::DeleteTexture(TextureId texture) {
     }
 }
 
-ProgramId GlDevice::CreateSpriteProgram(bool advancedBlending, std::string& error) {
-    const GLuint name = BuildSpriteProgram(advancedBlending, error);
+ProgramId GlDevice::CreateSpriteProgram(Blending blending, std::string& error) {
+    const GLuint name = BuildSpriteProgram(blending == Blending::Advanced, error);
     if (name == 0) {
         return {};
     }
-    if (advancedBlending && !coherentChecked_) {
+    if (blending == Blending::Advanced && !coherentChecked_) {
         coherentChecked_ = true;
         coherent_ = Features().coherent;
         if (coherent_) {

@@ -20,7 +20,7 @@ public:
                       const uint8_t* rgba) override;
     void CopyDrawableToTexture(TextureId texture, const PixelRect& from) override;
     void DeleteTexture(TextureId texture) override;
-    ProgramId CreateSpriteProgram(bool advancedBlending, std::string& error) override;
+    ProgramId CreateSpriteProgram(Blending blending, std::string& error) override;
     void DeleteProgram(ProgramId program) override;
     BufferId CreateQuadBuffer(uint32_t maxQuads) override;
     void WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) override;

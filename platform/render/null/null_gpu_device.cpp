@@ -42,10 +42,10 @@ void NullGpuDevice::DeleteTexture(TextureId texture) {
     Add(GpuCommand::Kind::DeleteTexture).texture = texture;
 }
 
-ProgramId NullGpuDevice::CreateSpriteProgram(bool advancedBlending, std::string&) {
+ProgramId NullGpuDevice::CreateSpriteProgram(Blending blending, std::string&) {
     GpuCommand& command = Add(GpuCommand::Kind::CreateProgram);
     command.program = {++programs_};
-    command.advanced = advancedBlending;
+    command.advanced = blending == Blending::Advanced;
     return command.program;
 }
 

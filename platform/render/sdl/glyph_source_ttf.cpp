@@ -35,8 +35,8 @@ GlyphSource::~GlyphSource() {
     }
 }
 
-bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string& warning) {
-    const std::string fontFile = givenFile.empty() ? kDefaultFontFile : givenFile;
+bool GlyphSource::Open(const std::string& fontFile, int32_t pixels, std::string& warning) {
+    const std::string file = fontFile.empty() ? kDefaultFontFile : fontFile;
     impl_->ttfStarted = TTF_Init() == 0;
     if (!impl_->ttfStarted) {
         warning =
@@ -45,9 +45,9 @@ bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string
     }
     // Read whole, as every file is, before the font library sees it: only a regular file, never waiting.
     std::string problem;
-    const ReadOutcome read = ReadWholeFile(fontFile, kMaxFontBytes, impl_->bytes, problem);
+    const ReadOutcome read = ReadWholeFile(file, kMaxFontBytes, impl_->bytes, problem);
     if (read != ReadOutcome::Read) {
-        warning = "[Renderer] the font " + fontFile + " " +
+        warning = "[Renderer] the font " + file + " " +
                   (read == ReadOutcome::Missing ? std::string("is not there") : problem) +
                   "; labels show as boxes";
         return false;
@@ -55,7 +55,7 @@ bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string
     SDL_RWops* source = SDL_RWFromConstMem(impl_->bytes.data(), static_cast<int>(impl_->bytes.size()));
     impl_->font = source == nullptr ? nullptr : TTF_OpenFontRW(source, 1, pixels);
     if (impl_->font == nullptr) {
-        warning = "[Renderer] the font " + fontFile + " could not be opened (" + TTF_GetError() +
+        warning = "[Renderer] the font " + file + " could not be opened (" + TTF_GetError() +
                   "); labels show as boxes";
         return false;
     }
@@ -77,7 +77,11 @@ bool GlyphSource::Render(char32_t codePoint, std::vector<uint8_t>& rgba, int32_t
     if (impl_->font == nullptr || TTF_GlyphIsProvided32(impl_->font, ttfCodePoint) == 0) {
         return false;
     }
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, glyphAdvance = 0;
+    int minX = 0;
+    int maxX = 0;
+    int minY = 0;
+    int maxY = 0;
+    int glyphAdvance = 0;
     TTF_GlyphMetrics32(impl_->font, ttfCodePoint, &minX, &maxX, &minY, &maxY, &glyphAdvance);
     SDL_Surface* rendered =
         TTF_RenderGlyph32_Blended(impl_->font, ttfCodePoint, SDL_Color{255, 255, 255, 255});

@@ -66,7 +66,7 @@ TEST_F(GameFileTest, AGameRegistersItsAssetsAndScenesInIndexOrder) {
     std::vector<std::string> built;
     InstallGame(*result.game, harness.runtime(),
                 [&](const GameScene& scene) { built.push_back(scene.name); });
-    const std::vector<SceneInfo> scenes = harness.runtime().Scenes();
+    const std::vector<SceneInfo> scenes = harness.runtime().GetScenes();
     ASSERT_EQ(scenes.size(), 2u);
     EXPECT_EQ(scenes[0].name, "Menu");
     EXPECT_EQ(scenes[1].name, "Play");
@@ -496,7 +496,7 @@ TEST_F(GameFileTest, ASceneThatTurnsOutBadAtItsLoadLeavesTheSceneInPlay) {
 
     // With no scene in play yet, nothing is.
     harness.LoadSceneNow("Gone");
-    EXPECT_EQ(harness.runtime().ActiveSceneIndex(), -1);
+    EXPECT_EQ(harness.runtime().GetActiveSceneIndex(), -1);
     EXPECT_EQ(harness.Warnings(),
               (std::vector<std::string>{(folder / "scenes/gone.json").generic_string() + ": no such file",
                                         "Scene \"Gone\" cannot be loaded"}));
@@ -507,9 +507,9 @@ TEST_F(GameFileTest, ASceneThatTurnsOutBadAtItsLoadLeavesTheSceneInPlay) {
     harness.log().ClearLines();
     ASSERT_TRUE(harness.runtime().LoadScene("Bad"));
     harness.Frames(2);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Menu");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Menu");
     EXPECT_EQ(harness.runtime().FindObject("Title"), title) << "the menu's objects stay";
-    EXPECT_EQ(harness.runtime().SceneLoadCount(), 1u);
+    EXPECT_EQ(harness.runtime().GetSceneLoadCount(), 1u);
     EXPECT_EQ(harness.Warnings(),
               (std::vector<std::string>{
                   (folder / "scenes/bad.json").generic_string() +
@@ -519,7 +519,7 @@ TEST_F(GameFileTest, ASceneThatTurnsOutBadAtItsLoadLeavesTheSceneInPlay) {
     Write("scenes/bad.json", R"({"objects": [{"name": "X"}]})");
     ASSERT_TRUE(harness.runtime().LoadScene("Bad"));
     harness.Frames(1);
-    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Bad");
+    EXPECT_EQ(harness.runtime().GetActiveSceneName(), "Bad");
     EXPECT_NE(harness.runtime().FindObject("X"), nullptr);
     EXPECT_EQ(built, (std::vector<std::string>{"Menu", "Bad"}));
 }
@@ -761,7 +761,7 @@ TEST_F(GameFileTest, TheTourGardenLoadedFromItsFileRunsLikeTheSameGardenBuiltInC
                            runtime.FindObject("Canvas/DoneButton") != nullptr);
         click("Canvas/DoneButton");
         harness.Frames(1);
-        seen += "--- done: " + runtime.ActiveSceneName() + "\n";
+        seen += "--- done: " + runtime.GetActiveSceneName() + "\n";
         StateMachine::Trace(runtime).stateEntered.Unsubscribe({&seen, 1});
         runtime.GetGameEvents().Sent().Unsubscribe({&seen, 2});
         return seen;

@@ -87,7 +87,7 @@ protected:
     // Where the UI draws the hand, poses and all; nothing when it is not drawn.
     std::optional<UiElement> DrawnHand() {
         UiLayout layout;
-        layout.Build(run->runtime(), true);
+        layout.Build(run->runtime(), UiLayout::Poses::Animated);
         for (const UiElement& element : layout.DrawOrder()) {
             if (element.object->Name() == "Hand" && element.tint.a > 0.0f) {
                 return element;

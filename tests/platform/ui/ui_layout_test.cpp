@@ -99,7 +99,7 @@ TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleTakesItsNearestAncestorsSize
     UiLayout layout;
     layout.Build(harness.runtime());
     ASSERT_EQ(layout.DrawOrder().size(), 3u);
-    const Vector2 screen = harness.runtime().ScreenSize();
+    const Vector2 screen = harness.runtime().GetScreenSize();
     for (const UiElement& element : layout.DrawOrder()) {
         // The one-object function and the whole-scene pass agree.
         const UiRect alone = UiElementRect(*element.object, screen);
@@ -135,7 +135,7 @@ TEST_F(UiLayoutSceneTest, AnElementWithoutARectangleCoversItsAncestorsRectangleW
     GameObject& hint = harness.Object("Hint", &pad);
     hint.AddComponent<UiImage>();
     harness.Frames(1);
-    const Vector2 screen = harness.runtime().ScreenSize();
+    const Vector2 screen = harness.runtime().GetScreenSize();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         pad.GetComponent<UiRectangle>()->SetPivot(c.pivot);
@@ -188,7 +188,7 @@ TEST_F(UiLayoutSceneTest, APivotHoldsTheRectangleByThatPointWhereTheOnePassAndTh
         const UiRect laid = layout.DrawOrder()[1].rect;
         EXPECT_EQ(laid.centre, test.centre) << test.pivot.x << ", " << test.pivot.y;
         EXPECT_EQ(laid.size, (Vector2{120, 30}));
-        EXPECT_EQ(UiElementRect(zone, harness.runtime().ScreenSize()).centre, test.centre);
+        EXPECT_EQ(UiElementRect(zone, harness.runtime().GetScreenSize()).centre, test.centre);
     }
 }
 

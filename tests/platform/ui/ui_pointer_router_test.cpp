@@ -517,7 +517,7 @@ TEST_F(UiPointerRouterTest, ATapSoundsOnceAndALockedButtonSaysNoAndShakes) {
     const float shake = locked.ShakeOffset(harness.runtime().GetTime().UnscaledElapsed());
     ASSERT_GT(std::abs(shake), 1.0f);
     UiLayout drawn;
-    drawn.Build(harness.runtime(), true);
+    drawn.Build(harness.runtime(), UiLayout::Poses::Animated);
     UiLayout routed;
     routed.Build(harness.runtime());
     const auto centreOf = [](const UiLayout& layout, const GameObject& object) {
