@@ -34,7 +34,7 @@ void TypeInfo::BuildIndex() {
     fieldKeys_.clear();
     for (size_t index = 0; index < fields_.size(); ++index) {
         const FieldInfo& field = fields_[index];
-        fieldKeys_.push_back({{field.id.Hash(), static_cast<uint32_t>(index)}, field.typeTag, field.offset});
+        fieldKeys_.push_back({{field.id.Hash(), static_cast<uint32_t>(index)}, field.place});
     }
     SortKeys(fields_, fieldKeys_, "field", name_);
     operationKeys_.clear();
