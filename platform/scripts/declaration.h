@@ -106,45 +106,53 @@ private:
     template <typename T>
     friend TypeInfo detail::BuildTypeInfo();
 
-    // One name's hash and the place of its item, sorted by hash: a lookup reads only this small array
-    // and then the one item it found.
+    // One name's hash and the place of its item, in a table open by hash (one probe, as a rule, and
+    // never a string compared): a lookup reads only the table and then the one item it found.
+    static constexpr uint32_t kNoItem = UINT32_MAX;  // an empty place of the table
     struct Key {
-        uint64_t hash;
-        uint32_t index;
+        uint64_t hash = 0;
+        uint32_t index = kNoItem;
     };
-    // Up to this many keys are scanned in order, which is quicker than halving so few.
-    static constexpr size_t kScannedKeys = 8;
     // A field's key also carries what a read needs, so that it never reaches the field itself.
     struct FieldKey : Key {
         FieldPlace place;
     };
+    // Places of a table, a power of two with at least one of them empty, so that a probe always ends.
     template <typename K>
-    static const K* FindKey(const std::vector<K>& keys, const Name& id) {
+    struct KeyTable {
+        std::vector<K> places;
+        uint64_t mask = 0;
+    };
+    static size_t FirstPlace(uint64_t hash) { return static_cast<size_t>(hash ^ (hash >> 31)); }
+    template <typename K>
+    static const K* FindKey(const KeyTable<K>& table, const Name& id) {
         const uint64_t hash = id.Hash();
-        if (keys.size() <= kScannedKeys) {
-            for (const K& key : keys) {
-                if (key.hash >= hash) {
-                    return key.hash == hash ? &key : nullptr;
-                }
+        const K* places = table.places.data();
+        for (size_t place = FirstPlace(hash);; ++place) {
+            const K& key = places[place & table.mask];
+            if (key.hash == hash && key.index != kNoItem) [[likely]] {
+                return &key;
             }
-            return nullptr;
+            if (key.index == kNoItem) {
+                return nullptr;
+            }
         }
-        auto found = std::lower_bound(keys.begin(), keys.end(), hash,
-                                      [](const Key& key, uint64_t wanted) { return key.hash < wanted; });
-        return found != keys.end() && found->hash == hash ? &*found : nullptr;
     }
     template <typename Info, typename K>
-    static const Info* Find(const std::vector<Info>& items, const std::vector<K>& keys, const Name& id) {
+    static const Info* Find(const std::vector<Info>& items, const KeyTable<K>& keys, const Name& id) {
         const K* key = FindKey(keys, id);
         return key != nullptr ? &items[key->index] : nullptr;
     }
+    template <typename Items, typename Table, typename MakeKey>
+    static void FillTable(const Items& items, Table& table, MakeKey makeKey, const char* what,
+                          const std::string& type);
     void BuildIndex();
 
     std::string name_;
     std::vector<FieldInfo> fields_;          // in declaration order
     std::vector<OperationInfo> operations_;  // in declaration order
-    std::vector<FieldKey> fieldKeys_;
-    std::vector<Key> operationKeys_;
+    KeyTable<FieldKey> fieldKeys_;
+    KeyTable<Key> operationKeys_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;
     ScriptHookCalls hookCalls_;
