@@ -130,8 +130,8 @@ private:
         const K* places = table.places.data();
         for (size_t place = FirstPlace(hash);; ++place) {
             const K& key = places[place & table.mask];
-            if (key.hash == hash && key.index != kNoItem) [[likely]] {
-                return &key;
+            if (key.hash == hash) [[likely]] {
+                return key.index != kNoItem ? &key : nullptr;  // an empty place ends the probe
             }
             if (key.index == kNoItem) {
                 return nullptr;
