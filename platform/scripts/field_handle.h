@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <optional>
 #include <type_traits>
 
@@ -58,7 +59,7 @@ public:
     }
 
     // Whether components of the handle's own kind have the field, with this type.
-    bool IsFound() const { return kind_ != nullptr; }
+    bool IsFound() const { return kind_ != &kNoKind; }
 
     std::optional<T> Read(const Component& component) const {
         if (&component.Type() == kind_) [[likely]] {
@@ -71,7 +72,8 @@ public:
     requires(std::is_final_v<Kind>&& std::is_base_of_v<Component, Kind>) std::optional<T> Read(
         const Kind& component)
     const {
-        if (&TypeOf<Kind>() == kind_) [[likely]] {
+        // Before the kind's first use the pointer is null and the read goes by name, which builds it.
+        if (detail::builtTypeInfo<Kind>.load(std::memory_order_acquire) == kind_) [[likely]] {
             return ReadOwnKind(component);
         }
         return ReadByName(component);
@@ -102,9 +104,12 @@ private:
         }
     }
 
-    // The kind whose components are read at place_; null when it lacks the field, so that every read
-    // goes by name and finds nothing there, as a read by name would.
-    const TypeInfo* kind_ = nullptr;
+    // No component's kind: a handle whose kind lacks the field reads every component by name, and finds
+    // nothing where a read by name finds nothing.
+    static inline const TypeInfo kNoKind{};
+
+    // The kind whose components are read at place_.
+    const TypeInfo* kind_ = &kNoKind;
     FieldPlace place_;
     uint64_t name_ = Name().Hash();
 };
