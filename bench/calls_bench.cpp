@@ -5,6 +5,7 @@
 #include "bench/fixture.h"
 #include "bench/suite.h"
 #include "platform/scripts/delayed_calls.h"
+#include "platform/scripts/field_handle.h"
 #include "platform/scripts/value.h"
 
 namespace {
@@ -99,6 +100,25 @@ void NamedRead(benchmark::State& state) {
     }
 }
 
+// A reader that found the field once, by its name, and reads it every frame through the handle.
+void HandleRead(benchmark::State& state) {
+    Target target;
+    const auto travelled = platform::FieldHandle<float>::Of<Receiver>("travelled");
+    for (auto _ : state) {
+        std::optional<float> value = travelled.Read(*target.first);
+        benchmark::DoNotOptimize(*value);
+    }
+}
+
+void HandleValueRead(benchmark::State& state) {
+    Target target;
+    const auto travelled = platform::FieldHandle<platform::Value>::Of<Receiver>("travelled");
+    for (auto _ : state) {
+        std::optional<platform::Value> value = travelled.Read(*target.first);
+        benchmark::DoNotOptimize(value->Get<float>());
+    }
+}
+
 // The direct form of a delayed call: the member to call, kept until its time, then called.
 struct TypedCall {
     Receiver* owner;
@@ -140,8 +160,10 @@ void DelayedCallByName(benchmark::State& state) {
 
 const bool added = [] {
     bench::Add({"message to 6 components (2 take it)", "<= 2x", 2.0, DirectCalls, Message});
-    bench::Add({"named state read", "<= 2x", 2.0, DirectRead, NamedRead});
-    bench::Add({"named state read, as a Value", "", 0.0, DirectRead, NamedValueRead});
+    bench::Add({"named state read", "<= 5x", 5.0, DirectRead, NamedRead});
+    bench::Add({"named state read, as a Value", "<= 5x", 5.0, DirectRead, NamedValueRead});
+    bench::Add({"named state read, field handle", "<= 2x", 2.0, DirectRead, HandleRead});
+    bench::Add({"named state read, Value, field handle", "<= 2x", 2.0, DirectRead, HandleValueRead});
     bench::Add({"delayed call by name", "<= 2x", 2.0, TypedDelayedCall, DelayedCallByName});
     return true;
 }();

@@ -12,36 +12,51 @@ std::unique_ptr<Component> TypeInfo::Create() const {
     return create_();
 }
 
-namespace {
-
-// Sorted by hash; two names of one kind that reduce to one hash are a declaration error, caught the first
-// time the kind is used, long before any scene depends on it.
-template <typename Items, typename Keys>
-void SortKeys(const Items& items, Keys& keys, const char* what, const std::string& type) {
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.hash < b.hash; });
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (keys[i].hash == keys[i - 1].hash) {
-            std::fprintf(stderr, "%s declares %s '%s' twice (or two names collide)\n", type.c_str(), what,
-                         items[keys[i].index].name.c_str());
-            std::abort();
+// Two names of one kind that reduce to one hash are a declaration error, caught the first time the kind is
+// used, long before any scene depends on it.
+template <typename Items, typename Table, typename MakeKey>
+void TypeInfo::FillTable(const Items& items, Table& table, MakeKey makeKey, const char* what,
+                         const std::string& type) {
+    size_t size = 1;
+    while (size < 2 * items.size()) {
+        size *= 2;
+    }
+    table.places.assign(size, {});
+    table.mask = size - 1;
+    for (size_t index = 0; index < items.size(); ++index) {
+        const uint64_t hash = items[index].id.Hash();
+        for (size_t place = FirstPlace(hash);; ++place) {
+            auto& key = table.places[place & table.mask];
+            if (key.index == kNoItem) {
+                key = makeKey(index);
+                break;
+            }
+            if (key.hash == hash) {
+                std::fprintf(stderr, "%s declares %s '%s' twice (or two names collide)\n", type.c_str(), what,
+                             items[index].name.c_str());
+                std::abort();
+            }
         }
     }
 }
 
-}  // namespace
-
 void TypeInfo::BuildIndex() {
-    fieldKeys_.clear();
-    for (size_t index = 0; index < fields_.size(); ++index) {
-        const FieldInfo& field = fields_[index];
-        fieldKeys_.push_back({{field.id.Hash(), static_cast<uint32_t>(index)}, field.typeTag, field.offset});
-    }
-    SortKeys(fields_, fieldKeys_, "field", name_);
-    operationKeys_.clear();
-    for (size_t index = 0; index < operations_.size(); ++index) {
-        operationKeys_.push_back({operations_[index].id.Hash(), static_cast<uint32_t>(index)});
-    }
-    SortKeys(operations_, operationKeys_, "operation", name_);
+    FillTable(
+        fields_, fieldKeys_,
+        [this](size_t index) {
+            FieldKey key;
+            key.hash = fields_[index].id.Hash();
+            key.index = static_cast<uint32_t>(index);
+            key.place = fields_[index].place;
+            return key;
+        },
+        "field", name_);
+    FillTable(
+        operations_, operationKeys_,
+        [this](size_t index) {
+            return Key{operations_[index].id.Hash(), static_cast<uint32_t>(index)};
+        },
+        "operation", name_);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/scripts/field_place.h"
 #include "platform/scripts/name.h"
 #include "platform/scripts/routine.h"
 #include "platform/scripts/script_list.h"
@@ -25,6 +27,10 @@ class Script;
 class TypeInfo;
 template <typename T>
 const TypeInfo& TypeOf();
+namespace detail {
+template <typename T>
+TypeInfo BuildTypeInfo();
+}  // namespace detail
 
 // Settings are filled from the scene and carried over when a template is copied; state is the script's
 // own, readable by name (a named state read) but never set from outside.
@@ -42,15 +48,7 @@ struct FieldInfo {
     std::string meaning;                           // one line for designers; may be empty
     bool namesScene = false;                       // a text that is the name of one of the game's scenes
     std::function<Value(const Component&)> get;
-    // The same field read with no type-erased call: how far the member lies from the component's own
-    // base (the same for every component of the kind and of kinds that extend it, as bases are never
-    // virtual), the type it has, and its value made from that address.
-    std::ptrdiff_t offset = 0;
-    const void* typeTag = nullptr;  // &kTypeTag<Member>
-    Value (*valueAt)(const void* member) = nullptr;
-    const void* AddressIn(const Component& component) const {
-        return reinterpret_cast<const std::byte*>(&component) + offset;
-    }
+    FieldPlace place;                                   // the same field read with no type-erased call
     std::function<bool(Component&, const Value&)> set;  // false: the value has the wrong kind
     // For a component reference, or a list of them: whether a component of that kind may be set here, so a
     // scene file's reference is checked against the field before anything is built.
@@ -90,14 +88,11 @@ public:
     std::span<const FieldInfo> Fields() const { return fields_; }
     std::span<const OperationInfo> Operations() const { return operations_; }
     const FieldInfo* FindField(const Name& id) const { return Find(fields_, fieldKeys_, id); }
-    // Where the field of that name lies in `component` (a component of this kind), if it has one and its
-    // type is the one `typeTag` stands for; null otherwise. Reads only the small array of keys.
-    const void* FieldAddress(const Component& component, const Name& id, const void* typeTag) const {
+    // Where the field of that name lies in a component of this kind and how to read it; null when the
+    // kind has no such field. Reads only the small array of keys.
+    const FieldPlace* FindFieldPlace(const Name& id) const {
         const FieldKey* key = FindKey(fieldKeys_, id);
-        if (key == nullptr || key->typeTag != typeTag) {
-            return nullptr;
-        }
-        return reinterpret_cast<const std::byte*>(&component) + key->offset;
+        return key != nullptr ? &key->place : nullptr;
     }
     const OperationInfo* FindOperation(const Name& id) const { return Find(operations_, operationKeys_, id); }
     std::unique_ptr<Component> Create() const;
@@ -109,56 +104,59 @@ private:
     template <typename T>
     friend class Declaration;
     template <typename T>
-    friend const TypeInfo& TypeOf();
+    friend TypeInfo detail::BuildTypeInfo();
 
-    // One name's hash and the place of its item, sorted by hash: a lookup reads only this small array
-    // and then the one item it found.
+    // One name's hash and the place of its item, in a table open by hash (one probe, as a rule, and
+    // never a string compared): a lookup reads only the table and then the one item it found.
+    static constexpr uint32_t kNoItem = UINT32_MAX;  // an empty place of the table
     struct Key {
-        uint64_t hash;
-        uint32_t index;
+        uint64_t hash = 0;
+        uint32_t index = kNoItem;
     };
-    // Up to this many keys are scanned in order, which is quicker than halving so few.
-    static constexpr size_t kScannedKeys = 8;
-    // A field's key also carries what a typed read needs, so that it never reaches the field itself.
+    // A field's key also carries what a read needs, so that it never reaches the field itself.
     struct FieldKey : Key {
-        const void* typeTag;
-        std::ptrdiff_t offset;
+        FieldPlace place;
     };
+    // Places of a table, a power of two with at least one of them empty, so that a probe always ends.
     template <typename K>
-    static const K* FindKey(const std::vector<K>& keys, const Name& id) {
+    struct KeyTable {
+        std::vector<K> places;
+        uint64_t mask = 0;
+    };
+    static size_t FirstPlace(uint64_t hash) { return static_cast<size_t>(hash ^ (hash >> 31)); }
+    template <typename K>
+    static const K* FindKey(const KeyTable<K>& table, const Name& id) {
         const uint64_t hash = id.Hash();
-        if (keys.size() <= kScannedKeys) {
-            for (const K& key : keys) {
-                if (key.hash >= hash) {
-                    return key.hash == hash ? &key : nullptr;
-                }
+        const K* places = table.places.data();
+        for (size_t place = FirstPlace(hash);; ++place) {
+            const K& key = places[place & table.mask];
+            if (key.hash == hash) [[likely]] {
+                return key.index != kNoItem ? &key : nullptr;  // an empty place ends the probe
             }
-            return nullptr;
+            if (key.index == kNoItem) {
+                return nullptr;
+            }
         }
-        auto found = std::lower_bound(keys.begin(), keys.end(), hash,
-                                      [](const Key& key, uint64_t wanted) { return key.hash < wanted; });
-        return found != keys.end() && found->hash == hash ? &*found : nullptr;
     }
     template <typename Info, typename K>
-    static const Info* Find(const std::vector<Info>& items, const std::vector<K>& keys, const Name& id) {
+    static const Info* Find(const std::vector<Info>& items, const KeyTable<K>& keys, const Name& id) {
         const K* key = FindKey(keys, id);
         return key != nullptr ? &items[key->index] : nullptr;
     }
+    template <typename Items, typename Table, typename MakeKey>
+    static void FillTable(const Items& items, Table& table, MakeKey makeKey, const char* what,
+                          const std::string& type);
     void BuildIndex();
 
     std::string name_;
     std::vector<FieldInfo> fields_;          // in declaration order
     std::vector<OperationInfo> operations_;  // in declaration order
-    std::vector<FieldKey> fieldKeys_;
-    std::vector<Key> operationKeys_;
+    KeyTable<FieldKey> fieldKeys_;
+    KeyTable<Key> operationKeys_;
     std::unique_ptr<Component> (*create_)() = nullptr;
     bool runsWhileEditing_ = false;
     ScriptHookCalls hookCalls_;
 };
-
-// One address per type, told apart without type_info: what a typed read of a field compares.
-template <typename T>
-inline constexpr char kTypeTag = 0;
 
 namespace detail {
 template <typename Method>
@@ -204,10 +202,11 @@ public:
             return true;
         };
         const T& prototype = Prototype();
-        field.offset = reinterpret_cast<const std::byte*>(&(prototype.*member)) -
-                       reinterpret_cast<const std::byte*>(static_cast<const Component*>(&prototype));
-        field.typeTag = &kTypeTag<Member>;
-        field.valueAt = [](const void* address) {
+        field.place.offset = reinterpret_cast<const std::byte*>(&(prototype.*member)) -
+                             reinterpret_cast<const std::byte*>(static_cast<const Component*>(&prototype));
+        field.place.typeTag = &kTypeTag<Member>;
+        field.place.heldAsIs = HeldAsIsOf<Member>();
+        field.place.valueAt = [](const void* address) {
             return Traits::ToValue(*static_cast<const Member*>(address));
         };
         field.defaultValue = field.get(Prototype());
@@ -281,7 +280,7 @@ public:
 
 private:
     template <typename>
-    friend const TypeInfo& TypeOf();
+    friend TypeInfo detail::BuildTypeInfo();
 
     // Qualified calls, so the override of T itself runs with no virtual dispatch; Declaration is a friend
     // of T, which lets it name T's protected hooks.
@@ -323,24 +322,44 @@ private:
     bool lastIsOperation_ = false;  // what Means describes
 };
 
+namespace detail {
+template <typename T>
+inline constinit std::atomic<const TypeInfo*> builtTypeInfo{nullptr};
+
+// The first use of a kind builds its TypeInfo; out of line, so that TypeOf itself stays one load, a test
+// and a return: it runs on every named read, message and delayed call, which would otherwise save and
+// restore registers that only the first call uses.
+template <typename T>
+[[gnu::noinline]] const TypeInfo& FirstTypeOf() {
+    static const TypeInfo info = BuildTypeInfo<T>();
+    builtTypeInfo<T>.store(&info, std::memory_order_release);
+    return info;
+}
+}  // namespace detail
+
 // The TypeInfo of component kind T, built on first use and never changed afterwards.
 template <typename T>
 const TypeInfo& TypeOf() {
-    static const TypeInfo info = [] {
-        TypeInfo built;
-        built.name_ = std::string(T::TypeName);
-        built.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
-        Declaration<T> declaration(built);
-        T::Declare(declaration);
-        built.BuildIndex();
-        if constexpr (std::is_base_of_v<Script, T>) {
-            built.hookCalls_ = {&typeid(T), &ScriptList::RunOf<&Declaration<T>::CallFrame>,
-                                &ScriptList::RunOf<&Declaration<T>::CallLateFrame>,
-                                &ScriptList::RunOf<&Declaration<T>::CallOverlay>};
-        }
-        return built;
-    }();
-    return info;
+    if (const TypeInfo* info = detail::builtTypeInfo<T>.load(std::memory_order_acquire)) [[likely]] {
+        return *info;
+    }
+    return detail::FirstTypeOf<T>();
+}
+
+template <typename T>
+TypeInfo detail::BuildTypeInfo() {
+    TypeInfo built;
+    built.name_ = std::string(T::TypeName);
+    built.create_ = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    Declaration<T> declaration(built);
+    T::Declare(declaration);
+    built.BuildIndex();
+    if constexpr (std::is_base_of_v<Script, T>) {
+        built.hookCalls_ = {&typeid(T), &ScriptList::RunOf<&Declaration<T>::CallFrame>,
+                            &ScriptList::RunOf<&Declaration<T>::CallLateFrame>,
+                            &ScriptList::RunOf<&Declaration<T>::CallOverlay>};
+    }
+    return built;
 }
 
 }  // namespace platform
@@ -357,4 +376,4 @@ public:                                                  \
     template <typename>                                  \
     friend class ::platform::Declaration;                \
     template <typename>                                  \
-    friend const ::platform::TypeInfo& ::platform::TypeOf();
+    friend ::platform::TypeInfo(::platform::detail::BuildTypeInfo)();

@@ -7,25 +7,6 @@
 
 namespace platform {
 
-void DelayedCalls::Schedule(Script& owner, const OperationInfo& operation, float delaySeconds,
-                            uint64_t frame) {
-    const uint32_t ownerSlot = owner.Id().index;
-    if (ownerSlot >= ownerHeads_.size()) [[unlikely]] {
-        GrowHeads(ownerSlot);
-    }
-    const auto index = static_cast<uint32_t>(calls_.size());
-    // Filled in place: a whole Call built aside and copied in stalls on its own half-written bytes.
-    Call& call = calls_.emplace_back();
-    call.owner = Ref<Script>(&owner);
-    call.operation = &operation;
-    call.deadline = static_cast<double>(delaySeconds) - kWaitSlackSeconds;
-    call.frame = frame;
-    call.ownerSlot = ownerSlot;
-    call.nextOfOwner = ownerHeads_[ownerSlot];
-    ownerHeads_[ownerSlot] = index;
-    ++pending_;
-}
-
 void DelayedCalls::GrowHeads(uint32_t ownerSlot) {
     ownerHeads_.resize(static_cast<size_t>(ownerSlot) + 1, kNone);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/objects/entity.h"
 #include "platform/scripts/name.h"
+#include "platform/scripts/routine.h"
 
 namespace platform {
 
@@ -16,7 +17,10 @@ struct OperationInfo;
 // scripts have calls pending.
 class DelayedCalls {
 public:
-    void Schedule(Script& owner, const OperationInfo& operation, float delaySeconds, uint64_t frame);
+    // `owner` is the script's handle and `ownerSlot` its slot index: the caller, which knows the script
+    // whole, makes them.
+    void Schedule(Ref<Script> owner, uint32_t ownerSlot, const OperationInfo& operation, float delaySeconds,
+                  uint64_t frame);
     void Cancel(const Script& owner, Name operation);
     void CancelAll(const Script& owner);
     bool IsPending(const Script& owner, Name operation) const;
@@ -55,5 +59,24 @@ private:
     size_t pending_ = 0;
     int stepping_ = 0;
 };
+
+// Inline: the caller has just found the operation, and what it writes here is read back by the next step.
+inline void DelayedCalls::Schedule(Ref<Script> owner, uint32_t ownerSlot, const OperationInfo& operation,
+                                   float delaySeconds, uint64_t frame) {
+    if (ownerSlot >= ownerHeads_.size()) [[unlikely]] {
+        GrowHeads(ownerSlot);
+    }
+    const auto index = static_cast<uint32_t>(calls_.size());
+    // Filled in place: a whole Call built aside and copied in stalls on its own half-written bytes.
+    Call& call = calls_.emplace_back();
+    call.owner = owner;
+    call.operation = &operation;
+    call.deadline = static_cast<double>(delaySeconds) - kWaitSlackSeconds;
+    call.frame = frame;
+    call.ownerSlot = ownerSlot;
+    call.nextOfOwner = ownerHeads_[ownerSlot];
+    ownerHeads_[ownerSlot] = index;
+    ++pending_;
+}
 
 }  // namespace platform

@@ -17,6 +17,13 @@ public:
     constexpr Name(std::string_view text) : hash_(HashOf(text)), text_(text) {}  // NOLINT: implicit by design
     constexpr Name(const char* text) : Name(std::string_view(text)) {}           // NOLINT: implicit by design
 
+    // A name known only by its hash, for a holder that needs no warning text.
+    static constexpr Name FromHash(uint64_t hash) {
+        Name name;
+        name.hash_ = hash;
+        return name;
+    }
+
     constexpr uint64_t Hash() const { return hash_; }
     constexpr std::string_view Text() const { return text_; }
     constexpr bool IsEmpty() const { return hash_ == HashOf({}); }

@@ -81,12 +81,4 @@ ObjectMessages::Receivers* ObjectMessages::FillReceivers(Receivers& place, GameO
     return &place;
 }
 
-std::optional<Value> ObjectMessages::ReadState(const Component& component, const Name& field) {
-    const FieldInfo* info = component.Type().FindField(field);
-    if (info == nullptr) {
-        return std::nullopt;
-    }
-    return info->valueAt(info->AddressIn(component));
-}
-
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/objects/entity.h"
 #include "platform/objects/game_object.h"
 #include "platform/scripts/declaration.h"
+#include "platform/scripts/field_handle.h"
 #include "platform/scripts/name.h"
 #include "platform/scripts/operation_call.h"
 #include "platform/scripts/value.h"
@@ -111,12 +112,13 @@ inline void ObjectMessages::Walk(Receivers& receivers, GameObject& target) {
     }
 }
 
+inline std::optional<Value> ObjectMessages::ReadState(const Component& component, const Name& field) {
+    return ReadField(component, field);
+}
+
 template <typename T>
 std::optional<T> ObjectMessages::ReadState(const Component& component, const Name& field) {
-    if (const void* member = component.Type().FieldAddress(component, field, &kTypeTag<T>)) {
-        return *static_cast<const T*>(member);
-    }
-    return std::nullopt;
+    return ReadFieldAs<T>(component, field);
 }
 
 }  // namespace platform

@@ -44,20 +44,32 @@ bool Script::IsRoutineRunning(RoutineHandle routine) const {
     return GetRuntime().GetRoutines().IsRunning(routine);
 }
 
+namespace {
+
+// Apart from Invoke, so that scheduling a call sets up nothing the warnings need.
+[[gnu::noinline, gnu::cold]] void WarnCannotInvoke(const Script& script, Name operation, bool isDeclared) {
+    if (!isDeclared) {
+        script.GetRuntime().GetLog().Warning(
+            FormatText("{0} on \"{1}\" has no operation named \"{2}\" to call later",
+                       script.Type().TypeName(), script.Object().Name(), operation.Text()));
+    } else {
+        script.GetRuntime().GetLog().Warning(
+            FormatText("{0} on \"{1}\" cannot call \"{2}\" later: its object is a template",
+                       script.Type().TypeName(), script.Object().Name(), operation.Text()));
+    }
+}
+
+}  // namespace
+
 void Script::Invoke(Name operation, float delaySeconds) {
     const OperationInfo* info = Type().FindOperation(operation);
-    if (info == nullptr) {
-        GetLog().Warning(FormatText("{0} on \"{1}\" has no operation named \"{2}\" to call later",
-                                    Type().TypeName(), Object().Name(), operation.Text()));
+    if (info == nullptr || Object().IsTemplate()) [[unlikely]] {
+        WarnCannotInvoke(*this, operation, info != nullptr);
         return;
     }
     Runtime& runtime = GetRuntime();
-    if (Object().IsTemplate()) {
-        GetLog().Warning(FormatText("{0} on \"{1}\" cannot call \"{2}\" later: its object is a template",
-                                    Type().TypeName(), Object().Name(), operation.Text()));
-        return;
-    }
-    runtime.GetDelayedCalls().Schedule(*this, *info, delaySeconds, runtime.GetTime().FrameCount());
+    runtime.GetDelayedCalls().Schedule(Ref<Script>(this), Id().index, *info, delaySeconds,
+                                       runtime.GetTime().FrameCount());
 }
 
 void Script::CancelInvoke(Name operation) {

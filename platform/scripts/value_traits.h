@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/scripts/value.h"
@@ -31,6 +33,31 @@ enum class ValueKind {
 
 template <typename T, typename = void>
 struct ValueTraits;  // no conversion: a field of this type cannot be declared
+
+// Where in Value::Data a T is held as it is, bit for bit, so that a Value of a field of that type can be
+// made with no conversion and no call; kNotHeldAsIs for types that are converted or own memory (texts,
+// lists, references, enumerations).
+inline constexpr uint8_t kNotHeldAsIs = 0xFF;
+namespace detail {
+template <typename T, typename Variant>
+struct AlternativeIndex;
+template <typename T, typename... Alternatives>
+struct AlternativeIndex<T, std::variant<Alternatives...>> {
+    static constexpr uint8_t Find() {
+        constexpr bool matches[] = {std::is_same_v<T, Alternatives>...};
+        for (uint8_t index = 0; index < sizeof...(Alternatives); ++index) {
+            if (matches[index]) {
+                return index;
+            }
+        }
+        return kNotHeldAsIs;
+    }
+};
+}  // namespace detail
+template <typename T>
+inline constexpr uint8_t kHeldAsIs = std::is_trivially_copyable_v<T>
+                                         ? detail::AlternativeIndex<T, Value::Data>::Find()
+                                         : kNotHeldAsIs;
 
 // Whether a component may be set where a reference (or a list of references) to one kind is declared.
 using ComponentAcceptor = bool (*)(const Component&);
