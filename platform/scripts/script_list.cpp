@@ -35,10 +35,8 @@ bool ScriptList::VisitedInLatestWalk(const Script& script) const {
         return turn_ == 0;  // as for a script never listed: its latest turn is the first
     }
     const int32_t index = places->index[place_];
-    const uint64_t lastTurn =
-        index >= 0 ? tables_[places->table[place_]].entries[static_cast<size_t>(index)].lastTurn
-                   : places->lastTurn[place_];
-    return lastTurn == turn_;
+    return index >= 0 ? tables_[places->table[place_]].Visited(static_cast<uint32_t>(index), turn_)
+                      : places->lastTurn[place_] == turn_;
 }
 
 bool ScriptList::PassesGate(const HookWalk& walk, const Script& script) {
@@ -51,7 +49,8 @@ uint32_t ScriptList::TableOf(Run run) {
             return static_cast<uint32_t>(table);
         }
     }
-    tables_.push_back({run, {}, 0});
+    // As if the latest walk, or the one under way, had passed none of it yet.
+    tables_.push_back({run, {}, {}, turn_, 0, 0, 0, 0, 0});
     return static_cast<uint32_t>(tables_.size() - 1);
 }
 
@@ -60,10 +59,11 @@ void ScriptList::Add(Script& script, Run run) {
         return;
     }
     const uint32_t table = TableOf(run);
-    std::vector<Entry>& entries = tables_[table].entries;
-    const auto index = static_cast<uint32_t>(entries.size());
+    Table& entries = tables_[table];
+    const auto index = static_cast<uint32_t>(entries.scripts.size());
     HookPlaces& places = places_.Of(script);
-    entries.push_back({&script, places.lastTurn[place_], 1});
+    entries.scripts.push_back(&script);
+    entries.lastTurns.push_back(places.lastTurn[place_]);
     places.index[place_] = static_cast<int32_t>(index);
     places.table[place_] = table;
     // A kind's stretches cover its table in order, so the last stretch, when of this kind, ends here.
@@ -80,17 +80,30 @@ void ScriptList::Remove(Script& script) {
         return;
     }
     HookPlaces& places = places_.Of(script);
-    Entry& entry = tables_[places.table[place_]].entries[static_cast<size_t>(places.index[place_])];
+    Table& table = tables_[places.table[place_]];
+    const auto index = static_cast<uint32_t>(places.index[place_]);
     // The script keeps its latest turn while it is out of the list, so that listed again during the same
     // walk it is not visited twice.
-    places.lastTurn[place_] = entry.lastTurn;
-    entry.script = nullptr;
+    places.lastTurn[place_] = table.Visited(index, turn_) ? turn_ : table.lastTurns[index];
+    table.scripts[index] = nullptr;
     places.index[place_] = -1;
     ++holes_;
     // Closing holes costs a pass over the list, so wait until they are many; walks skip them meanwhile.
     if (holes_ * 2 > entries_) {
         Compact();
     }
+}
+
+uint64_t ScriptList::BeginWalk() {
+    ++walking_;
+    ++turn_;
+    for (Table& table : tables_) {
+        table.settled = table.passed;
+        table.walkedTurn = turn_;
+        table.passed = 0;
+        table.fresh = static_cast<uint32_t>(table.scripts.size());
+    }
+    return turn_;
 }
 
 void ScriptList::WalkRuns(uint8_t hook, const ScriptList* gate, uint8_t gateHook) {
@@ -109,19 +122,28 @@ void ScriptList::Compact() {
     }
     for (Table& table : tables_) {
         table.kept = 0;
+        table.keptPassed = 0;
     }
     // The stretches in list order visit each table's entries in its order, so every table closes up in
-    // place; a stretch left empty goes, and the two around it merge when they are of one kind.
+    // place; a stretch left empty goes, and the two around it merge when they are of one kind. The latest
+    // walk's count of passed entries follows its entries.
     size_t keptStretches = 0;
     for (size_t index = 0; index < stretches_.size(); ++index) {
         const Stretch stretch = stretches_[index];
         Table& table = tables_[stretch.table];
         const uint32_t begin = table.kept;
         for (uint32_t at = stretch.begin; at < stretch.end; ++at) {
-            const Entry entry = table.entries[at];
-            if (entry.script != nullptr) {
-                places_.Of(*entry.script).index[place_] = static_cast<int32_t>(table.kept);
-                table.entries[table.kept++] = entry;
+            Script* const script = table.scripts[at];
+            if (script == nullptr) {
+                continue;
+            }
+            places_.Of(*script).index[place_] = static_cast<int32_t>(table.kept);
+            table.scripts[table.kept] = script;
+            table.lastTurns[table.kept] = table.lastTurns[at];
+            ++table.kept;
+            // What was passed stays passed.
+            if (at < table.passed) {
+                table.keptPassed = table.kept;
             }
         }
         if (table.kept == begin) {
@@ -135,7 +157,9 @@ void ScriptList::Compact() {
     }
     stretches_.resize(keptStretches);
     for (Table& table : tables_) {
-        table.entries.resize(table.kept);
+        table.scripts.resize(table.kept);
+        table.lastTurns.resize(table.kept);
+        table.passed = table.keptPassed;
     }
     entries_ -= holes_;
     holes_ = 0;

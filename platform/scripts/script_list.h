@@ -51,8 +51,8 @@ private:
 // The list keeps one dense table per kind (per run: the loop that calls the list's hook on a script of
 // that exact kind, see Declaration) and its order as stretches, each a range of one table. A kind's
 // scripts in the list lie in its table in list order, so a walk hands each stretch to its kind's loop,
-// which reads only that table's entries (the script and the turn that last visited it) and calls the
-// kind's hook directly, with no indirect call per script. Scripts of a kind made together form one
+// which reads only that table's array of scripts and calls the kind's hook directly, with no indirect
+// call per script. Scripts of a kind made together form one
 // stretch; kinds made in turns give short stretches, still walked in list order.
 class ScriptList {
 public:
@@ -77,14 +77,16 @@ public:
         const bool atStart = reach == WalkReach::ListAtStart;
         for (size_t index = 0; index < (atStart ? stretchesAtStart : stretches_.size()); ++index) {
             const bool last = atStart && index + 1 == stretchesAtStart;
+            const uint32_t table = stretches_[index].table;
             for (uint32_t at = stretches_[index].begin; at < (last ? lastEndAtStart : stretches_[index].end);
                  ++at) {
-                Entry& entry = tables_[stretches_[index].table].entries[at];
-                if (entry.script == nullptr || entry.lastTurn == turn) {
-                    continue;
+                Table& entries = tables_[table];
+                Script* const script = entries.scripts[at];
+                const bool skip = script == nullptr || entries.VisitedEarlier(at, turn);
+                entries.passed = at + 1;
+                if (!skip) {
+                    visit(*script);
                 }
-                entry.lastTurn = turn;
-                visit(*entry.script);
             }
         }
         EndWalk();
@@ -101,17 +103,31 @@ public:
     static size_t RunOf(const HookWalk& walk, size_t stretch);
 
 private:
-    struct Entry {
-        Script* script;  // null: a hole
-        // The latest walk that visited the script.
-        uint64_t lastTurn : 63;
-        // Listed since the latest walk began: a gated walk looks at the gate for it (see WalkRuns).
-        uint64_t recent : 1;
-    };
+    // One kind's scripts in this list. A walk passes each table's entries in their order, so which of them
+    // it visited is mostly one count, and the walk's loop reads the scripts alone.
     struct Table {
         Run run;
-        std::vector<Entry> entries;
-        uint32_t kept;  // how many entries a compaction has kept so far
+        std::vector<Script*> scripts;  // null: a hole
+        // For an entry past `passed`, or listed during the walk: the latest walk that visited it.
+        std::vector<uint64_t> lastTurns;
+        // In the walk of turn `walkedTurn`, the entries below `passed` have been visited (or passed as
+        // holes, or as scripts visited earlier in it, which came back); those from `fresh` on were listed
+        // during it. The entries below `settled` were there for the whole walk before this one.
+        uint64_t walkedTurn;
+        uint32_t passed;
+        uint32_t fresh;
+        uint32_t settled;
+        // How many entries a compaction has kept so far, and how many of them the latest walk passed.
+        uint32_t kept;
+        uint32_t keptPassed;
+        // Whether the walk of `turn` has visited entry `index`.
+        bool Visited(uint32_t index, uint64_t turn) const {
+            return (turn == walkedTurn && index < passed) || lastTurns[index] == turn;
+        }
+        // Whether the walk under way has visited the entry, for one listed during the walk.
+        bool VisitedEarlier(uint32_t index, uint64_t turn) const {
+            return index >= fresh && lastTurns[index] == turn;
+        }
     };
     // Entries [begin, end) of one table, next in list order.
     struct Stretch {
@@ -121,10 +137,7 @@ private:
     };
 
     uint32_t TableOf(Run run);
-    uint64_t BeginWalk() {
-        ++walking_;
-        return ++turn_;
-    }
+    uint64_t BeginWalk();
     void EndWalk() {
         --walking_;
         Compact();

@@ -18,26 +18,32 @@ size_t ScriptList::RunOf(const HookWalk& walk, size_t stretch) {
     const uint8_t hook = walk.hook;
     const bool gated = walk.gate != nullptr;
     const uint32_t table = list.stretches_[stretch].table;
-    // By index, and the stretch's end read each time: a hook may list scripts, which moves the entries
-    // and may lengthen this very stretch. A listed script is live and past its first frame: the lifecycle
-    // lists it only then and takes it out as soon as that ends, so the loop reads no state of its own.
-    for (uint32_t index = list.stretches_[stretch].begin; index < list.stretches_[stretch].end; ++index) {
-        Entry& entry = list.tables_[table].entries[index];
-        Script* const script = entry.script;
-        if (script == nullptr || entry.lastTurn == turn) {
+    // Where the entries begin and where the stretch ends are read again after each call: a hook may list
+    // scripts, which moves the entries and may lengthen this very stretch. The walk's own counts do not
+    // change under it. A listed script is live and past its first frame: the lifecycle lists it only then
+    // and takes it out as soon as that ends, so the loop reads no state of its own.
+    Table* entries = &list.tables_[table];
+    Script* const* scripts = entries->scripts.data();
+    uint32_t end = list.stretches_[stretch].end;
+    const uint32_t fresh = entries->fresh;
+    const uint32_t settled = entries->settled;
+    for (uint32_t index = list.stretches_[stretch].begin; index < end; ++index) {
+        Script* const script = scripts[index];
+        entries->passed = index + 1;
+        if (script == nullptr || (index >= fresh && entries->lastTurns[index] == turn)) {
             continue;
         }
         assert(script->state_ == ScriptState::Awake);
-        entry.lastTurn = turn;
         // One listed since this list's last walk may not have had the gate list's hook in this frame.
-        const bool passes = !gated || !entry.recent || PassesGate(walk, *script);
-        entry.recent = 0;
-        if (passes) {
+        if (!gated || index < settled || PassesGate(walk, *script)) {
             Call(*script);
         }
         if (script->unusedHooks_ & hook) {
             list.Remove(*script);
         }
+        entries = &list.tables_[table];
+        scripts = entries->scripts.data();
+        end = list.stretches_[stretch].end;
     }
     return stretch + 1;
 }
