@@ -27,15 +27,25 @@ size_t ScriptList::RunOf(const HookWalk& walk, size_t stretch) {
     uint32_t end = list.stretches_[stretch].end;
     const uint32_t fresh = entries->fresh;
     const uint32_t settled = entries->settled;
+    // Below this, an entry was there at the start of this walk (so not visited yet) and, when gated, for
+    // the whole of the last one (so it had the gate list's hook this frame): only holes are skipped.
+    const uint32_t plain = gated && settled < fresh ? settled : fresh;
     for (uint32_t index = list.stretches_[stretch].begin; index < end; ++index) {
         Script* const script = scripts[index];
         entries->passed = index + 1;
-        if (script == nullptr || (index >= fresh && entries->lastTurns[index] == turn)) {
+        if (script == nullptr) {
             continue;
         }
+        bool call = true;
+        if (index >= plain) [[unlikely]] {
+            if (index >= fresh && entries->lastTurns[index] == turn) {
+                continue;  // visited earlier in this walk, then listed again
+            }
+            // Listed since this list's last walk: it may not have had the gate list's hook this frame.
+            call = !gated || index < settled || PassesGate(walk, *script);
+        }
         assert(script->state_ == ScriptState::Awake);
-        // One listed since this list's last walk may not have had the gate list's hook in this frame.
-        if (!gated || index < settled || PassesGate(walk, *script)) {
+        if (call) {
             Call(*script);
         }
         if (script->unusedHooks_ & hook) {
