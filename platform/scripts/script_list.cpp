@@ -88,10 +88,7 @@ void ScriptList::Remove(Script& script) {
     table.scripts[index] = nullptr;
     places.index[place_] = -1;
     ++holes_;
-    // Closing holes costs a pass over the list, so wait until they are many; walks skip them meanwhile.
-    if (holes_ * 2 > entries_) {
-        Compact();
-    }
+    CompactIfSparse();
 }
 
 uint64_t ScriptList::BeginWalk() {

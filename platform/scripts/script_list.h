@@ -140,7 +140,14 @@ private:
     uint64_t BeginWalk();
     void EndWalk() {
         --walking_;
-        Compact();
+        CompactIfSparse();
+    }
+    // Closing holes costs a pass over the list, so it waits until they are many (a script switched off and
+    // on again every frame leaves one hole a frame); walks skip them meanwhile.
+    void CompactIfSparse() {
+        if (holes_ * 2 > entries_) {
+            Compact();
+        }
     }
     void Compact();
     // Whether a script of a gated walk may have its call: the gate list visited it in its latest walk, or
