@@ -100,17 +100,14 @@ private:
     static constexpr uint8_t kLateFrameHook = 2;
     static constexpr uint8_t kOverlayHook = 4;
 
-    // Places in the lifecycle's hook lists (see ScriptList).
-    HookPlaces hookPlaces_;
-    // What the hook walks and the hooks themselves read every frame comes last, next to the kind's own
-    // fields, so that a script costs a walk one cache line where it can.
+    // What the hook walks and the hooks themselves read every frame, next to the kind's own fields, so
+    // that a small script costs a walk one cache line. The lists' own bookkeeping is theirs (ScriptList).
+    // The state and the bits sit in the end of Component's layout, the run on the next word.
+    ScriptState state_ = ScriptState::Unborn;
+    uint8_t unusedHooks_ = 0;
     // Its object's run, kept here from its first lifecycle step on so that a hook's reads of time and
     // input do not go through the object; until then GetRuntime asks the object.
     Runtime* runtime_ = nullptr;
-    // The latest walk of the marking hook list (see ScriptList) that visited it.
-    uint64_t markedTurn_ = 0;
-    ScriptState state_ = ScriptState::Unborn;
-    uint8_t unusedHooks_ = 0;
 };
 
 }  // namespace platform

@@ -11,10 +11,10 @@ namespace platform {
 ScriptLifecycle::ScriptLifecycle(RunMode mode, RoutineScheduler& routines)
     : mode_(mode),
       routines_(routines),
-      newcomers_(0),
-      frameScripts_(1, /*marks=*/true),
-      lateFrameScripts_(2),
-      overlayScripts_(3) {}
+      newcomers_(0, places_),
+      frameScripts_(1, places_),
+      lateFrameScripts_(2, places_),
+      overlayScripts_(3, places_) {}
 
 void ScriptLifecycle::RefreshTree(GameObject& object) {
     const bool active = object.activeSelf_ && !object.pendingDestroyNow_ &&
@@ -74,6 +74,7 @@ void ScriptLifecycle::Refresh(Script& script) {
 
 void ScriptLifecycle::Forget(Script& script) {
     Delist(script);
+    places_.Forget(script);
 }
 
 void ScriptLifecycle::Enlist(Script& script) {

@@ -47,6 +47,7 @@ private:
 
     RunMode mode_;
     RoutineScheduler& routines_;
+    HookPlaceTable places_;
     ScriptList newcomers_;
     ScriptList frameScripts_;
     ScriptList lateFrameScripts_;

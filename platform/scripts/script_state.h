@@ -25,12 +25,13 @@ constexpr bool HasStarted(ScriptState state) {
     return state == ScriptState::Awake || state == ScriptState::Resting;
 }
 
-// A script's places in the lifecycle's hook lists, one per list, and for each the last walk of that list
-// that reached it (while it is out of the list; a listed script's turn is kept in the list's entry). The
-// indices sit together so the part of a script only the lists' edits read stays small.
+// A script's places in the lifecycle's hook lists, one per list: which of the list's tables holds it and
+// where, and the last walk of that list that reached it (while it is out of the list; a listed script's
+// turn is kept in the list's entry). The lists keep these apart from the script (HookPlaceTable).
 struct HookPlaces {
     static constexpr size_t kLists = 4;
     int32_t index[kLists] = {-1, -1, -1, -1};  // -1 when not listed
+    uint32_t table[kLists] = {};
     uint64_t lastTurn[kLists] = {};
 };
 

@@ -455,6 +455,40 @@ TEST_F(RuntimeTest, ScriptsOfMixedKindsGetTheirHooksInListOrderWhileTheListChang
                                 "e:late", "b:late", "a:late"}));
 }
 
+// Most of one kind's scripts leave the walk under way and three come back to its end, more than the
+// kind's table had room for: the table grows and is closed up only after the walk, each script gets its
+// hooks once, and the order is the list's.
+TEST_F(RuntimeTest, AKindsTableThatEmptiesAndGrowsUnderItsOwnWalkKeepsTheListOrder) {
+    std::vector<Recorder*> scripts;
+    for (const char* label : {"r0", "r1", "r2", "r3", "r4", "r5"}) {
+        scripts.push_back(&AddRecorder(harness.Object(label), label));
+    }
+    harness.Frames(1);
+    bool changed = false;
+    scripts[0]->onFrame = [&](Recorder& self) {
+        if (std::exchange(changed, true)) {
+            return;
+        }
+        for (size_t index = 1; index <= 4; ++index) {
+            scripts[index]->Object().SetActive(false);
+        }
+        scripts[3]->Object().SetActive(true);
+        scripts[1]->Object().SetActive(true);
+        self.Object().SetActive(false);
+        self.Object().SetActive(true);
+    };
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal,
+              (Journal{"r0:frame", "r1:deactivate", "r2:deactivate", "r3:deactivate", "r4:deactivate",
+                       "r3:activate", "r1:activate", "r0:deactivate", "r0:activate", "r5:frame", "r3:frame",
+                       "r1:frame", "r5:late", "r3:late", "r1:late", "r0:late"}));
+    journal.clear();
+    harness.Frames(1);
+    EXPECT_EQ(journal, (Journal{"r5:frame", "r3:frame", "r1:frame", "r0:frame", "r5:late", "r3:late",
+                                "r1:late", "r0:late"}));
+}
+
 // Switched on by a delayed call, after the frame pass: its first OnLateFrame waits for the next frame.
 class Switcher : public Script {
     PIMO_COMPONENT(Switcher)
