@@ -15,6 +15,14 @@ uint8_t Byte(float channel) {
     const auto whole = static_cast<uint8_t>(scaled);
     return scaled - static_cast<float>(whole) >= 0.5f ? static_cast<uint8_t>(whole + 1) : whole;
 }
+uint32_t StateChanges(const QuadDraw* previous, const QuadDraw& draw) {
+    if (previous == nullptr) {
+        return 4;
+    }
+    return (previous->program == draw.program ? 0u : 1u) + (previous->texture == draw.texture ? 0u : 1u) +
+           (previous->blend == draw.blend ? 0u : 1u) +
+           (std::equal(draw.view, draw.view + 4, previous->view) ? 0u : 1u);
+}
 }  // namespace
 
 QuadBatch::QuadBatch(GpuDevice& device) : device_(device) {
@@ -101,6 +109,8 @@ bool QuadBatch::SameAsLastDrawn() {
 void QuadBatch::Draw() {
     Flush();
     if (program_) {
+        const QuadDraw* previous = nullptr;
+        QuadDraw last;
         for (const Run& run : frame_.runs) {
             QuadDraw draw;
             draw.program = run.blend.advanced && advancedProgram_ ? advancedProgram_ : program_;
@@ -111,6 +121,9 @@ void QuadBatch::Draw() {
             draw.quads = run.count / 4;
             device_.WriteQuads(buffer_, frame_.vertices.data() + run.first, run.count);
             device_.Draw(draw);
+            stats_.stateChanges += StateChanges(previous, draw);
+            last = draw;
+            previous = &last;
             ++stats_.drawCalls;
             stats_.quads += draw.quads;
         }

@@ -26,6 +26,9 @@ struct Quad {
 struct BatchStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
+    // What each draw set that the one before it in the frame had set otherwise: program, texture, blend
+    // state, view; the frame's first draw sets all four.
+    uint32_t stateChanges = 0;
 };
 
 // Gathers a whole frame's quads into runs that share a texture, a blend state and a view, so the draw
