@@ -6,7 +6,9 @@
 // SDL2's own 2D renderer queueing the same sprites with SDL_RenderCopyExF, timed up to its flush (the
 // flush walks SDL's queue into the GL driver, whose share is left out as ours is). The flush's own time is
 // shown as a counter. "..., raw instanced GL" sets the same figure beside a hand-written instanced GL loop
-// (instances written, one upload, one draw), the least any engine can do, for reading only.
+// (instances written, one upload, one draw), the least any engine can do, for reading only: its figure is
+// the writing of the instances, the loop's own work; the GL calls, the driver's, are shown as gl_us (up
+// to the draw call) and flush_us.
 // All figures are this thread's CPU time per frame.
 
 #include <epoxy/gl.h>
@@ -188,6 +190,8 @@ void WithRawInstancedGl(benchmark::State& state, int count) {
     std::vector<Instance> instances(static_cast<size_t>(count));
     const float half = static_cast<float>(kSpritePixels) / 100.0f * 0.5f;
     double nanoseconds = 0.0;
+    double flushNanoseconds = 0.0;
+    double writeNanoseconds = 0.0;
     int64_t frame = 0;
     for (auto _ : state) {
         ++frame;
@@ -198,6 +202,8 @@ void WithRawInstancedGl(benchmark::State& state, int count) {
             instances[static_cast<size_t>(index)] = {{x - half, y - half, x + half, y + half},
                                                      {255, 255, 255, 255}};
         }
+        const double written = ThreadNanoseconds();
+        writeNanoseconds += written - start;
         glClear(GL_COLOR_BUFFER_BIT);
         glUseProgram(program);
         glUniform4f(transform, 0.1125f, 0.2f, 0.0f, 0.0f);
@@ -209,10 +215,15 @@ void WithRawInstancedGl(benchmark::State& state, int count) {
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(Instance)),
                         instances.data());
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+        const double drawn = ThreadNanoseconds();
         glFlush();  // submitted, not waited for
-        nanoseconds += ThreadNanoseconds() - start;
+        flushNanoseconds += ThreadNanoseconds() - drawn;
+        nanoseconds += drawn - start;
     }
-    bench::SetMetric(state, nanoseconds / static_cast<double>(state.iterations()));
+    const auto frames = static_cast<double>(state.iterations());
+    bench::SetMetric(state, writeNanoseconds / frames);
+    state.counters["gl_us"] = (nanoseconds - writeNanoseconds) / frames / 1e3;
+    state.counters["flush_us"] = flushNanoseconds / frames / 1e3;
     glDeleteTextures(1, &texture);
     glDeleteBuffers(2, buffers);
     glDeleteVertexArrays(1, &vertexArray);
