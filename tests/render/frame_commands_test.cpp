@@ -92,11 +92,9 @@ public:
     // The red byte of each quad drawn, in the order drawn.
     std::vector<int> QuadReds() const {
         std::vector<int> reds;
-        for (const GpuCommand& command : device_.Commands()) {
-            if (command.kind == Kind::WriteQuads) {
-                for (uint32_t corner = 0; corner < command.count; corner += 4) {
-                    reds.push_back(device_.Vertices()[command.firstVertex + corner].r);
-                }
+        for (const GpuCommand& command : Draws()) {
+            for (const QuadInstance& quad : device_.QuadsOf(command)) {
+                reds.push_back(quad.r);
             }
         }
         return reds;
@@ -127,7 +125,7 @@ TEST(FrameCommandsTest, AFrameClearsTheBarsThenTheGameAreaThenDrawsInsideItsScis
     }
     const std::vector<Kind> wanted = {Kind::ClearScissor, Kind::SetViewport, Kind::Clear,
                                       Kind::SetViewport,  Kind::SetScissor,  Kind::Clear,
-                                      Kind::WriteQuads,   Kind::Draw,        Kind::ClearScissor};
+                                      Kind::UnmapQuads,   Kind::Draw,        Kind::ClearScissor};
     EXPECT_EQ(kinds, wanted);
     const Vector2 size = scene.harness().runtime().ScreenSize();
     const PixelRect whole{0, 0, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y)};
