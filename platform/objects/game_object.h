@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -79,6 +80,27 @@ public:
             }
         }
         return nullptr;
+    }
+    // The first component of each of the kinds, or null, in one look at each component: for the walks over
+    // every object each frame (drawing, UI layout), which would otherwise look through them once per kind.
+    // Only final kinds that declare themselves (PIMO_COMPONENT), which are known by their record.
+    template <typename... T>
+    std::tuple<T*...> FindComponents() const {
+        std::tuple<T*...> found{};
+        for (const auto& component : components_) {
+            const TypeInfo* type = &component->Type();
+            (
+                [&] {
+                    static_assert(std::is_final_v<std::remove_const_t<T>>, "a kind known by its record");
+                    static const TypeInfo* const kind = &TypeOf<std::remove_const_t<T>>();
+                    T*& slot = std::get<T*>(found);
+                    if (slot == nullptr && type == kind) {
+                        slot = static_cast<T*>(component.get());
+                    }
+                }(),
+                ...);
+        }
+        return found;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {

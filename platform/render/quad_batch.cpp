@@ -59,29 +59,43 @@ void QuadBatch::SetState(TextureId texture, const BlendState& blend) {
 }
 
 void QuadBatch::Add(const Quad& quad, Color color) {
+    const uint8_t* bytes = BytesOf(color);
     Put({{quad.left, quad.right, quad.right, quad.left},
          {quad.bottom, quad.bottom, quad.top, quad.top},
          quad.u0,
          quad.v0,
          quad.u1,
          quad.v1,
-         Byte(color.r),
-         Byte(color.g),
-         Byte(color.b),
-         Byte(color.a)});
+         bytes[0],
+         bytes[1],
+         bytes[2],
+         bytes[3]});
 }
 
 void QuadBatch::Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Color color) {
+    const uint8_t* bytes = BytesOf(color);
     Put({{x[0], x[1], x[2], x[3]},
          {y[0], y[1], y[2], y[3]},
          uv.u0,
          uv.v0,
          uv.u1,
          uv.v1,
-         Byte(color.r),
-         Byte(color.g),
-         Byte(color.b),
-         Byte(color.a)});
+         bytes[0],
+         bytes[1],
+         bytes[2],
+         bytes[3]});
+}
+
+const uint8_t* QuadBatch::BytesOf(Color color) {
+    // Bits, not floats, so that a NaN colour is found again like any other.
+    if (std::memcmp(&color, &lastColor_, sizeof color) != 0) {
+        lastColor_ = color;
+        lastBytes_[0] = Byte(color.r);
+        lastBytes_[1] = Byte(color.g);
+        lastBytes_[2] = Byte(color.b);
+        lastBytes_[3] = Byte(color.a);
+    }
+    return lastBytes_;
 }
 
 void QuadBatch::Put(const QuadInstance& quad) {

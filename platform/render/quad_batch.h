@@ -84,6 +84,8 @@ private:
 
     // Writes the quad into the next place, unless that place holds it already.
     void Put(const QuadInstance& quad);
+    // The colour as the quad's bytes; quads in a row mostly share one, so the last is kept.
+    const uint8_t* BytesOf(Color color);
     void Grow();
 
     GpuDevice& device_;
@@ -106,6 +108,8 @@ private:
     TextureId texture_;
     BlendState blend_ = BlendState::Alpha();
     BatchStats stats_;
+    Color lastColor_ = Color::White();
+    uint8_t lastBytes_[4] = {255, 255, 255, 255};
 };
 
 }  // namespace platform

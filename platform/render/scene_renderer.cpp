@@ -166,17 +166,18 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
         {local.x + pose.offset.x, local.y + pose.offset.y}, {scale.x * pose.scale.x, scale.y * pose.scale.y},
         object.LocalRotation() + pose.rotation));
     const Color tint = Multiply(parentTint, pose.tint);
-    if (const auto* renderer = object.GetComponent<SpriteRenderer>();
-        renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
+    const auto [renderer, effect] = object.FindComponents<const SpriteRenderer, const ParticleEffect>();
+    if (renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
-        sprites_.push_back({renderer, nullptr, renderer->SortingLayerId(), renderer->OrderInLayer(), sprite,
-                            world, tint, static_cast<uint32_t>(sprites_.size())});
+        drawOrder_.push_back({DrawKeyOf(renderer->SortingLayerId(), renderer->OrderInLayer()),
+                              static_cast<uint32_t>(sprites_.size())});
+        sprites_.push_back({renderer, nullptr, sprite, world, tint});
     }
-    if (const auto* effect = object.GetComponent<ParticleEffect>();
-        effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
+    if (effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
         hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
-        sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),
-                            effect->GetSprite(), world, tint, static_cast<uint32_t>(sprites_.size())});
+        drawOrder_.push_back({DrawKeyOf(effect->SortingLayerId(), effect->OrderInLayer()),
+                              static_cast<uint32_t>(sprites_.size())});
+        sprites_.push_back({nullptr, effect, effect->GetSprite(), world, tint});
     }
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
@@ -262,6 +263,7 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
     }
 
     sprites_.clear();
+    drawOrder_.clear();
     hasParticlesOverUi_ = false;
     ui_.clear();
     runtime.ForEachActiveRoot(
@@ -330,15 +332,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
         return;  // no camera looks at the world
     }
     if (!overUi) {
-        std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
-            if (a.layer != b.layer) {
-                return a.layer < b.layer;
-            }
-            if (a.order != b.order) {
-                return a.order < b.order;
-            }
-            return a.sequence < b.sequence;
-        });
+        SortDrawOrder(drawOrder_, sortRoom_);
     }
     const Vector3 eye = camera->Object().Position();
     const float halfHeight = camera->OrthographicSize();
@@ -357,7 +351,8 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const Sprite* lastSprite = nullptr;
     const TextureInfo* lastTexture = nullptr;
     Color placeholderTint = Color::White();
-    for (const WorldSprite& entry : sprites_) {
+    for (const DrawKey& key : drawOrder_) {
+        const WorldSprite& entry = sprites_[key.index];
         const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
         if (entryOverUi != overUi) {
             continue;

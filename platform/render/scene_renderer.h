@@ -9,6 +9,7 @@
 #include "platform/devices/sdl/letterbox.h"
 #include "platform/objects/color.h"
 #include "platform/objects/transform_2d.h"
+#include "platform/render/draw_order.h"
 #include "platform/render/drawn_frame.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/quad_batch.h"
@@ -82,12 +83,9 @@ private:
     struct WorldSprite {
         const SpriteRenderer* renderer;
         const ParticleEffect* effect;
-        int32_t layer;
-        int32_t order;
         const Sprite* sprite;  // the renderer's own, or the one its animation shows
         Affine2D world;        // with every animation pose on the way down
         Color tint;            // the poses' tints, multiplied down the tree
-        uint32_t sequence;     // walk order, so equal layers and orders draw the same way every frame
     };
     struct DrawnElement {
         const GameObject* object;
@@ -159,7 +157,10 @@ private:
     std::unique_ptr<TextAtlas> text_;
     std::unique_ptr<SceneFade> fade_;
     RendererSettings settings_;
-    std::vector<WorldSprite> sprites_;
+    std::vector<WorldSprite>
+        sprites_;  // in walk order, so equal layers and orders draw the same way each frame
+    std::vector<DrawKey> drawOrder_;  // of sprites_, sorted by layer and order
+    std::vector<DrawKey> sortRoom_;
     bool hasParticlesOverUi_ = false;
     UiLayout layout_;
     std::vector<DrawnElement> ui_;
