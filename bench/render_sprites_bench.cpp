@@ -56,7 +56,10 @@ void OnNullDevice(benchmark::State& state, int count) {
         return;
     }
     const platform::Sprite* sprite = runtime.GetAssets().AddSprite("Star");
-    runtime.CreateObject("Camera").AddComponent<platform::Camera>();
+    platform::GameObject& camera = runtime.CreateObject("Camera");
+    camera.SetTag(
+        "MainCamera");  // as a game's scene tags it, so the main camera is found among the active ones
+    camera.AddComponent<platform::Camera>();
     std::vector<platform::GameObject*> objects;
     for (int index = 0; index < count; ++index) {
         platform::GameObject& object = runtime.CreateObject("Sprite");

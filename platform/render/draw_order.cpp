@@ -18,24 +18,27 @@ void SortDrawOrder(std::vector<DrawKey>& keys, std::vector<DrawKey>& scratch) {
     if (sorted) {
         return;
     }
-    std::array<std::array<uint32_t, 256>, 8> counts{};
+    uint64_t differing = 0;  // bits in which some key differs from the first
     for (const DrawKey& entry : keys) {
-        for (size_t byte = 0; byte < 8; ++byte) {
-            ++counts[byte][(entry.key >> (byte * 8)) & 0xFF];
-        }
+        differing |= entry.key ^ keys[0].key;
     }
     scratch.resize(count);
+    std::array<uint32_t, 256> bucket;
     for (size_t byte = 0; byte < 8; ++byte) {
-        std::array<uint32_t, 256>& bucket = counts[byte];
-        if (bucket[(keys[0].key >> (byte * 8)) & 0xFF] == count) {
+        const unsigned shift = static_cast<unsigned>(byte * 8);
+        if (((differing >> shift) & 0xFF) == 0) {
             continue;  // every key has this byte alike
+        }
+        bucket.fill(0);
+        for (const DrawKey& entry : keys) {
+            ++bucket[(entry.key >> shift) & 0xFF];
         }
         uint32_t start = 0;
         for (uint32_t& slot : bucket) {
             start += std::exchange(slot, start);
         }
         for (const DrawKey& entry : keys) {
-            scratch[bucket[(entry.key >> (byte * 8)) & 0xFF]++] = entry;
+            scratch[bucket[(entry.key >> shift) & 0xFF]++] = entry;
         }
         keys.swap(scratch);
     }

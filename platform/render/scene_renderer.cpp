@@ -171,13 +171,14 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
         drawOrder_.push_back({DrawKeyOf(renderer->SortingLayerId(), renderer->OrderInLayer()),
                               static_cast<uint32_t>(sprites_.size())});
-        sprites_.push_back({renderer, nullptr, sprite, world, tint});
+        sprites_.push_back({renderer, nullptr, sprite, renderer->SharedMaterial().get(), world,
+                            Multiply(renderer->GetColor(), tint)});
     }
     if (effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
         hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
         drawOrder_.push_back({DrawKeyOf(effect->SortingLayerId(), effect->OrderInLayer()),
                               static_cast<uint32_t>(sprites_.size())});
-        sprites_.push_back({nullptr, effect, effect->GetSprite(), world, tint});
+        sprites_.push_back({nullptr, effect, effect->GetSprite(), nullptr, world, tint});
     }
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
@@ -363,8 +364,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
             blend = BlendState::Alpha();
             continue;
         }
-        const SpriteRenderer& renderer = *entry.renderer;
-        const Material* material = renderer.SharedMaterial().get();
+        const Material* material = entry.material;
         // Sorted sprites that share a material come together: its properties are read once for them.
         if (material != lastMaterial || (material != nullptr && material->IntWrites().size() != lastWrites)) {
             bool invalid = false;
@@ -382,7 +382,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
         const TextureInfo& texture = *lastTexture;
         const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
         const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
-        Color color = Multiply(renderer.GetColor(), entry.tint);
+        Color color = entry.tint;
         if (texture.placeholder) {
             color = Multiply(color, placeholderTint);
         }

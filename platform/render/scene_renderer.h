@@ -80,12 +80,15 @@ public:
 private:
     // A sprite renderer's picture, or an effect's live particles (renderer null): both sort by layer and
     // order and share the batch's texture and blend runs.
+    // What the drawing needs of the renderer is read while the walk is at its object, not again in draw
+    // order.
     struct WorldSprite {
         const SpriteRenderer* renderer;
         const ParticleEffect* effect;
-        const Sprite* sprite;  // the renderer's own, or the one its animation shows
-        Affine2D world;        // with every animation pose on the way down
-        Color tint;            // the poses' tints, multiplied down the tree
+        const Sprite* sprite;      // the renderer's own, or the one its animation shows
+        const Material* material;  // the renderer's
+        Affine2D world;            // with every animation pose on the way down
+        Color tint;                // the poses' tints, multiplied down the tree; a renderer's colour too
     };
     struct DrawnElement {
         const GameObject* object;
