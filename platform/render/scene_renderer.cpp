@@ -158,7 +158,8 @@ void SceneRenderer::NoteText(std::string_view text, DrawnRect rect, Color color)
     record_->texts.push_back({NextDrawOrder(), text, rect, color});
 }
 
-void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint) {
+void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld,
+                                   const Color& parentTint) {
     const VisualPose& pose = object.Pose();
     const Vector3 local = object.LocalPosition();
     const Vector2 scale = object.LocalScale();

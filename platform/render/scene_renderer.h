@@ -124,7 +124,7 @@ private:
     // Clears the drawable and draws what was gathered.
     void Submit(const GameArea& area);
 
-    void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
+    void CollectSprites(const GameObject& object, const Affine2D& parentWorld, const Color& parentTint);
     // A quad given in design pixels as if the element were upright, laid along its own axes about its
     // centre: turned, mirrored or slanted as the element is.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);

@@ -153,7 +153,7 @@ void UiLayout::Build(const Runtime& runtime, bool withPoses) {
 }
 
 void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, const UiHeldArea& inherited,
-                     Color parentTint) {
+                     const Color& parentTint) {
     const auto [rectangle, image, label, button, slider] =
         object.FindComponents<const UiRectangle, const UiImage, const TextLabel, const UiButton,
                               const UiSlider>();
