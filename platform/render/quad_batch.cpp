@@ -50,12 +50,10 @@ void QuadBatch::SetView(float scaleX, float scaleY, float offsetX, float offsetY
     view_[3] = offsetY;
 }
 
-void QuadBatch::SetState(TextureId texture, const BlendState& blend) {
-    if (texture != texture_ || !(blend == blend_)) {
-        Flush();
-        texture_ = texture;
-        blend_ = blend;
-    }
+void QuadBatch::ChangeState(TextureId texture, const BlendState& blend) {
+    Flush();
+    texture_ = texture;
+    blend_ = blend;
 }
 
 void QuadBatch::Add(const Quad& quad, Color color) {

@@ -53,7 +53,11 @@ public:
 
     // A view: world or design units to clip space (scale, then offset), for the quads added after it.
     void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
-    void SetState(TextureId texture, const BlendState& blend);
+    void SetState(TextureId texture, const BlendState& blend) {
+        if (texture != texture_ || !(blend == blend_)) {
+            ChangeState(texture, blend);  // most quads follow one of the same state: checked here, inline
+        }
+    }
     void Add(const Quad& quad, Color color);
     // A quad with free corners (a turned or stretched picture): bottom left, bottom right, top right, top
     // left, with the texture coordinates of `uv`.
@@ -82,6 +86,7 @@ private:
         bool operator==(const Run& other) const;
     };
 
+    void ChangeState(TextureId texture, const BlendState& blend);
     // Writes the quad into the next place, unless that place holds it already.
     void Put(const QuadInstance& quad);
     // The colour as the quad's bytes; quads in a row mostly share one, so the last is kept.

@@ -353,6 +353,8 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
     const Sprite* lastSprite = nullptr;
     const TextureInfo* lastTexture = nullptr;
     Color placeholderTint = Color::White();
+    float width = 0.0f;  // the picture's, in world units
+    float height = 0.0f;
     for (const DrawKey& key : drawOrder_) {
         const WorldSprite& entry = sprites_[key.index];
         const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
@@ -379,10 +381,10 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, bool overUi) {
                                   ? FromRgba(TextureStore::PlaceholderTint(entry.sprite->name))
                                   : Color::White();
             lastSprite = entry.sprite;
+            width = static_cast<float>(lastTexture->width) / lastTexture->pixelsPerUnit;
+            height = static_cast<float>(lastTexture->height) / lastTexture->pixelsPerUnit;
         }
         const TextureInfo& texture = *lastTexture;
-        const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
-        const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
         Color color = entry.tint;
         if (texture.placeholder) {
             color = Multiply(color, placeholderTint);
