@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_to_play.h"
 #include "app/kinds.h"
 #include "app/replay.h"
 #include "app/replay_player.h"
@@ -144,9 +145,11 @@ int CheckGame(const std::filesystem::path& given, std::ostream& out) {
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
-    if (!game.Ok()) {
-        problems << platform::FormatProblems(game.problems);
+    std::string unplayable;
+    std::optional<platform::GamePlan> game =
+        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, unplayable);
+    if (!game) {
+        problems << unplayable;
         return 1;
     }
     // A watch that names no kind or field is told and left out; the run goes on with the others.
@@ -190,14 +193,14 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
     std::unique_ptr<platform::SdlAudioDevice> heard;
     if (options.sound) {
         heard = platform::MakeGameAudio(
-            game.game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
+            game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
     } else {
-        for (const platform::Problem& problem : platform::MeasureClipFiles(game.game->soundClips)) {
+        for (const platform::Problem& problem : platform::MeasureClipFiles(game->soundClips)) {
             soundWarnings.push_back(platform::FormatProblem(problem));
         }
     }
 
-    platform::HeadlessDevice device(frameSeconds, {game.game->designWidth, game.game->designHeight});
+    platform::HeadlessDevice device(frameSeconds, {game->designWidth, game->designHeight});
     Transcript transcript(out);
     TranscribedDevices devices(device, transcript, heard.get());
     platform::RuntimeOptions runtimeOptions;
@@ -209,15 +212,15 @@ int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems
         runtime.GetLog().Warning(std::move(warning));
     }
     TranscribeEvents(runtime, transcript);
-    platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+    platform::InstallGame(*game, runtime, [&](const platform::GameScene& scene) {
         transcript.Line(
             platform::FormatText("scene {0} loaded (index {1})", Quoted(scene.name), scene.index));
     });
 
-    std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+    std::string start = options.scene.empty() ? game->scenes.front().name : options.scene;
     bool known = false;
     std::string names;
-    for (const platform::GameScene& scene : game.game->scenes) {
+    for (const platform::GameScene& scene : game->scenes) {
         known = known || scene.name == start;
         names += (names.empty() ? "" : ", ") + Quoted(scene.name);
     }

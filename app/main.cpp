@@ -1,6 +1,8 @@
 // pimo: checks a game's scene files, and plays a game headless at a fixed frame time while printing what
 // happens, optionally driven by a replay of timed input.
 
+#include <SDL.h>
+
 #include <CLI/CLI.hpp>
 #include <exception>
 #include <iostream>
@@ -14,6 +16,11 @@
 #include "platform/text/text_format.h"
 
 int main(int argc, char** argv) {
+    // Each device starts and ends only its own part of SDL (the window its video, the sound its audio);
+    // what SDL keeps beyond them is ended once, here, after every device has gone.
+    struct EndSdl {
+        ~EndSdl() { SDL_Quit(); }
+    } endSdl;
     CLI::App app{"Checks Pimo games and plays them, in a window or headless."};
     app.require_subcommand(1);
 

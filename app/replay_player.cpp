@@ -1,6 +1,5 @@
 #include "app/replay_player.h"
 
-#include <algorithm>
 #include <string>
 
 #include "platform/devices/headless/headless_device.h"
@@ -19,6 +18,27 @@ std::string Quoted(std::string_view text) {
 
 std::string Position(platform::Vector2 position) {
     return platform::FormatText("({0}, {1})", position.x, position.y);
+}
+
+// A touch entry is one finger event, handed to the device's finger table as a touch screen's would be:
+// the table carries each finger on from frame to frame (resting until its next entry, gone once it
+// ended), as it does every device's, so one tap acts once however long the replay runs on.
+void FeedTouch(const platform::Touch& touch, platform::HeadlessDevice& device) {
+    switch (touch.phase) {
+        case platform::TouchPhase::Began:
+        case platform::TouchPhase::Stationary:  // on a finger down, only where it is
+            device.AddFingerDown(touch.fingerId, touch.position);
+            return;
+        case platform::TouchPhase::Moved:
+            device.AddFingerMove(touch.fingerId, touch.position);
+            return;
+        case platform::TouchPhase::Ended:
+            device.AddFingerUp(touch.fingerId, touch.position);
+            return;
+        case platform::TouchPhase::Canceled:
+            device.AddFingerCancel(touch.fingerId, touch.position);
+            return;
+    }
 }
 
 // Hands one replay entry to the device (or, for a click, to the button), and says so in the transcript.
@@ -61,7 +81,7 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
             transcript.Line("input: key " + input.name + " up");
             return;
         case ReplayInput::Kind::Touch:
-            // The device hears of every finger of the frame at once, after the frame's entries.
+            FeedTouch(input.touch, device);
             transcript.Line(platform::FormatText("input: touch {0} {1} at {2}", input.touch.fingerId,
                                                  platform::TouchPhaseName(input.touch.phase),
                                                  Position(input.touch.position)));
@@ -86,70 +106,12 @@ void ApplyInput(const ReplayInput& input, platform::HeadlessDevice& device, plat
     }
 }
 
-// A touch entry is its finger's for its frame only. In the frames after it, until that finger's next
-// entry, the finger rests where it was, or is gone once it ended, as a touch screen reports it: otherwise a
-// touch that began would read as beginning again in every later frame, and one tap would act many times.
-// False when the finger is gone.
-bool FollowUpTouch(platform::Touch& finger) {
-    switch (finger.phase) {
-        case platform::TouchPhase::Began:
-        case platform::TouchPhase::Moved:
-            finger.phase = platform::TouchPhase::Stationary;
-            return true;
-        case platform::TouchPhase::Ended:
-        case platform::TouchPhase::Canceled:
-            return false;
-        case platform::TouchPhase::Stationary:
-            return true;
-    }
-    return true;
-}
-
 }  // namespace
 
 void ReplayPlayer::Feed(uint64_t frame, platform::HeadlessDevice& device, platform::Runtime& runtime,
                         Transcript& transcript) {
-    touchedThisFrame_.clear();
     while (next_ < replay_.inputs.size() && replay_.inputs[next_].frame <= frame) {
-        const ReplayInput& input = replay_.inputs[next_++];
-        if (input.kind == ReplayInput::Kind::Touch) {
-            touchedThisFrame_.push_back(input.touch.fingerId);
-            auto same = std::find_if(fingers_.begin(), fingers_.end(), [&](const platform::Touch& finger) {
-                return finger.fingerId == input.touch.fingerId;
-            });
-            if (same != fingers_.end()) {
-                *same = input.touch;
-            } else {
-                // In finger order, as a touch screen lists them, so that the first touch (which drives the
-                // pointer) is the same one in a replay and in the recording it came from.
-                auto after = std::find_if(
-                    fingers_.begin(), fingers_.end(),
-                    [&](const platform::Touch& finger) { return finger.fingerId > input.touch.fingerId; });
-                fingers_.insert(after, input.touch);
-            }
-        }
-        ApplyInput(input, device, runtime, transcript);
-    }
-    if (fingers_.empty()) {
-        return;
-    }
-    bool changed = !touchedThisFrame_.empty();
-    for (auto finger = fingers_.begin(); finger != fingers_.end();) {
-        const bool touched = std::find(touchedThisFrame_.begin(), touchedThisFrame_.end(),
-                                       finger->fingerId) != touchedThisFrame_.end();
-        if (touched) {
-            ++finger;
-            continue;
-        }
-        changed = changed || finger->phase != platform::TouchPhase::Stationary;
-        if (FollowUpTouch(*finger)) {
-            ++finger;
-        } else {
-            finger = fingers_.erase(finger);
-        }
-    }
-    if (changed) {
-        device.SetTouches(fingers_);
+        ApplyInput(replay_.inputs[next_++], device, runtime, transcript);
     }
 }
 

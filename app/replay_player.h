@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "app/replay.h"
 #include "app/transcript.h"
@@ -31,9 +30,6 @@ public:
 private:
     const Replay& replay_;
     size_t next_ = 0;
-    // Every finger down, as the device reports it now: the latest entry of each, followed up since.
-    std::vector<platform::Touch> fingers_;
-    std::vector<int32_t> touchedThisFrame_;  // fingers given an entry in the frame being fed
 };
 
 }  // namespace pimo

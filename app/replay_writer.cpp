@@ -4,10 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -17,67 +15,98 @@ namespace pimo {
 
 namespace {
 
-// The shortest text that reads back as the same float, through the double a replay's reader takes.
-std::string Number(float value) {
-    std::array<char, 64> text{};
-    const std::to_chars_result shortest = std::to_chars(text.data(), text.data() + text.size(), value);
-    std::string written(text.data(), shortest.ptr);
-    if (static_cast<float>(std::strtod(written.c_str(), nullptr)) == value) {
-        return written;
+// Keys in the order written; numbers as floats, which a replay's positions are, so that each is written
+// in a float's few digits (333.3333) rather than a double's (333.33331298828125), and reads back as it.
+using Json =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, int64_t, uint64_t, float>;
+
+// A coordinate: a whole number as an integer ("540", not "540.0"), any other as its float.
+Json Coordinate(float value) {
+    if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15f &&
+        !(value == 0.0f && std::signbit(value))) {
+        return static_cast<int64_t>(value);
     }
-    const std::to_chars_result exact =
-        std::to_chars(text.data(), text.data() + text.size(), static_cast<double>(value));
-    return std::string(text.data(), exact.ptr);
+    return value;
 }
 
-std::string JsonText(std::string_view text) {
-    return nlohmann::json(std::string(text)).dump();
+Json Position(platform::Vector2 position) {
+    return Json::array({Coordinate(position.x), Coordinate(position.y)});
 }
 
-std::string Position(platform::Vector2 position) {
-    return "[" + Number(position.x) + ", " + Number(position.y) + "]";
-}
-
-std::string Action(const ReplayInput& input) {
-    const std::string button = input.button != 0 ? ", \"pointerButton\": 1" : "";
-    const std::string key = JsonText(platform::KeyCodeName(input.key));
+// One entry: its frame, then what happened.
+Json Entry(const ReplayInput& input) {
+    Json entry = {{"frame", input.frame}};
+    const std::string key(platform::KeyCodeName(input.key));
     switch (input.kind) {
         case ReplayInput::Kind::Tap:
-            return "\"tap\": " + Position(input.position);
+            entry["tap"] = Position(input.position);
+            break;
         case ReplayInput::Kind::Press:
-            return "\"press\": " + Position(input.position) + button;
         case ReplayInput::Kind::Release:
-            return "\"release\": " + Position(input.position) + button;
+            entry[input.kind == ReplayInput::Kind::Press ? "press" : "release"] = Position(input.position);
+            if (input.button != 0) {
+                entry["pointerButton"] = 1;
+            }
+            break;
         case ReplayInput::Kind::Move:
-            return "\"move\": " + Position(input.position);
+            entry["move"] = Position(input.position);
+            break;
         case ReplayInput::Kind::KeyTap:
-            return "\"key\": " + key;
+            entry["key"] = key;
+            break;
         case ReplayInput::Kind::KeyDown:
-            return "\"keyDown\": " + key;
+            entry["keyDown"] = key;
+            break;
         case ReplayInput::Kind::KeyUp:
-            return "\"keyUp\": " + key;
+            entry["keyUp"] = key;
+            break;
         case ReplayInput::Kind::Touch:
-            return "\"touch\": {\"position\": " + Position(input.touch.position) + ", \"phase\": \"" +
-                   std::string(platform::TouchPhaseName(input.touch.phase)) +
-                   "\", \"finger\": " + std::to_string(input.touch.fingerId) + "}";
+            entry["touch"] = {{"position", Position(input.touch.position)},
+                              {"phase", platform::TouchPhaseName(input.touch.phase)},
+                              {"finger", input.touch.fingerId}};
+            break;
         case ReplayInput::Kind::Click:
-            return "\"click\": " + JsonText(input.name);
+            entry["click"] = input.name;
+            break;
     }
-    return {};
+    return entry;
+}
+
+// The library's compact text spaced as a person writes JSON on one line: a space after each colon and
+// comma between values ({"frame": 3, "tap": [10, 20]}); the strings' own bytes are left as they are.
+std::string OnOneLine(const Json& value) {
+    const std::string compact = value.dump();
+    std::string spaced;
+    spaced.reserve(compact.size() + compact.size() / 4);
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : compact) {
+        spaced += c;
+        if (inString) {
+            inString = escaped || c != '"';
+            escaped = !escaped && c == '\\';
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == ':' || c == ',') {
+            spaced += ' ';
+        }
+    }
+    return spaced;
 }
 
 }  // namespace
 
 std::string ReplayText(const Replay& replay) {
+    // The whole file as one document would be a single line; a line for each entry keeps a recording
+    // readable and its changes small in a diff.
     std::string text = "{";
     if (replay.frames) {
-        text += "\"frames\": " + std::to_string(*replay.frames) + ",\n ";
+        text += "\"frames\": " + Json(*replay.frames).dump() + ",\n ";
     }
     text += "\"input\": [";
     for (size_t index = 0; index < replay.inputs.size(); ++index) {
-        const ReplayInput& input = replay.inputs[index];
-        text += index == 0 ? "\n" : ",\n";
-        text += "  {\"frame\": " + std::to_string(input.frame) + ", " + Action(input) + "}";
+        text += index == 0 ? "\n  " : ",\n  ";
+        text += OnOneLine(Entry(replay.inputs[index]));
     }
     text += replay.inputs.empty() ? "]}\n" : "\n]}\n";
     return text;

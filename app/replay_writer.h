@@ -9,8 +9,9 @@
 namespace pimo {
 
 // A replay as a replay file's text, one entry a line, every entry timed by its frame, so that reading it
-// back (ParseReplayText) gives the same entries, positions to the last bit. Writes pointer, key and touch
-// entries; a click names an object and is never recorded, so it is written as its path.
+// back (ParseReplayText) gives the same entries, positions to the last bit. Each entry is made and written
+// by the JSON library. Writes pointer, key and touch entries; a click names an object and is never
+// recorded, so it is written as its path.
 std::string ReplayText(const Replay& replay);
 
 // Writes the text whole, or says why not in `error` (a full disk, a folder that is not there). A file made

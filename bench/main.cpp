@@ -31,6 +31,12 @@ double MetricOf(const benchmark::BenchmarkReporter::Run& run) {
            benchmark::GetTimeUnitMultiplier(run.time_unit);
 }
 
+std::string Bytes(double bytes) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f MB", bytes / 1e6);
+    return text;
+}
+
 std::string Duration(double nanoseconds) {
     char text[32];
     if (nanoseconds < 1e3) {
@@ -50,7 +56,9 @@ public:
         std::vector<Run> shown = runs;
         for (Run& run : shown) {
             failed_ = failed_ || run.error_occurred;
-            if (run.error_occurred || run.run_type != Run::RT_Iteration) {
+            // With --benchmark_repetitions the table takes each case's median, which follows its runs.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) {
                 continue;
             }
             const std::string& name = run.run_name.function_name;
@@ -79,15 +87,20 @@ public:
                             "not run");
                 continue;
             }
-            const double ratio = baseline->second > 0.0 ? project->second / baseline->second : 0.0;
+            // A baseline that measured nothing gives no ratio, and a ratio goal is then not met.
+            const bool hasRatio = baseline->second > 0.0;
+            const double ratio = hasRatio ? project->second / baseline->second : 0.0;
             const bool hasGoal = c.goalRatio > 0.0 || c.goalNanoseconds > 0.0;
-            const bool met = (c.goalRatio <= 0.0 || ratio <= c.goalRatio) &&
+            const bool met = (c.goalRatio <= 0.0 || (hasRatio && ratio <= c.goalRatio)) &&
                              (c.goalNanoseconds <= 0.0 || project->second <= c.goalNanoseconds);
             const char* verdict = !hasGoal ? "" : met ? "met" : "NOT MET";
             char ratioText[32];
-            std::snprintf(ratioText, sizeof ratioText, "%.2fx", ratio);
-            std::printf("%-36s %12s %12s %9s %8s  %s\n", c.name.c_str(), Duration(baseline->second).c_str(),
-                        Duration(project->second).c_str(), ratioText, c.goal.c_str(), verdict);
+            std::snprintf(ratioText, sizeof ratioText, hasRatio ? "%.2fx" : "-", ratio);
+            const auto shown = [&](double value) {
+                return c.unit == Unit::Bytes ? Bytes(value) : Duration(value);
+            };
+            std::printf("%-36s %12s %12s %9s %8s  %s\n", c.name.c_str(), shown(baseline->second).c_str(),
+                        shown(project->second).c_str(), ratioText, c.goal.c_str(), verdict);
         }
     }
 
@@ -140,6 +153,8 @@ int main(int argc, char** argv) {
                 benchmark::RegisterBenchmark((c.name + suffix).c_str(), *body);
             if (smoke) {
                 registered->Iterations(1);
+            } else if (c.iterations > 0) {
+                registered->Iterations(c.iterations);
             }
         }
     }

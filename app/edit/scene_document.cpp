@@ -130,10 +130,10 @@ std::string SceneDocument::SetSetting(std::string_view objectPath, std::string_v
     return SetSetting(*object, kind, setting, value);
 }
 
-std::string SceneDocument::SetTransform(const ObjectAddress& object, TransformPart part,
+std::string SceneDocument::SetTransform(const ObjectAddress& object, TransformMember member,
                                         const nlohmann::json& value) {
     static constexpr std::string_view kKeys[] = {"position", "scale", "rotation"};
-    return SetObjectMember(object, kKeys[static_cast<size_t>(part)], value);
+    return SetObjectMember(object, kKeys[static_cast<size_t>(member)], value);
 }
 
 std::string SceneDocument::SetObjectMember(const ObjectAddress& object, std::string_view key,

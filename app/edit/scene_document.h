@@ -17,7 +17,7 @@ namespace pimo {
 // parent's children. The editor's tree keeps one per object it shows.
 using ObjectAddress = std::vector<size_t>;
 
-enum class TransformPart { Position, Scale, Rotation };
+enum class TransformMember { Position, Scale, Rotation };
 
 // What a save did: written, or why not (the old file then stays as it was, and the edits stay here).
 struct SaveOutcome {
@@ -62,7 +62,8 @@ public:
                            const nlohmann::json& value, size_t occurrence = 0);
     std::string SetSetting(std::string_view objectPath, std::string_view kind, std::string_view setting,
                            const nlohmann::json& value);
-    std::string SetTransform(const ObjectAddress& object, TransformPart part, const nlohmann::json& value);
+    std::string SetTransform(const ObjectAddress& object, TransformMember member,
+                             const nlohmann::json& value);
     // Any member of the object ("active", "name", "tag"...), for edits the calls above do not name.
     std::string SetObjectMember(const ObjectAddress& object, std::string_view key,
                                 const nlohmann::json& value);

@@ -64,7 +64,7 @@ std::string SceneEdits::SetSetting(platform::GameObject& object, size_t componen
     return {};
 }
 
-std::string SceneEdits::SetTransform(platform::GameObject& object, TransformPart part,
+std::string SceneEdits::SetTransform(platform::GameObject& object, TransformMember member,
                                      const nlohmann::json& value) {
     const std::optional<ObjectAddress> address = addresses_.Of(object);
     if (!address) {
@@ -72,10 +72,10 @@ std::string SceneEdits::SetTransform(platform::GameObject& object, TransformPart
                " was made while the scene runs and is not in the scene file";
     }
     float parts[3] = {0.0f, 0.0f, 0.0f};
-    const size_t fewest = part == TransformPart::Rotation ? 0 : 2;
-    const size_t most = part == TransformPart::Position ? 3 : part == TransformPart::Scale ? 2 : 0;
+    const size_t fewest = member == TransformMember::Rotation ? 0 : 2;
+    const size_t most = member == TransformMember::Position ? 3 : member == TransformMember::Scale ? 2 : 0;
     const bool single =
-        value.is_number() && (part == TransformPart::Rotation || part == TransformPart::Scale);
+        value.is_number() && (member == TransformMember::Rotation || member == TransformMember::Scale);
     if (single) {
         const std::optional<float> number = FiniteNumber(value);
         if (!number) {
@@ -83,9 +83,9 @@ std::string SceneEdits::SetTransform(platform::GameObject& object, TransformPart
         }
         parts[0] = parts[1] = *number;
     } else if (!value.is_array() || value.size() < fewest || value.size() > most || most == 0) {
-        return part == TransformPart::Position ? "expected [x, y] or [x, y, z]"
-               : part == TransformPart::Scale  ? "expected [x, y] or one number"
-                                               : "expected a number of degrees";
+        return member == TransformMember::Position ? "expected [x, y] or [x, y, z]"
+               : member == TransformMember::Scale  ? "expected [x, y] or one number"
+                                                   : "expected a number of degrees";
     } else {
         for (size_t index = 0; index < value.size(); ++index) {
             const std::optional<float> number = FiniteNumber(value[index]);
@@ -95,18 +95,18 @@ std::string SceneEdits::SetTransform(platform::GameObject& object, TransformPart
             parts[index] = *number;
         }
     }
-    if (std::string problem = document_.SetTransform(*address, part, value); !problem.empty()) {
+    if (std::string problem = document_.SetTransform(*address, member, value); !problem.empty()) {
         return problem;
     }
-    switch (part) {
-        case TransformPart::Position:
+    switch (member) {
+        case TransformMember::Position:
             // Read back as the loader reads it: a position of two numbers lies at depth 0.
             object.SetLocalPosition({parts[0], parts[1], parts[2]});
             break;
-        case TransformPart::Scale:
+        case TransformMember::Scale:
             object.SetLocalScale({parts[0], parts[1]});
             break;
-        case TransformPart::Rotation:
+        case TransformMember::Rotation:
             object.SetLocalRotation(parts[0]);
             break;
     }

@@ -30,7 +30,8 @@ public:
     std::string SetSetting(platform::GameObject& object, size_t componentIndex, std::string_view setting,
                            const nlohmann::json& value);
     // The object's local position ([x, y] or [x, y, z]), scale ([x, y] or one number) or rotation (degrees).
-    std::string SetTransform(platform::GameObject& object, TransformPart part, const nlohmann::json& value);
+    std::string SetTransform(platform::GameObject& object, TransformMember member,
+                             const nlohmann::json& value);
     // Whether the object is active. (A rename is a change of the tree: see TreeEdits::Rename.)
     std::string SetActive(platform::GameObject& object, bool active);
 

@@ -225,13 +225,13 @@ void SettingsPanel::DrawObject(platform::GameObject& selected, bool inFile) {
 
 void SettingsPanel::DrawTransform(platform::GameObject& selected) {
     const std::optional<ObjectAddress> address = addresses_.Of(selected);
-    const auto write = [&](TransformPart part, platform::Vector3 value) {
+    const auto write = [&](TransformMember member, platform::Vector3 value) {
         if (!address) {
             return;
         }
         step_.Begin();
         refusedField_ = nullptr;
-        refusal_ = edits_.SetTransform(selected, part, TransformJson(document_, *address, part, value));
+        refusal_ = edits_.SetTransform(selected, member, TransformJson(document_, *address, member, value));
     };
     const float labelWidth = ImGui::CalcTextSize("rotation ").x;
     const auto label = [&](const char* text) {
@@ -245,18 +245,18 @@ void SettingsPanel::DrawTransform(platform::GameObject& selected) {
     float parts[3] = {position.x, position.y, position.z};
     label("position");
     if (ImGui::DragFloat3("##position", parts, 0.01f, 0.0f, 0.0f, "%g", kExact)) {
-        write(TransformPart::Position, {parts[0], parts[1], parts[2]});
+        write(TransformMember::Position, {parts[0], parts[1], parts[2]});
     }
     const platform::Vector2 scale = selected.LocalScale();
     float sizes[2] = {scale.x, scale.y};
     label("scale");
     if (ImGui::DragFloat2("##scale", sizes, 0.01f, 0.0f, 0.0f, "%g", kExact)) {
-        write(TransformPart::Scale, {sizes[0], sizes[1], 0.0f});
+        write(TransformMember::Scale, {sizes[0], sizes[1], 0.0f});
     }
     float degrees = selected.LocalRotation();
     label("rotation");
     if (ImGui::DragFloat("##rotation", &degrees, 0.5f, 0.0f, 0.0f, "%g°", kExact)) {
-        write(TransformPart::Rotation, {degrees, 0.0f, 0.0f});
+        write(TransformMember::Rotation, {degrees, 0.0f, 0.0f});
     }
 }
 

@@ -205,7 +205,7 @@ void TransformHandles::Move(const EditView& view, platform::Vector2 window) {
     }
     const std::optional<ObjectAddress> address = addresses_.Of(*object);
     const platform::Vector2 origin = ToWindow(view, *object, startWorld_);
-    TransformPart part = TransformPart::Position;
+    TransformMember member = TransformMember::Position;
     platform::Vector3 value;
     switch (dragged_) {
         case Handle::Move:
@@ -236,7 +236,7 @@ void TransformHandles::Move(const EditView& view, platform::Vector2 window) {
                 -(std::atan2(after.y, after.x) - std::atan2(before.y, before.x)) * kDegreesPerRadian;
             float degrees = startRotation_ + std::remainder(turned, 360.0f);
             degrees = snap_.on ? Snapped(degrees, snap_.degrees) : degrees;
-            part = TransformPart::Rotation;
+            member = TransformMember::Rotation;
             value = {degrees, 0.0f, 0.0f};
             break;
         }
@@ -262,20 +262,20 @@ void TransformHandles::Move(const EditView& view, platform::Vector2 window) {
             }
             // A scale of zero would flatten the object past any handle's reach.
             const auto kept = [](float s) { return std::fabs(s) < 0.01f ? std::copysign(0.01f, s) : s; };
-            part = TransformPart::Scale;
+            member = TransformMember::Scale;
             value = {kept(scale.x), kept(scale.y), 0.0f};
             break;
         }
         case Handle::None:
             return;
     }
-    const bool same = part == TransformPart::Position
+    const bool same = member == TransformMember::Position
                           ? value.x == object->LocalPosition().x && value.y == object->LocalPosition().y
-                      : part == TransformPart::Rotation
+                      : member == TransformMember::Rotation
                           ? value.x == object->LocalRotation()
                           : value.x == object->LocalScale().x && value.y == object->LocalScale().y;
     if (!same && address) {
-        edits_.SetTransform(*object, part, TransformJson(document_, *address, part, value));
+        edits_.SetTransform(*object, member, TransformJson(document_, *address, member, value));
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/game_to_play.h"
 #include "app/input_recorder.h"
 #include "app/kinds.h"
 #include "app/replay.h"
@@ -100,9 +101,11 @@ private:
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    platform::GameFileResult game = platform::ReadGameFile(GameFileOf(options.gameFile), kinds);
-    if (!game.Ok()) {
-        problems << platform::FormatProblems(game.problems);
+    std::string unplayable;
+    std::optional<platform::GamePlan> game =
+        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, unplayable);
+    if (!game) {
+        problems << unplayable;
         return 1;
     }
     const auto frameSeconds = static_cast<float>(options.frameSeconds);
@@ -122,9 +125,9 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     if (!ReadReplayIfGiven(options.replayFile, frameSeconds, replay, problems)) {
         return 1;
     }
-    std::string start = options.scene.empty() ? game.game->scenes.front().name : options.scene;
+    std::string start = options.scene.empty() ? game->scenes.front().name : options.scene;
     const platform::GameScene* startScene = nullptr;
-    for (const platform::GameScene& scene : game.game->scenes) {
+    for (const platform::GameScene& scene : game->scenes) {
         startScene = scene.name == start ? &scene : startScene;
     }
     if (startScene == nullptr) {
@@ -134,7 +137,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
 
     platform::WindowOptions windowOptions;
     windowOptions.title = WindowTitle(*startScene);
-    windowOptions.designSize = {game.game->designWidth, game.game->designHeight};
+    windowOptions.designSize = {game->designWidth, game->designHeight};
     windowOptions.width = options.windowWidth;
     windowOptions.height = options.windowHeight;
     windowOptions.fullscreen = options.fullscreen;
@@ -152,9 +155,9 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     std::unique_ptr<platform::SdlAudioDevice> audio;
     if (options.screenshot.empty()) {
         audio = platform::MakeGameAudio(
-            game.game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
+            game->soundClips, [&](std::string_view warning) { soundWarnings.emplace_back(warning); });
     } else {
-        for (const platform::Problem& problem : platform::MeasureClipFiles(game.game->soundClips)) {
+        for (const platform::Problem& problem : platform::MeasureClipFiles(game->soundClips)) {
             soundWarnings.push_back(platform::FormatProblem(problem));
         }
     }
@@ -202,9 +205,9 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     }
 
     platform::RendererSettings settings;
-    for (const platform::GameSpriteImage& image : game.game->spriteImages) {
+    for (const platform::GameSpriteImage& image : game->spriteImages) {
         settings.images[image.sprite] = {
-            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game.game->folder};
+            image.file, {image.pivotX, image.pivotY}, image.pixelsPerUnit, game->folder};
     }
     std::unique_ptr<platform::SceneRenderer> renderer =
         platform::SceneRenderer::Create(runtime.GetLog(), std::move(settings), error);
@@ -225,7 +228,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
         renderer->RecordInto(&drawn);
     }
     std::shared_ptr<platform::InstalledScenes> installed =
-        platform::InstallGame(*game.game, runtime, [&](const platform::GameScene& scene) {
+        platform::InstallGame(*game, runtime, [&](const platform::GameScene& scene) {
             transcript.Line(platform::FormatText("scene {0} loaded (index {1})", platform::Quoted(scene.name),
                                                  scene.index));
             window->SetTitle(WindowTitle(scene));
@@ -233,7 +236,7 @@ int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& proble
     platform::RuntimeHost(runtime).LoadSceneNow(start);
     std::optional<SceneReloader> reloader;
     if (options.reload) {
-        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game.game->folder);
+        reloader.emplace(GameFileOf(options.gameFile), kinds, installed, game->folder);
     }
 
     // What the window gave each frame, read into a state of its own and recorded; the game sees the

@@ -3,6 +3,7 @@
 // frames. Every line of the run's record goes to the page's console.
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/game_to_play.h"
 #include "app/kinds.h"
 #include "app/transcript.h"
 #include "app/web/blend_check.h"
@@ -112,20 +114,23 @@ private:
 
 bool WebGame::Start(std::string& problem) {
     pimo::RegisterGameKinds(kinds_);
-    platform::GameFileResult read = platform::ReadGameFile(kGameFile, kinds_);
-    if (!read.Ok()) {
-        problem = "the game could not be loaded:\n" + platform::FormatProblems(read.problems);
+    std::string start = PageParameter("scene");
+    std::string unplayable;
+    std::optional<platform::GamePlan> read = pimo::ReadGameToPlay(kGameFile, kinds_, start, unplayable);
+    const auto known = [&](const platform::GameScene& scene) { return scene.name == start; };
+    if (read && std::none_of(read->scenes.begin(), read->scenes.end(), known)) {
+        // A page opened on a scene the game lacks starts at the first one.
+        const bool asked = !start.empty();
+        start = read->scenes.front().name;
+        if (asked) {
+            read = pimo::ReadGameToPlay(kGameFile, kinds_, start, unplayable);
+        }
+    }
+    if (!read) {
+        problem = "the game could not be loaded:\n" + unplayable;
         return false;
     }
-    game_ = std::move(read.game);
-    std::string start = PageParameter("scene");
-    bool known = false;
-    for (const platform::GameScene& scene : game_->scenes) {
-        known = known || scene.name == start;
-    }
-    if (!known) {
-        start = game_->scenes.front().name;
-    }
+    game_ = std::move(read);
     const platform::Vector2 design{game_->designWidth, game_->designHeight};
     if (!canvas_.Open(kCanvas, design, problem)) {
         return false;

@@ -202,6 +202,7 @@ void InputState::BeginFrame(float unscaledDeltaSeconds) {
     wentUp_.reset();
     mouseWentDown_ = false;
     mouseWentUp_ = false;
+    pointerCanceled_ = false;
     previousPointerPosition_ = pointerPosition_;
 }
 
@@ -266,7 +267,10 @@ void InputState::SetTouches(std::span<const Touch> touches) {
             PressKey(KeyCode::Mouse0);
             break;
         case TouchPhase::Ended:
+            ReleaseKey(KeyCode::Mouse0);
+            break;
         case TouchPhase::Canceled:
+            pointerCanceled_ = KeyHeld(KeyCode::Mouse0);
             ReleaseKey(KeyCode::Mouse0);
             break;
         case TouchPhase::Moved:

@@ -103,6 +103,9 @@ public:
     bool PointerButtonDown(int button = 0) const;  // went down this frame
     bool PointerButtonHeld(int button = 0) const;
     bool PointerButtonUp(int button = 0) const;  // went up this frame
+    // Button 0 went up this frame because the platform took its finger away (a canceled touch), not
+    // because it was lifted: what it pressed is let go of, and nothing is clicked.
+    bool PointerCanceled() const { return pointerCanceled_; }
 
     // With multiTouchEnabled off, at most the first touch is reported.
     int32_t TouchCount() const;
@@ -170,6 +173,7 @@ private:
     Vector2 pointerPosition_;
     Vector2 previousPointerPosition_;
     bool pointerPlaced_ = false;
+    bool pointerCanceled_ = false;
 
     std::array<Touch, kMaxTouches> touches_{};
     size_t touchCount_ = 0;

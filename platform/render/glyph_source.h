@@ -16,7 +16,8 @@ public:
     GlyphSource(const GlyphSource&) = delete;
     GlyphSource& operator=(const GlyphSource&) = delete;
 
-    // Opens the font at `pixels` high; false with a warning for the log saying why (labels show as boxes).
+    // Opens the font at `pixels` high (an empty name: the device's own face); false with a warning for the
+    // log saying why (labels show as boxes).
     bool Open(const std::string& fontFile, int32_t pixels, std::string& warning);
     bool IsOpen() const;
     // Distance between two lines' tops, at least 1.

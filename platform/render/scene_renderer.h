@@ -30,10 +30,10 @@ class TextLabel;
 
 struct RendererSettings {
     std::unordered_map<std::string, SpriteImage> images;  // by sprite id
-    std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    Color background{0.31f, 0.53f, 0.78f, 1.0f};  // behind everything the game draws: a sky blue
-    Color bars = Color::Black();                  // the letterbox's bars
-    SceneFadeSettings sceneFade;                  // between one scene and the next
+    std::filesystem::path font;                           // empty: the text device's own face
+    Color background{0.31f, 0.53f, 0.78f, 1.0f};          // behind everything the game draws: a sky blue
+    Color bars = Color::Black();                          // the letterbox's bars
+    SceneFadeSettings sceneFade;                          // between one scene and the next
 };
 
 // Draws the frame the runtime has just run, in three passes: the world through the main camera (sprite

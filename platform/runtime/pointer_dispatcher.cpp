@@ -30,9 +30,14 @@ void PointerDispatcher::Dispatch(Runtime& runtime, Deliver deliver) {
             DeliverToObject(*pressed, PointerHook::Drag, deliver);
         }
     }
-    // A tap shorter than a frame reads down and up at once: its press above, its release here.
+    // A tap shorter than a frame reads down and up at once: its press above, its release here. A canceled
+    // finger clicks no button; a scene object it held still hears the release, so a drag lets go.
     if (input.PointerButtonUp(0)) {
-        ui_.Release(runtime, input.PointerPosition());
+        if (input.PointerCanceled()) {
+            ui_.Cancel();
+        } else {
+            ui_.Release(runtime, input.PointerPosition());
+        }
         Ref<GameObject> released = pressed_;
         pressed_ = nullptr;
         if (GameObject* object = released.Get()) {

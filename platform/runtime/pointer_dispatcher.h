@@ -17,8 +17,9 @@ enum class PointerHook { Press, Drag, Release };
 // the release that follow it. Any other press of button 0 goes to the object whose 2D collider is on top
 // under the pointer (by the sprite sorting rule, see TopmostBySpriteOrder), located through the main camera;
 // without a main camera no press lands. While the button is held, each frame in which the pointer moved sends
-// a drag to the pressed object, and the release goes to it too, wherever the pointer then is. Each hook
-// reaches every active script on that object. One per Runtime (see Of).
+// a drag to the pressed object, and the release goes to it too, wherever the pointer then is; a canceled
+// finger's release goes to it as well, but clicks no UI button. Each hook reaches every active script on
+// that object. One per Runtime (see Of).
 class PointerDispatcher {
 public:
     // Calls the given hook on a script; the runtime, which may call hooks, supplies it.

@@ -133,6 +133,9 @@ void Runtime::RunSceneLoad() {
     if (sceneReady_ && scenes_.HasRequest() && !sceneReady_(scenes_.RequestedName())) {
         return;  // still asked for: the scene in play goes on, and the next load step asks again
     }
+    if (!scenes_.PrepareRequest(*this)) {
+        return;  // the scene asked for cannot be built, and the one in play goes on
+    }
     if (beforeSceneLoad_ && scenes_.HasRequest()) {
         beforeSceneLoad_();
     }

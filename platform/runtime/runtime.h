@@ -119,8 +119,10 @@ public:
 
     // --- Scenes and application ----------------------------------------------------------------------
     // Scenes in order; a scene's index is its place in this list.
-    void AddScene(std::string name, SceneBuilder builder) {
-        scenes_.AddScene(std::move(name), std::move(builder));
+    // `prepare`, when given, runs before each load of the scene, while the scene in play is still there:
+    // false keeps that one (see SceneLoader::PrepareRequest).
+    void AddScene(std::string name, SceneBuilder builder, ScenePreparer prepare = {}) {
+        scenes_.AddScene(std::move(name), std::move(builder), std::move(prepare));
     }
     std::vector<SceneInfo> Scenes() const { return scenes_.Scenes(); }
     // Asks for the scene to replace the current one at the frame's load step. A name that is not in the

@@ -9,9 +9,9 @@
 
 namespace platform {
 
-void SceneLoader::AddScene(std::string name, SceneBuilder builder) {
+void SceneLoader::AddScene(std::string name, SceneBuilder builder, ScenePreparer prepare) {
     const auto index = static_cast<int32_t>(scenes_.size());
-    scenes_.push_back({{std::move(name), index}, std::move(builder)});
+    scenes_.push_back({{std::move(name), index}, std::move(builder), std::move(prepare)});
 }
 
 std::vector<SceneInfo> SceneLoader::Scenes() const {
@@ -32,6 +32,22 @@ bool SceneLoader::Request(std::string_view name) {
     }
     pending_ = static_cast<size_t>(found - scenes_.begin());
     return true;
+}
+
+bool SceneLoader::PrepareRequest(Runtime& runtime) {
+    if (!pending_) {
+        return true;
+    }
+    const Scene& scene = scenes_[*pending_];
+    if (!scene.prepare || scene.prepare(runtime)) {
+        return true;
+    }
+    pending_.reset();
+    log_.Warning(activeIndex_ < 0
+                     ? FormatText("Scene \"{0}\" cannot be loaded", scene.info.name)
+                     : FormatText("Scene \"{0}\" cannot be loaded; the game stays in scene \"{1}\"",
+                                  scene.info.name, activeName_));
+    return false;
 }
 
 void SceneLoader::RunLoad(Runtime& runtime) {

@@ -16,6 +16,9 @@ class SoundManager;
 
 // Builds one scene's objects into the runtime.
 using SceneBuilder = std::function<void(Runtime&)>;
+// Makes a scene ready to build, before the scene in play goes (a scene file read only when it loads): false
+// when it cannot be built, having told why in the runtime's log.
+using ScenePreparer = std::function<bool(Runtime&)>;
 
 struct SceneInfo {
     std::string name;
@@ -28,8 +31,8 @@ public:
     SceneLoader(Log& log, SceneGraph& graph, SoundManager& sounds)
         : log_(log), graph_(graph), sounds_(sounds) {}
 
-    // A scene's index is its place in this list.
-    void AddScene(std::string name, SceneBuilder builder);
+    // A scene's index is its place in this list. `prepare`, when given, runs before each load of it.
+    void AddScene(std::string name, SceneBuilder builder, ScenePreparer prepare = {});
     std::vector<SceneInfo> Scenes() const;
     // Asks for the scene to replace the current one at the next load step. A name that is not in the
     // scene list asks for nothing (a warning says so) and gives false.
@@ -40,6 +43,9 @@ public:
     std::string_view RequestedName() const {
         return pending_ ? std::string_view(scenes_[*pending_].info.name) : std::string_view();
     }
+    // Makes the scene asked for ready to build. When it cannot be, the request is dropped with a warning
+    // and the scene in play goes on: false.
+    bool PrepareRequest(Runtime& runtime);
     // Replaces the scene with the one asked for, if any: every object that does not survive scene loads
     // goes at once, the new scene is built, and it joins the game as one.
     void RunLoad(Runtime& runtime);
@@ -52,6 +58,7 @@ private:
     struct Scene {
         SceneInfo info;
         SceneBuilder builder;
+        ScenePreparer prepare;
     };
 
     Log& log_;

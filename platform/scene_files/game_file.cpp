@@ -32,11 +32,34 @@ struct SceneEntry {
     std::string file;
 };
 
+// A scene file's text checked as a scene of the game: its objects against the kinds and the assets, then,
+// when those read, its state machines and the scene names it gives. Null when anything is wrong.
+std::shared_ptr<const ScenePlan> CheckSceneText(std::string_view text, const std::string& file,
+                                                const KindRegistry& kinds, const AssetCatalog& catalog,
+                                                const std::vector<std::string>& sceneNames,
+                                                std::vector<Problem>& problems) {
+    SceneFileResult scene = ParseSceneText(text, file, kinds, catalog);
+    problems.insert(problems.end(), scene.problems.begin(), scene.problems.end());
+    if (!scene.Ok()) {
+        return nullptr;
+    }
+    const size_t first = problems.size();
+    CheckStateMachines(*scene.plan, problems);
+    CheckSceneNames(*scene.plan, sceneNames, problems);
+    if (problems.size() > first) {
+        PlaceProblems(text, problems, first);
+        return nullptr;
+    }
+    return std::make_shared<const ScenePlan>(std::move(*scene.plan));
+}
+
 class GameChecker {
 public:
     GameChecker(const JsonDocument& document, std::vector<Problem>& problems,
-                std::filesystem::path shownFolder, std::shared_ptr<const GameFolder> folder)
-        : document_(document),
+                std::filesystem::path shownFolder, std::shared_ptr<const GameFolder> folder,
+                SceneReading reading)
+        : reading_(reading),
+          document_(document),
           problems_(problems),
           report_(document, problems),
           shownFolder_(std::move(shownFolder)),
@@ -100,20 +123,38 @@ public:
         report_.Finish();
         const bool gameFileGood = !report_.Any();
 
+        // Every scene's name is known before any scene is checked: a state may load any of them.
+        std::vector<std::string> sceneNames;
+        for (const SceneEntry& entry : entries) {
+            sceneNames.push_back(entry.name);
+        }
+        game.kinds = &kinds;
+        if (reading_ == SceneReading::OnLoad) {
+            if (!gameFileGood) {
+                return std::nullopt;
+            }
+            for (SceneEntry& entry : entries) {
+                game.scenes.push_back(
+                    {entry.name, entry.title, entry.index, entry.file, nullptr, std::move(entry.path)});
+            }
+            std::sort(game.scenes.begin(), game.scenes.end(),
+                      [](const GameScene& a, const GameScene& b) { return a.index < b.index; });
+            return game;
+        }
+
         // Each scene file on its own, so that one run reports them all.
         bool scenesGood = true;
         uintmax_t bytes = 0;
-        // A file that several scenes share is read and checked once; its problems are told once. Its text
-        // is kept to place the problems found later, so that no file is opened twice.
+        // A file that several scenes share is read and checked once; its problems are told once.
         std::map<std::filesystem::path, std::shared_ptr<const ScenePlan>> read;
-        std::map<std::filesystem::path, std::string> texts;
         for (SceneEntry& entry : entries) {
             if (entry.path.empty()) {
                 continue;
             }
             if (auto found = read.find(entry.path); found != read.end()) {
                 if (found->second) {
-                    game.scenes.push_back({entry.name, entry.title, entry.index, entry.file, found->second});
+                    game.scenes.push_back(
+                        {entry.name, entry.title, entry.index, entry.file, found->second, entry.path});
                 }
                 continue;
             }
@@ -135,31 +176,14 @@ public:
                 scenesGood = false;
                 break;
             }
-            SceneFileResult scene =
-                ParseSceneText(texts[entry.path] = std::move(*text), entry.file, kinds, game.catalog);
-            problems_.insert(problems_.end(), scene.problems.begin(), scene.problems.end());
-            if (!scene.Ok()) {
+            plan = CheckSceneText(*text, entry.file, kinds, game.catalog, sceneNames, problems_);
+            if (!plan) {
                 scenesGood = false;
                 continue;
             }
-            plan = std::make_shared<const ScenePlan>(std::move(*scene.plan));
-            game.scenes.push_back({entry.name, entry.title, entry.index, entry.file, plan});
+            game.scenes.push_back({entry.name, entry.title, entry.index, entry.file, plan, entry.path});
         }
-        // Once every scene's name is known: a state may load any of them.
-        std::vector<std::string> sceneNames;
-        for (const SceneEntry& entry : entries) {
-            sceneNames.push_back(entry.name);
-        }
-        const size_t before = problems_.size();
-        for (const auto& [path, plan] : read) {
-            if (plan) {
-                const size_t first = problems_.size();
-                CheckStateMachines(*plan, problems_);
-                CheckSceneNames(*plan, sceneNames, problems_);
-                PlaceProblems(texts[path], problems_, first);
-            }
-        }
-        if (!gameFileGood || !scenesGood || problems_.size() > before) {
+        if (!gameFileGood || !scenesGood) {
             return std::nullopt;
         }
         std::sort(game.scenes.begin(), game.scenes.end(),
@@ -547,6 +571,7 @@ private:
         }
     }
 
+    SceneReading reading_;
     const JsonDocument& document_;
     std::vector<Problem>& problems_;
     ProblemReporter report_;
@@ -573,7 +598,7 @@ void SortProblems(std::vector<Problem>& problems) {
 }  // namespace
 
 GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
-                            std::shared_ptr<const GameFolder> folder) {
+                            std::shared_ptr<const GameFolder> folder, SceneReading reading) {
     GameFileResult result;
     const std::string file = gameFile.generic_string();
     try {
@@ -594,7 +619,7 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
         if (!document) {
             return result;
         }
-        GameChecker checker(*document, result.problems, gameFile.parent_path(), std::move(folder));
+        GameChecker checker(*document, result.problems, gameFile.parent_path(), std::move(folder), reading);
         result.game = checker.Check(kinds);
         SortProblems(result.problems);
     } catch (const std::exception& error) {
@@ -602,6 +627,35 @@ GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindReg
         result.problems.push_back({file, 0, 0, {}, std::string("could not read the game: ") + error.what()});
     }
     return result;
+}
+
+std::shared_ptr<const ScenePlan> ReadGameScene(const GamePlan& game, const GameScene& scene,
+                                               std::vector<Problem>& problems) {
+    const size_t first = problems.size();
+    std::shared_ptr<const ScenePlan> plan;
+    try {
+        if (game.kinds == nullptr) {
+            problems.push_back({scene.file, 0, 0, {}, "the game was read without its kinds"});
+            return nullptr;
+        }
+        std::optional<std::string> text = ReadTextFile(scene.path, scene.file, problems, game.folder.get());
+        if (!text) {
+            return nullptr;
+        }
+        std::vector<std::string> sceneNames;
+        sceneNames.reserve(game.scenes.size());
+        for (const GameScene& each : game.scenes) {
+            sceneNames.push_back(each.name);
+        }
+        plan = CheckSceneText(*text, scene.file, *game.kinds, game.catalog, sceneNames, problems);
+    } catch (const std::exception& error) {
+        plan.reset();
+        problems.push_back({scene.file, 0, 0, {}, std::string("could not read the scene: ") + error.what()});
+    }
+    std::vector<Problem> found(problems.begin() + static_cast<std::ptrdiff_t>(first), problems.end());
+    SortProblems(found);
+    std::copy(found.begin(), found.end(), problems.begin() + static_cast<std::ptrdiff_t>(first));
+    return plan;
 }
 
 std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
@@ -627,15 +681,43 @@ std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runt
     runtime.FollowMasterVolume(game.masterVolumeSetting);
     runtime.FollowProgress(game.progressSettings, game.progressScenes);
     auto shared = std::make_shared<std::function<void(const GameScene&)>>(std::move(onSceneBuilt));
-    auto installed = std::make_shared<InstalledScenes>(InstalledScenes{game.scenes});
+    auto installed = std::make_shared<InstalledScenes>();
+    installed->scenes = game.scenes;
+    installed->game = std::make_shared<const GamePlan>(game);
     for (size_t index = 0; index < game.scenes.size(); ++index) {
-        runtime.AddScene(game.scenes[index].name, [installed, index, shared](Runtime& target) {
-            const GameScene scene = installed->scenes[index];  // a copy: its plan lives through the build
+        const auto build = [installed, index, shared](Runtime& target) {
+            GameScene scene = installed->scenes[index];  // a copy: its plan lives through the build
+            if (!scene.plan && installed->readIndex == index) {
+                scene.plan = installed->read;
+            }
+            if (!scene.plan) {
+                return;  // not made ready: never asked to build
+            }
             BuildScene(*scene.plan, target);
             if (*shared) {
                 (*shared)(scene);
             }
-        });
+        };
+        // A scene read only now is read before the one in play goes, so that a bad file leaves it playing.
+        const auto prepare = [installed, index](Runtime& target) {
+            const GameScene& scene = installed->scenes[index];
+            if (scene.plan || installed->readIndex == index) {
+                return true;
+            }
+            std::vector<Problem> problems;
+            std::shared_ptr<const ScenePlan> plan = ReadGameScene(*installed->game, scene, problems);
+            for (const Problem& problem : problems) {
+                target.GetLog().Warning(FormatProblem(problem));
+            }
+            if (!plan) {
+                return false;
+            }
+            // The scene that was in play needs its plan no more: only the one about to play is kept.
+            installed->read = std::move(plan);
+            installed->readIndex = index;
+            return true;
+        };
+        runtime.AddScene(game.scenes[index].name, build, prepare);
     }
     return installed;
 }

@@ -25,7 +25,10 @@ struct GameScene {
     std::string title;
     int32_t index = 0;
     std::string file;  // as problems name it: the game's folder joined with the path the game file gives
+    // Null when the scene file was not read with the game (SceneReading::OnLoad): the scene is read when
+    // it is loaded.
     std::shared_ptr<const ScenePlan> plan;
+    std::filesystem::path path;  // the scene file inside the game's folder, checked
 
     // The title, or the name when there is none.
     const std::string& ShownTitle() const { return title.empty() ? name : title; }
@@ -50,7 +53,17 @@ struct GameSoundClip {
     std::shared_ptr<const GameFolder> folder = nullptr;  // the path is read beneath it; null: as named
 };
 
-// A game file with every one of its scenes checked.
+// How much of a game one read takes in.
+enum class SceneReading {
+    // Every scene file, checked with the game, so that one read reports every problem of the game: what
+    // `pimo check` and the editor read.
+    All,
+    // The game file alone: each scene file is read and checked when its scene is loaded, so that start-up
+    // and memory do not grow with the scenes that are not played.
+    OnLoad,
+};
+
+// A game file, and its scenes as the read took them in.
 struct GamePlan {
     std::string file;
     // The game's folder, opened as the game file was read: every later read of the game's files (its
@@ -73,6 +86,8 @@ struct GamePlan {
     std::vector<std::string> shaders;  // by name, for the materials scripts make
     MotionPlan motion;                 // the animation clips and controllers (see motion_file.h)
     AssetCatalog catalog;
+    // The kinds the scenes are read with; it outlives the plan and what is installed from it.
+    const KindRegistry* kinds = nullptr;
 };
 
 struct GameFileResult {
@@ -109,24 +124,39 @@ struct GameFileResult {
 //
 // Indices run from 0 without gaps, in any order in the list; the scene of index 0 is the first one played.
 // A scene's file is a relative path inside the game file's folder: an absolute path, or one that leaves the
-// folder (by "..", or through a link, now or when the file is read), is refused. Every scene file is checked,
-// so one read reports all the problems of the whole game. A sound clip's file (WAV or OGG) follows the same
+// folder (by "..", or through a link, now or when the file is read), is refused. With SceneReading::All every
+// scene file is checked, so one read reports all the problems of the whole game; with OnLoad none is read
+// (see ReadGameScene). A sound clip's file (WAV or OGG) follows the same
 // rule; its length comes from its samples, so such a clip gives no "seconds". The file itself is read only
 // where it is decoded: a clip without a file, or whose file cannot be decoded, plays silent.
 // `folder`, when given, is the game file's folder as an earlier read opened it (GamePlan::folder): a game
 // read again while it runs is read from the same folder as at its start.
 GameFileResult ReadGameFile(const std::filesystem::path& gameFile, const KindRegistry& kinds,
-                            std::shared_ptr<const GameFolder> folder = nullptr);
+                            std::shared_ptr<const GameFolder> folder = nullptr,
+                            SceneReading reading = SceneReading::All);
+
+// Reads one scene's file through the game's folder and checks it as a whole-game read does: its objects
+// against the kinds and the game's assets, its state machines, and the scene names its settings give
+// against the game's. Null, with the problems, when it cannot be played.
+std::shared_ptr<const ScenePlan> ReadGameScene(const GamePlan& game, const GameScene& scene,
+                                               std::vector<Problem>& problems);
 
 // The scenes a runtime builds from, as installed. A scene is built from the plan found here at each load, so
 // a plan replaced here (a scene file edited while the game runs) counts from the scene's next load on.
 struct InstalledScenes {
-    std::vector<GameScene> scenes;  // by index
+    std::vector<GameScene> scenes;         // by index
+    std::shared_ptr<const GamePlan> game;  // what a scene without a plan is read with
+    // The plan read for the scene last made ready to load, of a scene without a plan of its own.
+    std::shared_ptr<const ScenePlan> read;
+    size_t readIndex = SIZE_MAX;
 };
 
 // Adds the game's assets and its scenes, in index order, to a runtime that has no scenes yet, and sets its
-// master volume to follow the game's setting. Each scene is
-// built from its plan when loaded; `onSceneBuilt` then hears of it (the runner's transcript does).
+// master volume to follow the game's setting. Each scene is built from its plan when loaded; `onSceneBuilt`
+// then hears of it (the runner's transcript does). A scene without a plan is read (ReadGameScene) as its
+// load begins, and its plan is kept only while it is in play. One that cannot be read or has problems is
+// not loaded: its problems and "Scene X cannot be loaded" go to the log as warnings, and the scene in play
+// goes on as it was.
 std::shared_ptr<InstalledScenes> InstallGame(const GamePlan& game, Runtime& runtime,
                                              std::function<void(const GameScene&)> onSceneBuilt = {});
 

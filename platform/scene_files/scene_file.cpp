@@ -809,7 +809,7 @@ private:
 
 }  // namespace
 
-SceneFileResult ParseSceneText(std::string text, std::string fileName, const KindRegistry& kinds,
+SceneFileResult ParseSceneText(std::string_view text, std::string fileName, const KindRegistry& kinds,
                                const AssetCatalog& assets) {
     SceneFileResult result;
     const std::string file = std::move(fileName);

@@ -38,7 +38,7 @@ struct SceneFileResult {
 //   {"target": {"object": path, "kind": kind}, "operation": "Name", "argument": value}
 // where the argument, when the operation takes one, is written as a value of that kind. Root objects
 // marked "template" are never in play; scripts copy them.
-SceneFileResult ParseSceneText(std::string text, std::string fileName, const KindRegistry& kinds,
+SceneFileResult ParseSceneText(std::string_view text, std::string fileName, const KindRegistry& kinds,
                                const AssetCatalog& assets);
 
 }  // namespace platform

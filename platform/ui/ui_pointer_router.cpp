@@ -85,6 +85,12 @@ void UiPointerRouter::Release(Runtime& runtime, Vector2 screenPosition) {
     }
 }
 
+void UiPointerRouter::Cancel() {
+    holdsPress_ = false;
+    holding_ = false;
+    pressedButton_ = nullptr;
+}
+
 void UiPointerRouter::Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) {
     UiButton* pressed = pressedButton_.Get();
     if (!holding_ || pressed == nullptr || HoldProgress() >= 1.0f) {

@@ -36,6 +36,8 @@ public:
     bool Press(Runtime& runtime, Vector2 screenPosition);
     // The release of any press; only one the UI took does anything.
     void Release(Runtime& runtime, Vector2 screenPosition);
+    // The press ends without a release (the platform took the finger away): it clicks nothing.
+    void Cancel();
     // Each frame the press goes on, with the real seconds of the frame: times a hold on a guarded button.
     void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds);
 

@@ -162,6 +162,49 @@ TEST(RunGameTest, ADamagedSettingsFileSetAsideAtTheStartIsReported) {
     EXPECT_TRUE(std::filesystem::exists(aside));
 }
 
+// A run reads the scene it starts in and then each scene as it loads: a broken or missing file of a scene
+// not yet played stops nothing, and when its turn comes the run tells why and stays where it is.
+TEST(RunGameTest, ARunReadsOnlyTheScenesItLoads) {
+    TemporaryFolder folder;
+    std::filesystem::copy(kTour, folder.Path() / "tour", std::filesystem::copy_options::recursive);
+    const std::filesystem::path garden = folder.Path() / "tour/scenes/garden.json";
+    WriteFile(garden, "{\"objects\": [{\"name\": \"Bee\",\n \"active\": 1}]}");
+    std::filesystem::remove(folder.Path() / "tour/scenes/goodbye.json");
+    RunOptions options = Tour();
+    options.gameFile = folder.Path() / "tour/game.json";
+
+    std::ostringstream out;
+    std::ostringstream problems;
+    EXPECT_EQ(RunGame(options, out, problems), 0);
+    EXPECT_EQ(problems.str(), "");
+    const std::string scenes = (folder.Path() / "tour/scenes").generic_string();
+    for (const std::string& step : std::vector<std::string>{
+             "frame 0 (0.000 s): scene \"Welcome\" loaded (index 0)\n",
+             "frame 30 (0.500 s): warning: " + scenes +
+                 "/garden.json:2:12: expected true or false; found a whole number (at /objects/0/active)\n"
+                 "frame 30 (0.500 s): warning: Scene \"Garden\" cannot be loaded; the game stays in scene "
+                 "\"Welcome\"\n",
+             "frame 300 (5.000 s): end of the run in scene \"Welcome\"\n"}) {
+        EXPECT_NE(out.str().find(step), std::string::npos) << step << "\nin\n" << out.str();
+    }
+
+    // The scene a run starts in is read before anything runs.
+    for (const char* start : {"Garden", "Goodbye"}) {
+        options.scene = start;
+        out.str("");
+        problems.str("");
+        EXPECT_EQ(RunGame(options, out, problems), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(
+            problems.str().find(start == std::string("Garden") ? scenes + "/garden.json:2:12: "
+                                                               : scenes + "/goodbye.json: no such file"),
+            std::string::npos)
+            << problems.str();
+    }
+    // `pimo check` still reads every scene.
+    EXPECT_EQ(CheckGame(options.gameFile, out), 1);
+}
+
 // Two hidden items, one over the other at the centre of the screen, each found by a finger coming down.
 RunOptions StackOfHiddenItems(const TemporaryFolder& folder, const std::string& replay) {
     WriteFile(folder.Path() / "game.json",

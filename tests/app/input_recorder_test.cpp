@@ -76,31 +76,33 @@ TEST(InputRecorderTest, ARecordingPlayedBackGivesEveryFrameTheSameInput) {
             in.ReleaseKey(KeyCode::LeftArrow);  // held, then up, down and up again
             in.PressKey(KeyCode::Return);
         },
+        // Fingers as a touch screen numbers them (the lowest number free, a lifted finger keeping its own
+        // for the frame that reports the lift), which is how a replay's finger table numbers them again.
         [](InputState& in) {
             const Touch touches[] = {{0, TouchPhase::Began, {10.0f, 20.0f}},
-                                     {2, TouchPhase::Began, {900.0f, 20.0f}}};
+                                     {1, TouchPhase::Began, {900.0f, 20.0f}}};
             in.SetTouches(touches);
         },
         [](InputState& in) {
             const Touch touches[] = {{0, TouchPhase::Stationary, {10.0f, 20.0f}},
-                                     {2, TouchPhase::Moved, {880.75f, 40.0f}}};
+                                     {1, TouchPhase::Moved, {880.75f, 40.0f}}};
             in.SetTouches(touches);
         },
         [](InputState& in) {
             const Touch touches[] = {{0, TouchPhase::Ended, {10.0f, 20.0f}},
-                                     {1, TouchPhase::Began, {500.0f, 500.0f}},
-                                     {2, TouchPhase::Stationary, {880.75f, 40.0f}}};
+                                     {1, TouchPhase::Stationary, {880.75f, 40.0f}},
+                                     {2, TouchPhase::Began, {500.0f, 500.0f}}};
             in.SetTouches(touches);
         },
         [](InputState& in) {
             const Touch touches[] = {{0, TouchPhase::Began, {15.0f, 25.0f}},
-                                     {1, TouchPhase::Stationary, {500.0f, 500.0f}},
-                                     {2, TouchPhase::Ended, {880.75f, 40.0f}}};
+                                     {1, TouchPhase::Ended, {880.75f, 40.0f}},
+                                     {2, TouchPhase::Stationary, {500.0f, 500.0f}}};
             in.SetTouches(touches);
         },
         [](InputState& in) {
             const Touch touches[] = {{0, TouchPhase::Ended, {15.0f, 25.0f}},
-                                     {1, TouchPhase::Ended, {500.0f, 500.0f}}};
+                                     {2, TouchPhase::Ended, {500.0f, 500.0f}}};
             in.SetTouches(touches);
         },
         [](InputState& in) { in.SetTouches({}); },

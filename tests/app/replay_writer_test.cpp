@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <bit>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
 #include "app/temporary_folder.h"
+#include "platform/text/text_format.h"
 
 namespace pimo {
 namespace {
@@ -21,6 +25,74 @@ namespace fs = std::filesystem;
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// One entry a line, laid out as a person writes JSON; names and keys escaped as JSON needs.
+TEST(ReplayTextTest, EachEntryIsOneLineOfJson) {
+    Replay replay;
+    replay.frames = 40;
+    auto add = [&](ReplayInput::Kind kind, auto&& fill) {
+        ReplayInput input;
+        input.kind = kind;
+        input.frame = replay.inputs.size() + 1;
+        fill(input);
+        replay.inputs.push_back(input);
+    };
+    add(ReplayInput::Kind::Tap, [](ReplayInput& in) { in.position = {540.0f, 0.1f}; });
+    add(ReplayInput::Kind::Press, [](ReplayInput& in) { in.position = {-3.5f, 1e-7f}, in.button = 1; });
+    add(ReplayInput::Kind::Release, [](ReplayInput& in) { in.position = {100.25f, 333.3333f}; });
+    add(ReplayInput::Kind::Move, [](ReplayInput& in) { in.position = {-0.0f, 123456792.0f}; });
+    add(ReplayInput::Kind::KeyTap, [](ReplayInput& in) { in.key = platform::KeyCode::Space; });
+    add(ReplayInput::Kind::KeyDown, [](ReplayInput& in) { in.key = platform::KeyCode::LeftArrow; });
+    add(ReplayInput::Kind::KeyUp, [](ReplayInput& in) { in.key = platform::KeyCode::LeftArrow; });
+    add(ReplayInput::Kind::Touch, [](ReplayInput& in) {
+        in.touch = {2, platform::TouchPhase::Canceled, {10.0f, 20.5f}};
+    });
+    add(ReplayInput::Kind::Click, [](ReplayInput& in) { in.name = "Canvas/\"Go\"\\\u00e9\n"; });
+    EXPECT_EQ(ReplayText(replay), R"({"frames": 40,
+ "input": [
+  {"frame": 1, "tap": [540, 0.1]},
+  {"frame": 2, "press": [-3.5, 1e-07], "pointerButton": 1},
+  {"frame": 3, "release": [100.25, 333.3333]},
+  {"frame": 4, "move": [-0.0, 123456792]},
+  {"frame": 5, "key": "Space"},
+  {"frame": 6, "keyDown": "LeftArrow"},
+  {"frame": 7, "keyUp": "LeftArrow"},
+  {"frame": 8, "touch": {"position": [10, 20.5], "phase": "Canceled", "finger": 2}},
+  {"frame": 9, "click": "Canvas/\"Go\"\\é\n"}
+]}
+)");
+    EXPECT_EQ(ReplayText(Replay{}), "{\"input\": []}\n");
+}
+
+// Whatever a position holds, within the ten million pixels a replay's reader takes, the text reads back
+// as the very same float: whole, fractional, tiny, negative zero and a spread of random bit patterns.
+TEST(ReplayTextTest, PositionsReadBackToTheLastBit) {
+    std::vector<float> values = {0.0f,         -0.0f,     1.0f,       0.1f,        1e-7f,      1e-45f,
+                                 1e7f,         -1e7f,     9999999.0f, 8388609.0f,  0.0001f,    2397.15625f,
+                                 -1108.53125f, 333.3333f, 166.58887f, -255.83887f, 1234567.8f, 0.33333334f};
+    std::mt19937 random(23);
+    while (values.size() < 20000) {
+        const float value = std::bit_cast<float>(static_cast<uint32_t>(random()));
+        if (std::isfinite(value) && std::fabs(value) <= 1e7f) {
+            values.push_back(value);
+        }
+    }
+    Replay replay;
+    for (size_t index = 0; index + 1 < values.size(); index += 2) {
+        ReplayInput tap;
+        tap.position = {values[index], values[index + 1]};
+        replay.inputs.push_back(tap);
+    }
+    const ReplayResult read = ParseReplayText(ReplayText(replay), "floats.json", 1.0f / 60.0f);
+    ASSERT_TRUE(read.replay) << platform::FormatProblems(read.problems);
+    ASSERT_EQ(read.replay->inputs.size(), replay.inputs.size());
+    for (size_t index = 0; index < replay.inputs.size(); ++index) {
+        const platform::Vector2 wrote = replay.inputs[index].position;
+        const platform::Vector2 back = read.replay->inputs[index].position;
+        ASSERT_EQ(std::bit_cast<uint32_t>(back.x), std::bit_cast<uint32_t>(wrote.x)) << wrote.x;
+        ASSERT_EQ(std::bit_cast<uint32_t>(back.y), std::bit_cast<uint32_t>(wrote.y)) << wrote.y;
+    }
 }
 
 // Asked before a recording starts, the probe says whether the place can be written, and leaves the place

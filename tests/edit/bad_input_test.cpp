@@ -125,7 +125,7 @@ TEST(BadInputTest, ASaveThatFailsSaysSoAndKeepsTheEditsAndTheOldFile) {
             if (frame == 1) {
                 platform::GameObject* star = editor.GetRuntime().FindObject("Star");
                 ASSERT_NE(star, nullptr);
-                ASSERT_EQ(editor.Edits().SetTransform(*star, TransformPart::Position, {3, 2}), "");
+                ASSERT_EQ(editor.Edits().SetTransform(*star, TransformMember::Position, {3, 2}), "");
                 std::filesystem::create_directory(blocker);
             } else if (frame == 2) {
                 EXPECT_EQ(ReadBytes(scene), opened);

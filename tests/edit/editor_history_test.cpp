@@ -55,7 +55,7 @@ TEST(EditorHistoryTest, KeysUndoAndRedoTheFileAndTheRunningSceneKeepingTheSelect
             if (frame == 1) {
                 rebuildsAtStart = editor.Rebuilds();
                 editor.Selection().Select(right);
-                ASSERT_EQ(editor.Edits().SetTransform(*right, TransformPart::Position, {3, 0, 0}), "");
+                ASSERT_EQ(editor.Edits().SetTransform(*right, TransformMember::Position, {3, 0, 0}), "");
             }
             const platform::GameObject* selected = editor.Selection().Selected();
             seen[frame] = {right->LocalPosition().x, selected != nullptr ? selected->Name() : "(none)",

@@ -225,7 +225,7 @@ TEST(ProblemsPanelTest, ALongSceneIsCheckedOnceItsEditsRest) {
             platform::GameObject* home = runtime.FindObject("Home");
             ASSERT_TRUE(box != nullptr && home != nullptr);
             if (frame >= 2 && frame <= 6) {  // a drag's moves, one a frame
-                ASSERT_EQ(editor.Edits().SetTransform(*box, TransformPart::Position,
+                ASSERT_EQ(editor.Edits().SetTransform(*box, TransformMember::Position,
                                                       {static_cast<double>(frame) * 0.1, 0.0}),
                           "");
             }

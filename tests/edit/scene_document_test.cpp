@@ -86,11 +86,11 @@ TEST(SceneDocumentTest, OneValueEditIsAOneLineDiffWhetherTheValueWasWrittenOrNot
         } else {
             const std::optional<ObjectAddress> object = document->Find(edit.object);
             ASSERT_TRUE(object);
-            const std::string_view part = edit.setting;
+            const std::string_view member = edit.setting;
             problem = document->SetTransform(*object,
-                                             part == "position" ? TransformPart::Position
-                                             : part == "scale"  ? TransformPart::Scale
-                                                                : TransformPart::Rotation,
+                                             member == "position" ? TransformMember::Position
+                                             : member == "scale"  ? TransformMember::Scale
+                                                                  : TransformMember::Rotation,
                                              edit.value);
         }
         ASSERT_EQ(problem, "");
@@ -114,7 +114,7 @@ TEST(SceneDocumentTest, AnEditThatNamesNothingInTheFileIsRefusedAndChangesNothin
     EXPECT_NE(document->SetSetting("Nobody", "SpriteRenderer", "orderInLayer", 1), "");
     EXPECT_NE(document->SetSetting("Girl/Nose", "SpriteRenderer", "orderInLayer", 1), "");
     EXPECT_NE(document->SetSetting("Girl", "Camera", "orderInLayer", 1), "");
-    EXPECT_NE(document->SetTransform({99}, TransformPart::Position, {0, 0}), "");
+    EXPECT_NE(document->SetTransform({99}, TransformMember::Position, {0, 0}), "");
     EXPECT_EQ(document->Text().Text(), before);
     EXPECT_FALSE(document->Edited());
 }
@@ -133,7 +133,7 @@ TEST(SceneDocumentTest, EscapedTextsOpenReadAsTheirTextAndStayAsWritten) {
     ASSERT_TRUE(document) << problem;
     EXPECT_EQ(document->Text().TextAt("/objects/0/components/0/settings/text"),
               "Say \"hi\"\n caf\u00e9 \\o/");
-    EXPECT_EQ(document->SetTransform({0}, TransformPart::Position, nlohmann::json::array({1, 2, 0})), "");
+    EXPECT_EQ(document->SetTransform({0}, TransformMember::Position, nlohmann::json::array({1, 2, 0})), "");
     EXPECT_NE(document->Text().Text().find("\"Say \\\"hi\\\"\\n caf\\u00e9 \\\\o/\""), std::string::npos);
 }
 
@@ -208,7 +208,7 @@ TEST(SceneDocumentTest, AnEarlierTextPutBackUndoesTheEditsExactly) {
     const std::string opened = document->Text().Text();
     ASSERT_EQ(document->SetSetting("Cake", "SpriteRenderer", "sortingLayerId", 3), "");
     const std::string edited = document->Text().Text();
-    ASSERT_EQ(document->SetTransform(*document->Find("Canvas"), TransformPart::Scale, {2, 2}), "");
+    ASSERT_EQ(document->SetTransform(*document->Find("Canvas"), TransformMember::Scale, {2, 2}), "");
     EXPECT_FALSE(document->RestoreText("{\"objects\": ["));
     ASSERT_TRUE(document->RestoreText(edited));
     EXPECT_EQ(document->Text().ValueAt("/objects/2/scale"), std::nullopt);

@@ -124,9 +124,9 @@ TEST(SceneEditsTest, AnEditReachesTheComponentItsGuideAndOneValueOfTheFile) {
               scene.Runtime().GetAssets().FindSprite("CakeOneSlice"));
 
     platform::GameObject& mouth = scene.Object("Girl/Mouth");
-    ASSERT_EQ(scene.Edits().SetTransform(mouth, TransformPart::Position, {0.5, 1}), "");
+    ASSERT_EQ(scene.Edits().SetTransform(mouth, TransformMember::Position, {0.5, 1}), "");
     EXPECT_EQ(mouth.LocalPosition(), (platform::Vector3{0.5f, 1.0f, 0.0f}));
-    ASSERT_EQ(scene.Edits().SetTransform(mouth, TransformPart::Scale, 2), "");
+    ASSERT_EQ(scene.Edits().SetTransform(mouth, TransformMember::Scale, 2), "");
     EXPECT_EQ(mouth.LocalScale(), (platform::Vector2{2.0f, 2.0f}));
     EXPECT_EQ(scene.Edits().Count(), 6u);
 }
@@ -169,9 +169,9 @@ TEST(SceneEditsTest, AValueThatDoesNotFitItsDeclarationIsRefusedWithWhyAndChange
     }
     EXPECT_EQ(scene.Document().Text().Text(), before);
     EXPECT_FLOAT_EQ(scene.Guide("Apple")->radius, 1.5f);
-    EXPECT_EQ(scene.Edits().SetTransform(apple, TransformPart::Position, {1}),
+    EXPECT_EQ(scene.Edits().SetTransform(apple, TransformMember::Position, {1}),
               "expected [x, y] or [x, y, z]");
-    EXPECT_EQ(scene.Edits().SetTransform(apple, TransformPart::Rotation, {1, 2}),
+    EXPECT_EQ(scene.Edits().SetTransform(apple, TransformMember::Rotation, {1, 2}),
               "expected a number of degrees");
     EXPECT_EQ(apple.LocalPosition(), (platform::Vector3{-1.5f, -3.0f, 0.0f}));
     EXPECT_EQ(scene.Document().Text().Text(), before);

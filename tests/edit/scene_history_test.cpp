@@ -45,7 +45,7 @@ TEST(SceneHistoryTest, EveryEditIsOneStepAndUndoingAllGivesTheOpenedTextBack) {
     std::vector<std::string> texts{opened};
     ASSERT_EQ(document->SetSetting("Cake", "SpriteRenderer", "sortingLayerId", 3), "");  // added member
     texts.push_back(document->Text().Text());
-    ASSERT_EQ(document->SetTransform(canvas, TransformPart::Scale, {2, 2}), "");
+    ASSERT_EQ(document->SetTransform(canvas, TransformMember::Scale, {2, 2}), "");
     texts.push_back(document->Text().Text());
     ASSERT_EQ(document->SetObjectMember(canvas, "active", false), "");
     texts.push_back(document->Text().Text());
@@ -74,9 +74,9 @@ TEST(SceneHistoryTest, AGroupIsOneStepAndANewEditAfterAnUndoDropsTheRedo) {
     {
         EditGroup drag(*document);
         for (int step = 1; step <= 5; ++step) {
-            ASSERT_EQ(document->SetTransform(mouth, TransformPart::Position, {0.1 * step, 1}), "");
+            ASSERT_EQ(document->SetTransform(mouth, TransformMember::Position, {0.1 * step, 1}), "");
             EditGroup nested(*document);  // an inner group ends with no step of its own
-            ASSERT_EQ(document->SetTransform(mouth, TransformPart::Rotation, step * 10), "");
+            ASSERT_EQ(document->SetTransform(mouth, TransformMember::Rotation, step * 10), "");
         }
     }
     EXPECT_EQ(document->History().UndoCount(), 1u);
@@ -90,7 +90,7 @@ TEST(SceneHistoryTest, AGroupIsOneStepAndANewEditAfterAnUndoDropsTheRedo) {
     { EditGroup nothing(*document); }
     EXPECT_EQ(document->History().UndoCount(), 1u);
     document->BeginGroup();
-    ASSERT_EQ(document->SetTransform(mouth, TransformPart::Scale, 3), "");
+    ASSERT_EQ(document->SetTransform(mouth, TransformMember::Scale, 3), "");
     ASSERT_TRUE(document->Undo());
     document->EndGroup();
     EXPECT_EQ(document->Text().Text(), dragged);
@@ -107,9 +107,9 @@ TEST(SceneHistoryTest, TheSavedTextIsTheCleanPointUndoneToOrAwayFrom) {
     std::optional<SceneDocument> document = OpenDemoCopy(folder, "Feeding.json");
     ASSERT_TRUE(document);
     const ObjectAddress cake = *document->Find("Cake");
-    ASSERT_EQ(document->SetTransform(cake, TransformPart::Rotation, 15), "");
+    ASSERT_EQ(document->SetTransform(cake, TransformMember::Rotation, 15), "");
     ASSERT_TRUE(document->Save().saved);
-    ASSERT_EQ(document->SetTransform(cake, TransformPart::Rotation, 30), "");
+    ASSERT_EQ(document->SetTransform(cake, TransformMember::Rotation, 30), "");
     EXPECT_TRUE(document->Edited());
     ASSERT_TRUE(document->Undo());
     EXPECT_FALSE(document->Edited());

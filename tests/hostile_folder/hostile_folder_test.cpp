@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/scene_renderer.h"
+#include "platform/render/sdl/default_font.h"
 #include "tests/hostile_folder/bad_files.h"
 #include "tests/hostile_folder/bounded_run.h"
 
@@ -56,7 +56,7 @@ constexpr std::chrono::seconds kWallClock{30};
 const fs::path kFixture = fs::path(std::getenv("PIMO_SOURCE_DIR") != nullptr ? std::getenv("PIMO_SOURCE_DIR")
                                                                              : PIMO_SOURCE_FALLBACK) /
                           "tests/hostile_folder/game";
-const fs::path kFont = platform::RendererSettings{}.font;
+const fs::path kFont = platform::kDefaultFontFile;
 
 enum class Check {
     Clean,    // no problems, exit 0

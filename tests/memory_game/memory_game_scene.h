@@ -17,18 +17,18 @@ namespace MemoryRepeatGame::testing {
 // A memory-game scene as an author would build it: a pad of buttons under "ButtonsHolder" (each with its
 // click list calling PressButton with itself, a state machine, a button sound and a "HintImage" child),
 // the timer display, the bonus label, the cursor, the round caption, the four screens and the shared sound
-// source tagged "Sound". Tests change the controller's settings or leave parts out, then call Start().
+// source tagged "Sound". Tests change the controller's settings or leave pieces out, then call Start().
 class MemoryGameScene {
 public:
-    struct Parts {
+    struct Pieces {
         int buttons = 4;
         bool timerDisplay = true;
         bool cursor = true;
         bool screens = true;
     };
 
-    explicit MemoryGameScene(float frameSeconds = 0.1f) : MemoryGameScene(Parts{}, frameSeconds) {}
-    explicit MemoryGameScene(Parts parts, float frameSeconds = 0.1f) : harness(frameSeconds) {
+    explicit MemoryGameScene(float frameSeconds = 0.1f) : MemoryGameScene(Pieces{}, frameSeconds) {}
+    explicit MemoryGameScene(Pieces pieces, float frameSeconds = 0.1f) : harness(frameSeconds) {
         platform::Runtime& runtime = harness.runtime();
         platform::Assets& assets = runtime.GetAssets();
         runtime.GetRandom().Seed(20240611);
@@ -41,7 +41,7 @@ public:
         roundsText = &caption.AddComponent<platform::TextLabel>();
 
         holder = &harness.Object("ButtonsHolder");
-        for (int index = 0; index < parts.buttons; ++index) {
+        for (int index = 0; index < pieces.buttons; ++index) {
             platform::GameObject& pad = harness.Object("Pad" + std::to_string(index), holder);
             auto& button = pad.AddComponent<platform::UiButton>();
             pad.AddComponent<platform::StateMachine>();
@@ -54,7 +54,7 @@ public:
             pads.push_back(&button);
         }
 
-        if (parts.timerDisplay) {
+        if (pieces.timerDisplay) {
             platform::GameObject& icon = harness.Object("TimerIcon");
             timerClip = &icon.AddComponent<platform::AnimationClipPlayer>();
             timerBar = &harness.Object("Bar", &icon).AddComponent<platform::UiImage>();
@@ -63,7 +63,7 @@ public:
             bonusText = &bonus.AddComponent<platform::TextLabel>();
             bonusClip = &bonus.AddComponent<platform::AnimationClipPlayer>();
         }
-        if (parts.cursor) {
+        if (pieces.cursor) {
             cursor = &harness.Object("Cursor").AddComponent<platform::UiRectangle>();
         }
 
@@ -75,7 +75,7 @@ public:
         controller->soundTimeUp = assets.AddSoundClip("timeUp");
         controller->soundGameOver = assets.AddSoundClip("gameOver");
         controller->soundVictory = assets.AddSoundClip("victory");
-        if (parts.screens) {
+        if (pieces.screens) {
             pauseScreen = &harness.Object("PauseCanvas");
             gameOverScreen = &harness.Object("GameOverCanvas");
             victoryScreen = &harness.Object("VictoryCanvas");

@@ -420,11 +420,11 @@ TEST(MRGGameControllerFlowTest, RestartDuringAPlaybackLeavesItRunningBesideTheNe
 }
 
 TEST(MRGGameControllerFlowTest, WithoutScreensTheEndingsPlayNoScreenSound) {
-    MemoryGameScene::Parts parts;
-    parts.screens = false;
+    MemoryGameScene::Pieces pieces;
+    pieces.screens = false;
     for (bool win : {false, true}) {
         SCOPED_TRACE(win ? "victory" : "game over");
-        MemoryGameScene scene(parts);
+        MemoryGameScene scene(pieces);
         scene.controller->rounds = 1;
         scene.Start();
         scene.RunUntilPadOpens();

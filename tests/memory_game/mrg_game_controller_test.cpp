@@ -218,9 +218,9 @@ TEST(MRGGameControllerTest, OneOrNoRoundsToPlayWinOnTheFirstRound) {
 }
 
 TEST(MRGGameControllerTest, APadOfOneButtonDrawsOnlyThatButton) {
-    MemoryGameScene::Parts parts;
-    parts.buttons = 1;
-    MemoryGameScene scene(parts);
+    MemoryGameScene::Pieces pieces;
+    pieces.buttons = 1;
+    MemoryGameScene scene(pieces);
     scene.controller->rounds = 3;
     scene.Start();
     for (int round = 1; round <= 3; ++round) {

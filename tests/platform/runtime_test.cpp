@@ -218,7 +218,7 @@ TEST_F(RuntimeTest, LookupsFindActiveObjectsByNamePathAndTag) {
     EXPECT_EQ(runtime.FindWithTag("Music"), &otherBar);
 }
 
-TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsParts) {
+TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsChildren) {
     GameObject& row = harness.runtime().CreateTemplate("Row");
     harness.Object("Shown", &row);
     harness.Object("Hint", &row).SetActive(false);
@@ -233,7 +233,7 @@ TEST_F(RuntimeTest, ACopyOfATemplateKeepsTheActiveFlagsOfItsParts) {
     EXPECT_EQ(harness.runtime().FindObject("Row/Hint"), nullptr);
 }
 
-TEST_F(RuntimeTest, AnObjectCopiedUnderItselfOrItsOwnPartIsCopiedAsItWas) {
+TEST_F(RuntimeTest, AnObjectCopiedUnderItselfOrItsOwnChildIsCopiedAsItWas) {
     GameObject& list = harness.Object("List");
     GameObject& row = harness.Object("Row", &list);
     harness.Object("Cell", &row).SetActive(false);
@@ -262,7 +262,7 @@ TEST_F(RuntimeTest, WhatIsCopiedIntoATemplateIsTemplateToo) {
     Recorder& recorder = AddRecorder(row, "row");
     harness.Frames(1);
 
-    for (GameObject* copy : {&harness.runtime().Instantiate(row, &cell),  // under its own part
+    for (GameObject* copy : {&harness.runtime().Instantiate(row, &cell),  // under its own child
                              &harness.runtime().Instantiate(loose, &cell)}) {
         SCOPED_TRACE(copy->Name());
         EXPECT_TRUE(copy->IsTemplate());
@@ -270,7 +270,7 @@ TEST_F(RuntimeTest, WhatIsCopiedIntoATemplateIsTemplateToo) {
     harness.Frames(1);
     EXPECT_EQ(harness.runtime().FindObject("Row"), nullptr);
     EXPECT_EQ(harness.runtime().FindObject("Cell/Loose"), nullptr);
-    EXPECT_TRUE(journal.empty()) << "no part of a template gets hooks";
+    EXPECT_TRUE(journal.empty()) << "no object of a template gets hooks";
 
     // Nor does a template run routines or delayed calls asked of it from outside.
     EXPECT_FALSE(recorder.IsRoutineRunning(recorder.StartRoutine(recorder.Ticking())));
@@ -306,7 +306,7 @@ class CreationLooker : public Script {
 
 protected:
     void OnCreate() override {
-        byPath = GetRuntime().FindObject("Later/Part");
+        byPath = GetRuntime().FindObject("Later/Inner");
         byTag = GetRuntime().FindWithTag("Sound");
         tagCarriesItsScript = byTag != nullptr && byTag->GetComponent<Recorder>() != nullptr;
     }
@@ -319,12 +319,12 @@ TEST_F(RuntimeTest, AtOnCreateEveryObjectOfTheSceneOrCopyIsFindableWithItsCompon
         GameObject& later = r.CreateObject("Later", parent);
         later.SetTag("Sound");
         later.AddComponent<Recorder>();
-        r.CreateObject("Part", &later);
+        r.CreateObject("Inner", &later);
     };
     runtime.AddScene("Written in order", [&](Runtime& r) { fill(r, nullptr); });
     harness.LoadSceneNow("Written in order");
     CreationLooker* looker = runtime.FindObject("Looker")->GetComponent<CreationLooker>();
-    EXPECT_EQ(looker->byPath, runtime.FindObject("Later/Part"));
+    EXPECT_EQ(looker->byPath, runtime.FindObject("Later/Inner"));
     EXPECT_NE(looker->byPath, nullptr);
     EXPECT_TRUE(looker->tagCarriesItsScript);
 
@@ -345,7 +345,7 @@ TEST_F(RuntimeTest, AtOnCreateEveryObjectOfTheSceneOrCopyIsFindableWithItsCompon
     harness.Frames(2);
     ASSERT_NE(copy, nullptr);
     CreationLooker* copied = copy->FindChild("Looker")->GetComponent<CreationLooker>();
-    EXPECT_EQ(copied->byPath, copy->FindPath("Later/Part"));
+    EXPECT_EQ(copied->byPath, copy->FindPath("Later/Inner"));
     EXPECT_NE(copied->byPath, nullptr);
     EXPECT_TRUE(copied->tagCarriesItsScript);
 }

@@ -138,7 +138,7 @@ TEST_F(SpriteBlendingModeTest, ReactivationKeepsTheMaterialInPlaceAndReplacesOne
     EXPECT_EQ(renderer.SharedMaterial()->GetShader().name, "Custom/2D_Sprite_Shader");
 }
 
-TEST(SpriteBlendingModeWithoutPartsTest, WithoutASpriteRendererNothingIsMadeOrWritten) {
+TEST(SpriteBlendingModeWithoutPiecesTest, WithoutASpriteRendererNothingIsMadeOrWritten) {
     platform::testing::SceneHarness harness;
     harness.runtime().GetShaders().Add(std::string(SpriteBlendingMode::kShaderName));
     platform::GameObject& object = harness.Object("bare");
@@ -156,7 +156,7 @@ TEST(SpriteBlendingModeWithoutPartsTest, WithoutASpriteRendererNothingIsMadeOrWr
     EXPECT_NE(renderer.SharedMaterial(), nullptr);
 }
 
-TEST(SpriteBlendingModeWithoutPartsTest, AMissingShaderLeavesTheSpritesMaterialAndWarnsOnce) {
+TEST(SpriteBlendingModeWithoutPiecesTest, AMissingShaderLeavesTheSpritesMaterialAndWarnsOnce) {
     platform::testing::SceneHarness harness;
     platform::GameObject& object = harness.Object("glow");
     auto& renderer = object.AddComponent<platform::SpriteRenderer>();

@@ -7,12 +7,12 @@ namespace timing_bar_testing {
 namespace {
 
 template <typename T>
-T& Part(platform::Runtime& runtime, std::string name, platform::GameObject* parent) {
+T& ChildWith(platform::Runtime& runtime, std::string name, platform::GameObject* parent) {
     return runtime.CreateObject(std::move(name), parent).AddComponent<T>();
 }
 
 platform::SoundSource& Sound(platform::Runtime& runtime, std::string name, platform::GameObject* parent) {
-    auto& source = Part<platform::SoundSource>(runtime, name, parent);
+    auto& source = ChildWith<platform::SoundSource>(runtime, name, parent);
     source.SetClip(runtime.GetAssets().AddSoundClip(name + " clip"));
     return source;
 }
@@ -20,9 +20,9 @@ platform::SoundSource& Sound(platform::Runtime& runtime, std::string name, platf
 platform::GameObject& RowTemplate(platform::Runtime& runtime) {
     platform::GameObject& row = runtime.CreateTemplate("Row");
     auto& display = row.AddComponent<SliderMinigameWonItemDisplay>();
-    display.image = &Part<platform::UiImage>(runtime, "Image", &row);
-    display.amountText = &Part<platform::TextLabel>(runtime, "Amount", &row);
-    display.nameText = &Part<platform::TextLabel>(runtime, "Name", &row);
+    display.image = &ChildWith<platform::UiImage>(runtime, "Image", &row);
+    display.amountText = &ChildWith<platform::TextLabel>(runtime, "Amount", &row);
+    display.nameText = &ChildWith<platform::TextLabel>(runtime, "Name", &row);
     return row;
 }
 
@@ -33,25 +33,25 @@ MinigamePanel::MinigamePanel(platform::testing::SceneHarness& theHarness, std::s
       runtime(theHarness.runtime()),
       object(runtime.CreateObject(std::move(name))),
       minigame(object.AddComponent<SliderMinigame>()),
-      bar(Part<platform::UiSlider>(runtime, "Bar", &object)),
+      bar(ChildWith<platform::UiSlider>(runtime, "Bar", &object)),
       barRectangle(bar.Object().AddComponent<platform::UiRectangle>()),
-      zone(Part<platform::UiImage>(runtime, "Zone", &bar.Object())),
+      zone(ChildWith<platform::UiImage>(runtime, "Zone", &bar.Object())),
       zoneRectangle(zone.Object().AddComponent<platform::UiRectangle>()),
-      masterAnimator(Part<platform::AnimationController>(runtime, "Master", &object)),
-      mainItemAnimator(Part<platform::AnimationController>(runtime, "MainItem", &object)),
-      barAnimator(Part<platform::AnimationController>(runtime, "BarAnimator", &object)),
-      resultScreenAnimator(Part<platform::AnimationController>(runtime, "ResultScreen", &object)),
-      itemDisplayAnimator(Part<platform::AnimationController>(runtime, "ItemDisplay", &object)),
-      winCounterAnimator(Part<platform::AnimationController>(runtime, "WinCounter", &object)),
-      mainPicture(Part<platform::UiImage>(runtime, "MainPicture", &object)),
-      successAreaText(Part<platform::TextLabel>(runtime, "SuccessAreaText", &object)),
-      winCounterText(Part<platform::TextLabel>(runtime, "WinCounterText", &object)),
-      winCounterOldText(Part<platform::TextLabel>(runtime, "WinCounterOldText", &object)),
-      resultText(Part<platform::TextLabel>(runtime, "ResultText", &object)),
-      scoreText(Part<platform::TextLabel>(runtime, "ScoreText", &object)),
-      successParticles(Part<platform::ParticleEffect>(runtime, "SuccessParticles", &object)),
-      failedParticles(Part<platform::ParticleEffect>(runtime, "FailedParticles", &object)),
-      idleParticles(Part<platform::ParticleEffect>(runtime, "IdleParticles", &object)),
+      masterAnimator(ChildWith<platform::AnimationController>(runtime, "Master", &object)),
+      mainItemAnimator(ChildWith<platform::AnimationController>(runtime, "MainItem", &object)),
+      barAnimator(ChildWith<platform::AnimationController>(runtime, "BarAnimator", &object)),
+      resultScreenAnimator(ChildWith<platform::AnimationController>(runtime, "ResultScreen", &object)),
+      itemDisplayAnimator(ChildWith<platform::AnimationController>(runtime, "ItemDisplay", &object)),
+      winCounterAnimator(ChildWith<platform::AnimationController>(runtime, "WinCounter", &object)),
+      mainPicture(ChildWith<platform::UiImage>(runtime, "MainPicture", &object)),
+      successAreaText(ChildWith<platform::TextLabel>(runtime, "SuccessAreaText", &object)),
+      winCounterText(ChildWith<platform::TextLabel>(runtime, "WinCounterText", &object)),
+      winCounterOldText(ChildWith<platform::TextLabel>(runtime, "WinCounterOldText", &object)),
+      resultText(ChildWith<platform::TextLabel>(runtime, "ResultText", &object)),
+      scoreText(ChildWith<platform::TextLabel>(runtime, "ScoreText", &object)),
+      successParticles(ChildWith<platform::ParticleEffect>(runtime, "SuccessParticles", &object)),
+      failedParticles(ChildWith<platform::ParticleEffect>(runtime, "FailedParticles", &object)),
+      idleParticles(ChildWith<platform::ParticleEffect>(runtime, "IdleParticles", &object)),
       successSound(Sound(runtime, "SuccessSound", &object)),
       failedSound(Sound(runtime, "FailedSound", &object)),
       enterSound(Sound(runtime, "EnterSound", &object)),

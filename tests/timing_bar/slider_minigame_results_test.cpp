@@ -477,9 +477,10 @@ TEST_F(ResultsTest, ReturnToStartNeverRunsTheEndOfBarList) {
     EXPECT_EQ(calls, 0);
 }
 
-// --- Parts left unset on the hit and reward steps ----------------------------------------------------------
+// --- Pieces left unset on the hit and reward steps
+// ----------------------------------------------------------
 
-struct UnsetPartCase {
+struct UnsetPieceCase {
     const char* name;
     void (*unset)(MinigamePanel& panel);
     const char* warnedField;  // null: nothing is missing
@@ -488,7 +489,7 @@ struct UnsetPartCase {
 
 platform::GameObject* const kNoObject = nullptr;
 
-const UnsetPartCase kUnsetPartCases[] = {
+const UnsetPieceCase kUnsetPieceCases[] = {
     {"CompletePanel", [](MinigamePanel&) {}, nullptr, 2},
     {"NoRowTemplate",
      [](MinigamePanel& panel) { SetField(panel.minigame, "RewardItemDisplayPrefab", kNoObject); },
@@ -512,21 +513,21 @@ const UnsetPartCase kUnsetPartCases[] = {
      "WinCounterOldTextComponent", 2},
 };
 
-void PrintTo(const UnsetPartCase& given, std::ostream* out) {
+void PrintTo(const UnsetPieceCase& given, std::ostream* out) {
     *out << given.name;
 }
 
-class UnsetPartTest : public ResultsTest, public ::testing::WithParamInterface<UnsetPartCase> {};
+class UnsetPieceTest : public ResultsTest, public ::testing::WithParamInterface<UnsetPieceCase> {};
 
-TEST_P(UnsetPartTest, AMissingPartIsNamedOnceAndTheRewardsAreStillHandedOut) {
-    const UnsetPartCase& given = GetParam();
+TEST_P(UnsetPieceTest, AMissingPieceIsNamedOnceAndTheRewardsAreStillHandedOut) {
+    const UnsetPieceCase& given = GetParam();
     // Every hit step on: the bar animation and the sliding counter with its old text.
     SetField(panel.minigame, "successHitBarAnim", "Hit");
     SetField(panel.minigame, "HaveWinCounter", true);
     SetField(panel.minigame, "winCounterAnimation", SliderMinigame::WinCounterAnimations::Slide);
     given.unset(panel);
     Subscribe();
-    // Two hits and two earned rewards: each step that needs the part runs twice.
+    // Two hits and two earned rewards: each step that needs the piece runs twice.
     Start(Rewards({{"A", 1, 1}, {"B", 1, 2}}));
     Play(2);
 
@@ -547,7 +548,7 @@ TEST_P(UnsetPartTest, AMissingPartIsNamedOnceAndTheRewardsAreStillHandedOut) {
     EXPECT_EQ(panel.RowPositions().size(), given.rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnsetPartTest, ::testing::ValuesIn(kUnsetPartCases),
+INSTANTIATE_TEST_SUITE_P(Cases, UnsetPieceTest, ::testing::ValuesIn(kUnsetPieceCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- Win events and callbacks

@@ -571,7 +571,7 @@ TEST_F(SliderMinigameTest, CloseWhileClosedOnlyWaitsForTheNextStartWhichClearsIt
 
 // --- References the scene left unset ---------------------------------------------------------------------
 
-TEST(SliderMinigameMissingPartsTest, ABarePanelPlaysWithoutCrashingAndNamesEachMissingPartOnce) {
+TEST(SliderMinigameMissingPiecesTest, ABarePanelPlaysWithoutCrashingAndNamesEachMissingPieceOnce) {
     platform::testing::SceneHarness harness;
     auto& minigame = harness.Object("Bare").AddComponent<SliderMinigame>();
     SetField(minigame, "ShowResultScreen", true);
@@ -593,7 +593,7 @@ TEST(SliderMinigameMissingPartsTest, ABarePanelPlaysWithoutCrashingAndNamesEachM
         return platform::FormatText(
             "SliderMinigame on \"Bare\" has no {0} set; the steps that need it are skipped", field);
     };
-    // The miss ended it with no hit, so nothing was laid out and no reward part was needed.
+    // The miss ended it with no hit, so nothing was laid out and no reward piece was needed.
     EXPECT_EQ(
         harness.Warnings(),
         (Strings{missing("Bar"), missing("SuccessRangeDisplay"), missing("WinCounterTextComponent"),
@@ -603,7 +603,7 @@ TEST(SliderMinigameMissingPartsTest, ABarePanelPlaysWithoutCrashingAndNamesEachM
     EXPECT_TRUE(ReadState<bool>(minigame, "isMinigameRunning"));
 }
 
-TEST(SliderMinigameMissingPartsTest, ABarAndZoneWithoutRectanglesAreReportedAndNoZoneIsHit) {
+TEST(SliderMinigameMissingPiecesTest, ABarAndZoneWithoutRectanglesAreReportedAndNoZoneIsHit) {
     platform::testing::SceneHarness harness;
     MinigamePanel panel(harness);
     auto& bar = harness.Object("PlainBar").AddComponent<platform::UiSlider>();
@@ -627,7 +627,7 @@ TEST(SliderMinigameMissingPartsTest, ABarAndZoneWithoutRectanglesAreReportedAndN
     EXPECT_TRUE(ReadState<bool>(panel.minigame, "isMinigameFinished"));
 }
 
-TEST(SliderMinigameMissingPartsTest, AZoneImageWithoutARectangleIsReportedAndItsZoneStillCounts) {
+TEST(SliderMinigameMissingPiecesTest, AZoneImageWithoutARectangleIsReportedAndItsZoneStillCounts) {
     platform::testing::SceneHarness harness;
     MinigamePanel panel(harness);
     SetField(panel.minigame, "onSuccessHitAction", SliderMinigame::SuccessHitAction::IncreaseSpeedAndReset);

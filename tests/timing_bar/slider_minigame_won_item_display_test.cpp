@@ -36,7 +36,7 @@ TEST(SliderMinigameWonItemDisplayTest, ShowsPictureAmountFollowedByXAndName) {
     }
 }
 
-TEST(SliderMinigameWonItemDisplayTest, ARowWithoutAPartFillsTheOthersAndNamesTheMissingPartOnce) {
+TEST(SliderMinigameWonItemDisplayTest, ARowWithoutAPieceFillsTheOthersAndNamesTheMissingPieceOnce) {
     platform::testing::SceneHarness harness;
     platform::GameObject& row = harness.Object("Row");
     auto& display = row.AddComponent<SliderMinigameWonItemDisplay>();

@@ -11,7 +11,7 @@
 namespace {
 
 template <typename T>
-T& Part(platform::testing::SceneHarness& harness, const char* name, platform::GameObject& parent) {
+T& ChildWith(platform::testing::SceneHarness& harness, const char* name, platform::GameObject& parent) {
     return harness.Object(name, &parent).AddComponent<T>();
 }
 
@@ -29,24 +29,26 @@ TEST(SteadySweepTest, AFrameOfSweepingPlayAllocatesNothing) {
     platform::GameObject& panel = harness.Object("Minigame");
     auto& minigame = panel.AddComponent<SliderMinigame>();
     auto& mochi = panel.AddComponent<MochiPoundingMinigameController>();
-    auto& bar = Part<platform::UiSlider>(harness, "Bar", panel);
+    auto& bar = ChildWith<platform::UiSlider>(harness, "Bar", panel);
     bar.SetMaxValue(100.0f);
     bar.Object().AddComponent<platform::UiRectangle>().SetSize({1000.0f, 40.0f});
-    auto& zone = Part<platform::UiImage>(harness, "Zone", bar.Object());
+    auto& zone = ChildWith<platform::UiImage>(harness, "Zone", bar.Object());
     zone.Object().AddComponent<platform::UiRectangle>();
-    auto& enterSound = Part<platform::SoundSource>(harness, "Enter", panel);
+    auto& enterSound = ChildWith<platform::SoundSource>(harness, "Enter", panel);
     enterSound.SetClip(harness.runtime().GetAssets().AddSoundClip("enter"));
     Set(minigame, "Bar", RefTo(bar));
     Set(minigame, "SuccessRangeDisplay", RefTo(zone));
-    Set(minigame, "MasterAnimator", RefTo(Part<platform::AnimationController>(harness, "Master", panel)));
-    Set(minigame, "MainItemAnimator", RefTo(Part<platform::AnimationController>(harness, "MainItem", panel)));
-    Set(minigame, "SuccessAreaTextComponent", RefTo(Part<platform::TextLabel>(harness, "Text", panel)));
+    Set(minigame, "MasterAnimator",
+        RefTo(ChildWith<platform::AnimationController>(harness, "Master", panel)));
+    Set(minigame, "MainItemAnimator",
+        RefTo(ChildWith<platform::AnimationController>(harness, "MainItem", panel)));
+    Set(minigame, "SuccessAreaTextComponent", RefTo(ChildWith<platform::TextLabel>(harness, "Text", panel)));
     Set(minigame, "DisplaySuccessAreaText", true);
     Set(minigame, "InSuccessAreaText", "In");
     Set(minigame, "OutsideSuccessAreaText", "Out");
     Set(minigame, "PlaySuccessAreaEnterSfx", true);
     Set(minigame, "SuccessAreaEnterSfx", RefTo(enterSound));
-    auto& picture = Part<platform::SpriteRenderer>(harness, "Picture", panel);
+    auto& picture = ChildWith<platform::SpriteRenderer>(harness, "Picture", panel);
     Set(mochi, "mochiPoundingSpriteRenderer", RefTo(picture));
     Set(mochi, "idleSprite", harness.runtime().GetAssets().AddSprite("idle"));
     Set(mochi, "inSuccessAreaSprite", harness.runtime().GetAssets().AddSprite("zone"));

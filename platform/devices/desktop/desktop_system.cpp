@@ -1,3 +1,4 @@
+// Starts the link handler without a shell and collects the finished ones. Never blocks a frame on one.
 #include "platform/devices/desktop/desktop_system.h"
 
 #include <spawn.h>

@@ -1,3 +1,5 @@
+// Desktop system device: opens links through the OS's handler program and takes the game's wish to quit.
+// It does not end the program itself (the host's loop does), nor wait for a handler to finish.
 #pragma once
 
 #include <sys/types.h>

@@ -1,3 +1,5 @@
+// Applies the queued input in order at the frame's poll, fingers through the core's finger table, and
+// records sounds, links and quits. No real time, display or sound card is touched.
 #include "platform/devices/headless/headless_device.h"
 
 namespace platform {

@@ -1,3 +1,5 @@
+// Headless device: every device interface at once, with a fixed clock and screen, scripted input and a
+// record of what was asked. It draws nothing, plays nothing and opens nothing.
 #pragma once
 
 #include <cstdint>

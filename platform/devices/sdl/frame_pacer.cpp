@@ -1,3 +1,4 @@
+// The pacing grid's arithmetic. No SDL and no sleeping here.
 #include "platform/devices/sdl/frame_pacer.h"
 
 #include <algorithm>

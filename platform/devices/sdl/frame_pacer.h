@@ -1,3 +1,5 @@
+// Frame pacing for the desktop loop: when the next frame may begin. It only computes times; sleeping is
+// the clock's.
 #pragma once
 
 #include <optional>

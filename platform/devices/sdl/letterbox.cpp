@@ -1,3 +1,4 @@
+// The letterbox's fitting and point mapping. No SDL, no drawing.
 #include "platform/devices/sdl/letterbox.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The letterbox: where the design area sits in a window or canvas, and the mapping of points between the
+// two. Pure geometry: it draws no bars and reads no window.
 #pragma once
 
 #include "platform/objects/vector.h"

@@ -1,3 +1,4 @@
+// Measures and paces frames with SDL's counter and a sleep. Does not touch the window or vsync.
 #include "platform/devices/sdl/sdl_clock.h"
 
 #include <SDL.h>

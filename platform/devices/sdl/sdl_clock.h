@@ -1,3 +1,5 @@
+// Desktop clock device: frame times from SDL's performance counter, fixed or measured, paced. It starts
+// no SDL subsystem (the counter needs none).
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Translates SDL events into InputState calls and the finger table's Add calls, through the letterbox.
+// It keeps no finger state of its own and draws nothing.
 #include "platform/devices/sdl/sdl_input.h"
 
 #include <SDL.h>

@@ -1,3 +1,6 @@
+// Desktop input device: drains SDL's event queue each frame into the frame's InputState (mouse, fingers,
+// keys) and hands window events to the window. It numbers and carries no fingers itself: the core's
+// finger table does.
 #pragma once
 
 #include <SDL_events.h>

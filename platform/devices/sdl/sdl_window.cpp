@@ -1,3 +1,5 @@
+// Opens and closes the window and its context, follows close, minimise and expose events. Never calls
+// SDL_Quit: other devices may still hold their parts of SDL.
 #include "platform/devices/sdl/sdl_window.h"
 
 #include <SDL.h>
@@ -43,7 +45,6 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& options, std::st
     if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        SDL_Quit();
         error = "no display to open a window on (set DISPLAY, or run under xvfb-run)";
         return nullptr;
     }
@@ -99,8 +100,8 @@ SdlWindow::~SdlWindow() {
     if (window_ != nullptr) {
         SDL_DestroyWindow(window_);
     }
+    // Only what Open started: the sound output, if any, goes on until its own device goes.
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {

@@ -1,3 +1,5 @@
+// Desktop window device: an SDL window with a GL 3.3 core context, starting and quitting only SDL's
+// video and events. It does not draw (the renderer does), read input or end SDL as a whole.
 #pragma once
 
 #include <memory>

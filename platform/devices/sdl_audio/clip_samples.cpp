@@ -1,3 +1,4 @@
+// Resamples a clip for a pitch and builds the mixer's view of the samples. Never reads files.
 #include "platform/devices/sdl_audio/clip_samples.h"
 
 #include <algorithm>

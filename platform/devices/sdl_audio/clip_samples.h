@@ -1,3 +1,4 @@
+// A decoded clip in the mixer's one format, with the mixer's view of it. It decodes nothing itself.
 #pragma once
 
 #include <SDL2/SDL_mixer.h>

@@ -1,3 +1,4 @@
+// The limiter's gain per frame of samples. Runs on the mixer's thread; no allocation, no locks.
 #include "platform/devices/sdl_audio/mix_limiter.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The mix's last stage: headroom given back, peaks held under the ceiling. It knows nothing of SDL,
+// voices or clips; it only scales sample frames.
 #pragma once
 
 #include <cstddef>

@@ -1,3 +1,5 @@
+// Starts and quits only SDL's audio, opens the mixer, decodes WAV and OGG bytes with size guards.
+// Never calls SDL_Quit.
 #include "platform/devices/sdl_audio/mixer_session.h"
 
 #include <SDL2/SDL.h>

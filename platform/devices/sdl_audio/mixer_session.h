@@ -1,3 +1,5 @@
+// The open sound output: SDL's audio subsystem and the mixer, and decoding bytes into clips. It plays
+// no voices (the audio device does) and leaves every other SDL subsystem alone.
 #pragma once
 
 #include <cstddef>

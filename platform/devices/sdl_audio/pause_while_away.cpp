@@ -1,3 +1,4 @@
+// Pauses and resumes the audio device from an SDL event watch. It pumps no events and stops no voice.
 #include "platform/devices/sdl_audio/pause_while_away.h"
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,5 @@
+// Pauses the sound output while the window is away. It watches window events only; it owns no window
+// and no audio.
 #pragma once
 
 union SDL_Event;

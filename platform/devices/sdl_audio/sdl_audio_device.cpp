@@ -1,3 +1,5 @@
+// Voices on mixer channels, their gains and the post-mix limiter; clip loading through the session.
+// Nothing here waits on a fade or opens a window.
 #include "platform/devices/sdl_audio/sdl_audio_device.h"
 
 #include <SDL2/SDL.h>

@@ -1,3 +1,5 @@
+// Desktop audio device: the game's voices on SDL_mixer channels, with loops, fades, volume, pitch and a
+// limiter. It reads clip files only when told to load them, and knows nothing of windows.
 #pragma once
 
 #include <array>

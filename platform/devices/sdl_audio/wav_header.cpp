@@ -1,3 +1,4 @@
+// Walks a WAV file's chunks. Reads only the bytes it is given; allocates nothing.
 #include "platform/devices/sdl_audio/wav_header.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// What a WAV file's headers claim, read before decoding. It decodes no samples.
 #pragma once
 
 #include <cstddef>

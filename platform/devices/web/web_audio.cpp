@@ -1,3 +1,4 @@
+// The Web Audio calls behind the browser's audio device. No SDL, no OpenAL.
 #include "platform/devices/web/web_audio.h"
 
 #include <emscripten/emscripten.h>

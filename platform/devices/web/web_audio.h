@@ -1,3 +1,5 @@
+// Browser audio device: voices through Web Audio, each clip decoded by the browser from the page's
+// files. It mixes nothing itself, and nothing sounds before the page's first gesture.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Makes the WebGL 2 context and sizes the canvas's drawing buffer. No input, no drawing.
 #include "platform/devices/web/web_canvas.h"
 
 #include <emscripten/html5.h>

@@ -1,3 +1,5 @@
+// Browser window device: the page's canvas with a WebGL 2 context, sized by its own pixel ratio. It does
+// not draw (the renderer does) nor read input.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Reads the browser's clock. No sleeping: the browser decides when a frame runs.
 #include "platform/devices/web/web_clock.h"
 
 #include <emscripten/emscripten.h>

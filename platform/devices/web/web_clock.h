@@ -1,3 +1,5 @@
+// Browser clock device: frame times from the browser's clock, with hidden time left out. It does not
+// schedule frames (the browser's animation loop does).
 #pragma once
 
 #include <optional>

@@ -1,3 +1,5 @@
+// Registers the page's event callbacks and queues each event until the frame's poll. No allocation per
+// event.
 #include "platform/devices/web/web_input.h"
 
 #include <emscripten/html5.h>

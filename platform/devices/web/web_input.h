@@ -1,3 +1,5 @@
+// Browser input device: the page's touch, mouse and key events into the frame's InputState, fingers
+// through the core's finger table. It keeps no finger state of its own and draws nothing.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The page's storage hand-overs, locks and tab messages. No game logic.
 #include "platform/devices/web/web_settings.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,5 @@
+// Stored settings in the browser: the tabs' shared storage kept in step with this tab's store. It does
+// not decide what is stored or how conflicts merge (the store does).
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Opens links with window.open and quits through the page's pimoQuit. Never navigates the game's page.
 #include "platform/devices/web/web_system.h"
 
 #include <emscripten/emscripten.h>

@@ -1,3 +1,5 @@
+// Browser system device: links in a new tab, quitting back to the page's start screen. It cannot close
+// the page.
 #pragma once
 
 #include "platform/runtime/devices.h"

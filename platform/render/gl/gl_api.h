@@ -1,3 +1,4 @@
+// The GL entry points for desktop and browser. Declarations only: it makes no context and calls nothing.
 #pragma once
 
 // The GL entry points: OpenGL 3.3 core through libepoxy on the desktop, WebGL 2 (OpenGL ES 3.0) in the

@@ -1,3 +1,4 @@
+// The GL calls behind the GPU device; with the sprite shader's builder, the only code that calls GL.
 #include "platform/render/gl/gl_device.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The GPU device on GL 3.3 core or WebGL 2: buffers, textures, programs, blend state, draws and
+// read-back. It makes no context and knows nothing of scenes or sprites.
 #pragma once
 
 #include <vector>

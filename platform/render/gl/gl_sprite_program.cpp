@@ -1,3 +1,4 @@
+// The sprite shader's sources and their compilation. No draws, no state kept.
 #include "platform/render/gl/gl_sprite_program.h"
 
 namespace platform {

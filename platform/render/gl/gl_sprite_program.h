@@ -1,3 +1,4 @@
+// Builds the one sprite shader for the current GL context. It binds, draws and keeps nothing.
 #pragma once
 
 #include <string>

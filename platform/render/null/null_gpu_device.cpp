@@ -1,3 +1,4 @@
+// Lists the calls and hands out handles. Calls no GL; reads back black.
 #include "platform/render/null/null_gpu_device.h"
 
 #include <algorithm>

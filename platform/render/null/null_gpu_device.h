@@ -1,3 +1,5 @@
+// The null GPU device: records every call the renderer makes, for tests and the benchmark. It draws
+// nothing and needs no display.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Desktop letters: a TrueType font through SDL2_ttf for the text atlas. It lays out no text and keeps no
+// atlas; it only draws one letter at a time.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -5,6 +7,7 @@
 
 #include "platform/files/whole_file.h"
 #include "platform/render/glyph_source.h"
+#include "platform/render/sdl/default_font.h"
 
 namespace platform {
 
@@ -32,7 +35,8 @@ GlyphSource::~GlyphSource() {
     }
 }
 
-bool GlyphSource::Open(const std::string& fontFile, int32_t pixels, std::string& warning) {
+bool GlyphSource::Open(const std::string& givenFile, int32_t pixels, std::string& warning) {
+    const std::string fontFile = givenFile.empty() ? kDefaultFontFile : givenFile;
     impl_->ttfStarted = TTF_Init() == 0;
     if (!impl_->ttfStarted) {
         warning =

@@ -1,3 +1,5 @@
+// Desktop pictures: reads and decodes picture files with SDL2_image, within the size limits. It makes
+// no textures.
 #include <SDL.h>
 #include <SDL_image.h>
 

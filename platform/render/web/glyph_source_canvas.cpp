@@ -1,6 +1,6 @@
 // Letters in the browser build, drawn by the browser's own text renderer on a small 2D canvas: the page
 // has loaded the game's font file as the face "PimoFont" before the game starts, and the browser's sans
-// serif stands in if it could not.
+// serif stands in if it could not. It reads no font file and lays out no text: one letter at a time.
 #include <emscripten/emscripten.h>
 
 #include <algorithm>

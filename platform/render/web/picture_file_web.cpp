@@ -1,5 +1,6 @@
 // Pictures in the browser build: the page's loader has the browser decode every picture of the game as it
-// downloads (emscripten's preload plugins), so here the decoded pixels are only read back.
+// downloads (emscripten's preload plugins), so here the decoded pixels are only read back. It decodes
+// nothing itself and makes no textures.
 #include <emscripten/emscripten.h>
 
 #include "platform/render/picture_file.h"

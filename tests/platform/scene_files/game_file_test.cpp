@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -442,6 +443,85 @@ TEST_F(GameFileTest, ProblemsComeFileByFileInLineOrderWithTheMachineAndSceneName
             "\"Idle\"?) (at /objects/0/components/1/settings/initialState)",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// Read scene by scene as each loads, a game tells the same problems, in the same words and places, as read
+// whole; the game file itself is all the read takes in.
+TEST_F(GameFileTest, ReadOnLoadEachSceneFileGivesTheProblemsTheWholeGameReadGives) {
+    Write("scenes/flow.json",
+          "{\"objects\": [\n {\"name\": \"Flow\", \"components\": [\n"
+          "  {\"kind\": \"StateMachineState\", \"settings\": {\"stateName\": \"Idle\", \"loadScene\": "
+          "\"Men\"}},\n"
+          "  {\"kind\": \"StateMachine\", \"settings\": {\"initialState\": \"Idel\"}}]}]}");
+    Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\",\n \"active\": 1}]}");
+    Write("game.json", R"({"assets": {"sprites": ["Logo"]}, "scenes": [
+        {"name": "Flow", "index": 0, "file": "scenes/flow.json"},
+        {"name": "Bad", "index": 1, "file": "scenes/bad.json"},
+        {"name": "Menu", "index": 2, "file": "scenes/menu.json"},
+        {"name": "Gone", "index": 3, "file": "scenes/gone.json"}]})");
+    const GameFileResult whole = ReadGameFile(folder / "game.json", kinds);
+    ASSERT_FALSE(whole.Ok());
+
+    const GameFileResult onLoad = ReadGameFile(folder / "game.json", kinds, nullptr, SceneReading::OnLoad);
+    ASSERT_TRUE(onLoad.Ok()) << FormatProblems(onLoad.problems);
+    EXPECT_TRUE(onLoad.problems.empty());
+    std::vector<Problem> scenes;
+    std::vector<std::string> playable;
+    for (const char* name : {"Bad", "Flow", "Gone", "Menu"}) {  // in the whole read's order, by file
+        const auto scene = std::find_if(onLoad.game->scenes.begin(), onLoad.game->scenes.end(),
+                                        [&](const GameScene& each) { return each.name == name; });
+        ASSERT_NE(scene, onLoad.game->scenes.end());
+        EXPECT_EQ(scene->plan, nullptr) << name << ": not read with the game";
+        if (ReadGameScene(*onLoad.game, *scene, scenes) != nullptr) {
+            playable.push_back(name);
+        }
+    }
+    EXPECT_EQ(FormatProblems(scenes), FormatProblems(whole.problems));
+    EXPECT_EQ(playable, std::vector<std::string>{"Menu"});
+}
+
+// A scene file read as its scene loads that cannot be played leaves the scene in play as it was, with its
+// problems in the log; mended, it loads at the next ask.
+TEST_F(GameFileTest, ASceneThatTurnsOutBadAtItsLoadLeavesTheSceneInPlay) {
+    Write("scenes/bad.json", "{\"objects\": [{\"name\": \"X\",\n \"active\": 1}]}");
+    Write("game.json", R"({"assets": {"sprites": ["Logo"]}, "scenes": [
+        {"name": "Menu", "index": 0, "file": "scenes/menu.json"},
+        {"name": "Bad", "index": 1, "file": "scenes/bad.json"},
+        {"name": "Gone", "index": 2, "file": "scenes/gone.json"}]})");
+    const GameFileResult read = ReadGameFile(folder / "game.json", kinds, nullptr, SceneReading::OnLoad);
+    ASSERT_TRUE(read.Ok()) << FormatProblems(read.problems);
+    testing::SceneHarness harness;
+    std::vector<std::string> built;
+    InstallGame(*read.game, harness.runtime(), [&](const GameScene& scene) { built.push_back(scene.name); });
+
+    // With no scene in play yet, nothing is.
+    harness.LoadSceneNow("Gone");
+    EXPECT_EQ(harness.runtime().ActiveSceneIndex(), -1);
+    EXPECT_EQ(harness.Warnings(),
+              (std::vector<std::string>{(folder / "scenes/gone.json").generic_string() + ": no such file",
+                                        "Scene \"Gone\" cannot be loaded"}));
+
+    ASSERT_TRUE(harness.LoadSceneNow("Menu"));
+    GameObject* title = harness.runtime().FindObject("Title");
+    ASSERT_NE(title, nullptr);
+    harness.log().ClearLines();
+    ASSERT_TRUE(harness.runtime().LoadScene("Bad"));
+    harness.Frames(2);
+    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Menu");
+    EXPECT_EQ(harness.runtime().FindObject("Title"), title) << "the menu's objects stay";
+    EXPECT_EQ(harness.runtime().SceneLoadCount(), 1u);
+    EXPECT_EQ(harness.Warnings(),
+              (std::vector<std::string>{
+                  (folder / "scenes/bad.json").generic_string() +
+                      ":2:12: expected true or false; found a whole number (at /objects/0/active)",
+                  "Scene \"Bad\" cannot be loaded; the game stays in scene \"Menu\""}));
+
+    Write("scenes/bad.json", R"({"objects": [{"name": "X"}]})");
+    ASSERT_TRUE(harness.runtime().LoadScene("Bad"));
+    harness.Frames(1);
+    EXPECT_EQ(harness.runtime().ActiveSceneName(), "Bad");
+    EXPECT_NE(harness.runtime().FindObject("X"), nullptr);
+    EXPECT_EQ(built, (std::vector<std::string>{"Menu", "Bad"}));
 }
 
 // Placed where the key is written, escapes and characters of several bytes before it on its line.

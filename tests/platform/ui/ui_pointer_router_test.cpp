@@ -277,6 +277,62 @@ TEST_F(UiPointerRouterTest, AFingerGoesThroughTheSamePath) {
     EXPECT_EQ(journal, (Journal{"ok:click"}));
 }
 
+// The platform may take a finger away (a call comes in, the system claims the gesture): what it pressed
+// must not click, whether it was down for frames or came down in the same frame. A lift still clicks.
+TEST_F(UiPointerRouterTest, AFingerTheSystemCancelsClicksNothingAndALiftedOneClicks) {
+    Button("ok", {0, 0, 0});
+    harness.Frames(1);
+    struct Case {
+        const char* name;
+        bool sameFrame;  // down and gone within one frame
+        bool canceled;
+        Journal clicks;
+    };
+    const Case cases[] = {
+        {"canceled while held", false, true, {}},
+        {"canceled in the frame it came down", true, true, {}},
+        {"lifted while held", false, false, {"ok:click"}},
+        {"lifted in the frame it came down", true, false, {"ok:click"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        harness.device().AddFingerDown(7, Screen(10, 10));
+        if (!c.sameFrame) {
+            harness.Frames(1);
+            EXPECT_NE(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton(), nullptr);
+        }
+        if (c.canceled) {
+            harness.device().AddFingerCancel(7, Screen(10, 10));
+        } else {
+            harness.device().AddFingerUp(7, Screen(10, 10));
+        }
+        harness.Frames(3);
+        EXPECT_EQ(journal, c.clicks);
+        EXPECT_EQ(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton(), nullptr);
+    }
+}
+
+// A canceled finger still lets go of the scene object it held, or a dragged piece would hang on it.
+TEST_F(UiPointerRouterTest, AFingerTheSystemCancelsLetsGoOfThePieceItHeld) {
+    GameObject& camera = harness.Object("camera");
+    camera.SetTag("MainCamera");
+    camera.AddComponent<Camera>();
+    GameObject& piece = harness.Object("piece");
+    piece.AddComponent<BoxCollider2D>();
+    piece.AddComponent<SpriteRenderer>();
+    HookRecorder& recorder = piece.AddComponent<HookRecorder>();
+    recorder.label = "piece";
+    recorder.journal = &journal;
+    harness.Frames(1);
+    harness.device().AddFingerDown(3, Screen(0, 0));
+    harness.Frames(1);
+    harness.device().AddFingerCancel(3, Screen(0, 0));
+    harness.Frames(2);
+    EXPECT_EQ(journal, (Journal{"piece:press", "piece:release"}));
+    EXPECT_EQ(PointerDispatcher::Of(harness.runtime()).PressedObject(), nullptr);
+}
+
 TEST_F(UiPointerRouterTest, APressTheUiTakesNeverReachesAColliderBeneath) {
     GameObject& camera = harness.Object("camera");
     camera.SetTag("MainCamera");
