@@ -16,11 +16,10 @@ inline constexpr GLuint kColorAttribute = 3;
 inline constexpr GLuint kCornerAttribute = 4;
 
 // The one sprite shader, compiled for this device: a textured, tinted quad, one instance of an instanced
-// draw of six vertices, whose colour output follows
-// the blend state (uniform u_output, see ColorOutput), placed by u_transform. Its sources keep to what
-// OpenGL ES 3.0 and WebGL 2 also accept, so a browser build compiles the same text under its own version
-// line. `advancedBlending` adds the declaration that the advanced blend equations need; a program without
-// it must not draw with them. 0, with the reason in `error`, when it does not build.
+// draw of six vertices, whose colour output follows the blend state (uniform u_output, see ColorOutput),
+// placed by u_transform. Its sources keep to what OpenGL ES 3.0 and WebGL 2 also accept, so a browser build
+// compiles the same text under its own version line. `advancedBlending` adds the declaration that the
+// advanced blend equations need; a program without it must not draw with them. 0, with the reason in `error`, when it does not build.
 GLuint BuildSpriteProgram(bool advancedBlending, std::string& error);
 
 }  // namespace platform
