@@ -23,7 +23,7 @@
 #include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 #include "platform/text/text_format.h"
 #include "platform/ui/state_machine.h"
 #include "platform/ui/ui_button.h"

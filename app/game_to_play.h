@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace pimo {
 

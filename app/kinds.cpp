@@ -3,7 +3,7 @@
 #include "interactions/kinds.h"
 #include "memory_game/kinds.h"
 #include "platform/scene_files/built_in_kinds.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 #include "progress/kinds.h"
 #include "screen_effects/kinds.h"
 #include "timing_bar/kinds.h"

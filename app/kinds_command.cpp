@@ -8,8 +8,8 @@
 #include "app/kinds.h"
 #include "app/scene_schema.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/nearest_name.h"
+#include "platform/scripts/kind_registry.h"
 #include "platform/text/text_format.h"
 
 namespace pimo {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/input/input.h"
 #include "platform/objects/vector.h"
-#include "platform/scene_files/problem.h"
 
 namespace pimo {
 

@@ -3,9 +3,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/files/problem.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/problem.h"
 
 namespace pimo {
 

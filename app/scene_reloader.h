@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 class Runtime;

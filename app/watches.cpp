@@ -7,8 +7,8 @@
 #include "platform/objects/game_object.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/nearest_name.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace pimo {
 

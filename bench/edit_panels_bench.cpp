@@ -14,9 +14,9 @@
 #include "platform/objects/game_object.h"
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/built_in_kinds.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "platform/objects/component.h"
 #include "platform/objects/game_object.h"
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace {
 

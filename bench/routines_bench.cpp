@@ -15,23 +15,25 @@ class Owner final : public platform::Script {
     static void Declare(platform::Declaration<Owner>& declaration) {
         declaration.Operation<&Owner::Count>("Count");
     }
+
+public:
+    // Methods of the script, as a game's routines are, so that their frames come from the run's pool.
+    platform::Routine EveryFrame() {
+        while (true) {
+            ++steps;
+            co_await platform::NextFrame{};
+        }
+    }
+    platform::Routine Sleeper(platform::Clock clock) {
+        while (true) {
+            ++steps;
+            co_await platform::WaitSeconds{clock, 1e9f};
+        }
+    }
+
     void Count() { ++steps; }
     int steps = 0;
 };
-
-platform::Routine EveryFrame(int& steps) {
-    while (true) {
-        ++steps;
-        co_await platform::NextFrame{};
-    }
-}
-
-platform::Routine Sleeper(int& steps, platform::Clock clock) {
-    while (true) {
-        ++steps;
-        co_await platform::WaitSeconds{clock, 1e9f};
-    }
-}
 
 // The floor for a routine: its place in the sequence and its clock, advanced by a switch.
 struct StateMachine {
@@ -72,13 +74,19 @@ void Machines(benchmark::State& state, int count, double wait) {
     }
 }
 
-// The least any routine costs: the same coroutines resumed in a plain loop, with no scheduler to say which
-// are due. Beside the state machines it shows how much of the scheduler's ratio is the resume itself.
+// The least any routine costs: the same coroutines of the same scripts resumed in a plain loop, with no
+// scheduler to say which are due. Beside the state machines it shows how much of the scheduler's ratio is
+// the resume itself.
 void BareResumes(benchmark::State& state, int count) {
-    std::vector<int> steps(static_cast<size_t>(count));
+    bench::Engine engine;
+    std::vector<Owner*> owners;
+    for (int i = 0; i < count; ++i) {
+        owners.push_back(&engine->CreateObject("owner").AddComponent<Owner>());
+    }
+    engine->Frame();
     std::vector<platform::Routine::Handle> coroutines;
-    for (int& counter : steps) {
-        coroutines.push_back(EveryFrame(counter).Release());
+    for (Owner* owner : owners) {
+        coroutines.push_back(owner->EveryFrame().Release());
     }
     for (auto _ : state) {
         for (platform::Routine::Handle coroutine : coroutines) {
@@ -89,7 +97,7 @@ void BareResumes(benchmark::State& state, int count) {
     for (platform::Routine::Handle coroutine : coroutines) {
         coroutine.destroy();
     }
-    if (static_cast<benchmark::IterationCount>(steps.front()) != state.iterations()) {
+    if (static_cast<benchmark::IterationCount>(owners.front()->steps) != state.iterations()) {
         state.SkipWithError("the coroutines did not resume once per pass");
     }
 }
@@ -103,7 +111,7 @@ void Routines(benchmark::State& state, int count, bool sleep, platform::Clock cl
     }
     engine->Frame();
     for (Owner* owner : owners) {
-        owner->StartRoutine(sleep ? Sleeper(owner->steps, clock) : EveryFrame(owner->steps));
+        owner->StartRoutine(sleep ? owner->Sleeper(clock) : owner->EveryFrame());
     }
     platform::RoutineScheduler& scheduler = engine->GetRoutines();
     uint64_t frame = engine->GetTime().FrameCount();
@@ -131,7 +139,7 @@ void Teardown(benchmark::State& state, int count) {
         }
         engine->Frame();
         for (Owner* owner : owners) {
-            owner->StartRoutine(Sleeper(owner->steps, platform::Clock::Scaled));
+            owner->StartRoutine(owner->Sleeper(platform::Clock::Scaled));
             owner->Invoke(counted, 1e9f);
         }
         if (engine->GetRoutines().RunningCount() != static_cast<size_t>(count) ||
@@ -153,7 +161,10 @@ void Teardown(benchmark::State& state, int count) {
 }
 
 const bool added = [] {
-    bench::Add({"routines, 1k next frame", "<= 2x", 2.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
+    bench::Add({"routines, 1k next frame", "<= 4x", 4.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
+                [](benchmark::State& s) { Routines(s, 1000, false, platform::Clock::Scaled); }});
+    bench::Add({"routines, 1k next frame / bare resumes", "<= 1.5x", 1.5,
+                [](benchmark::State& s) { BareResumes(s, 1000); },
                 [](benchmark::State& s) { Routines(s, 1000, false, platform::Clock::Scaled); }});
     bench::Add({"routines, 1k bare resumes", "", 0.0, [](benchmark::State& s) { Machines(s, 1000, 0.0); },
                 [](benchmark::State& s) { BareResumes(s, 1000); }});

@@ -10,9 +10,9 @@
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/json_document.h"
 #include "platform/scene_files/json_tree.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace {
 

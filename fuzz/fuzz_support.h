@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
-#include "platform/scene_files/problem.h"
+#include "platform/scripts/kind_registry.h"
 
 // What the fuzz targets share: the game's kinds and the demo game's assets, a scratch folder in memory
 // where the machine has one, and the checks that hold whatever the input.

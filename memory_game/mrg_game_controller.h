@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "memory_game/game_mode.h"
+#include "platform/input/event_system.h"
 #include "platform/objects/entity.h"
 #include "platform/objects/game_object.h"
 #include "platform/runtime/assets.h"
 #include "platform/scripts/script.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"

@@ -1,4 +1,4 @@
-# The browser build (emscripten, configured by scripts/web): the engine core with Box2D compiled from
+# The browser build (emscripten, configured by scripts/web): the engine's layers with Box2D compiled from
 # its sources, the renderer on WebGL 2 with the browser's picture decoder and text, and the web devices.
 
 # nlohmann-json is headers only: Debian's copy is reached through a folder holding just it, so none of the
@@ -14,7 +14,7 @@ add_library(nlohmann_json::nlohmann_json ALIAS web_nlohmann_json)
 
 # Box2D's collision and common files, which hold all the physics world uses: Debian's package has a
 # library for the host only, so scripts/setup puts the sources of Debian's source package here.
-set(box2d_source "${CMAKE_SOURCE_DIR}/build/third_party/box2d-2.4.1")
+set(box2d_source "${PROJECT_SOURCE_DIR}/build/third_party/box2d-2.4.1")
 if(NOT EXISTS "${box2d_source}/.sha256")
   message(FATAL_ERROR "Box2D's sources are not in ${box2d_source}: run scripts/setup")
 endif()
@@ -23,11 +23,21 @@ add_library(web_box2d STATIC ${box2d_sources})
 target_include_directories(web_box2d SYSTEM PUBLIC "${box2d_source}/include")
 add_library(box2d::box2d ALIAS web_box2d)
 
-pimo_library(platform platform
-  EXCLUDE "/devices/sdl/" "/devices/sdl_audio/" "/devices/desktop/" "/devices/web/" "/render/")
-target_link_libraries(platform PRIVATE nlohmann_json::nlohmann_json box2d::box2d)
+# The same layers as the desktop's (see CMakeLists.txt beside this file).
+pimo_layer(core
+  SOURCES platform/objects platform/scripts platform/runtime platform/input platform/settings platform/text
+          platform/files
+  PRIVATE nlohmann_json::nlohmann_json)
+pimo_layer(physics SOURCES platform/physics DEPENDS Pimo::core PRIVATE box2d::box2d)
+pimo_layer(widgets SOURCES platform/ui platform/media platform/gallery DEPENDS Pimo::core)
+pimo_layer(scene_files SOURCES platform/scene_files
+  DEPENDS Pimo::core Pimo::physics Pimo::widgets nlohmann_json::nlohmann_json)
+add_library(pimo_engine INTERFACE)
+add_library(Pimo::engine ALIAS pimo_engine)
+target_link_libraries(pimo_engine INTERFACE Pimo::core Pimo::physics Pimo::widgets Pimo::scene_files)
 
-pimo_library(platform_web platform/devices/web DEPENDS platform)
-target_sources(platform_web PRIVATE "${CMAKE_SOURCE_DIR}/platform/devices/sdl/letterbox.cpp")
-pimo_library(platform_render platform/render EXCLUDE "/render/sdl/" "/render/screenshot\\.cpp$"
-  DEPENDS platform_web)
+pimo_layer(headless SOURCES platform/devices/headless DEPENDS Pimo::core)
+# (Pimo::web_device: pimo_web is the game's module, app/web.)
+pimo_layer(web_device SOURCES platform/devices/web DEPENDS Pimo::core)
+pimo_layer(render SOURCES platform/render EXCLUDE "/render/sdl/" "/render/screenshot\\.cpp$"
+  DEPENDS Pimo::core Pimo::widgets)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 // Every script kind of the screen effects, so that scene files may name them.
 void RegisterScreenEffectsKinds(platform::KindRegistry& kinds);

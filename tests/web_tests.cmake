@@ -12,8 +12,8 @@ add_executable(web_physics_tests EXCLUDE_FROM_ALL ${physics_test_sources}
   # Colliders on turned and stretched objects
   "${CMAKE_SOURCE_DIR}/tests/platform/transform_test.cpp"
   "${CMAKE_SOURCE_DIR}/tests/support/scene_harness.cpp")
-target_include_directories(web_physics_tests PRIVATE "${CMAKE_SOURCE_DIR}")
-target_link_libraries(web_physics_tests PRIVATE platform web_gtest pimo_warnings)
+pimo_expose(web_physics_tests tests)
+target_link_libraries(web_physics_tests PRIVATE Pimo::engine Pimo::headless web_gtest pimo_warnings)
 # The settings files the harness writes stay in the module's memory. The module is compiled as it loads:
 # emscripten's loader would otherwise ask node's fetch for a file path, which node refuses.
 target_link_options(web_physics_tests PRIVATE -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 // Every script kind of the timing-bar minigame, so that scene files may name them.
 void RegisterTimingBarKinds(platform::KindRegistry& kinds);

@@ -21,7 +21,7 @@
 #include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 #include "platform/settings/stored_settings.h"
 
 namespace pimo {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/devices/sdl/letterbox.h"
 #include "platform/objects/vector.h"
+#include "platform/runtime/letterbox.h"
 
 namespace pimo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_files/problem.h"
+#include "platform/files/problem.h"
 
 namespace platform {
 class KindRegistry;

@@ -9,8 +9,8 @@
 #include "app/edit/edited_game.h"
 #include "app/edit/scene_addresses.h"
 #include "app/edit/scene_document.h"
+#include "platform/files/problem.h"
 #include "platform/objects/vector.h"
-#include "platform/scene_files/problem.h"
 
 namespace platform {
 class Runtime;

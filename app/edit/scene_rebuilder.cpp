@@ -1,8 +1,8 @@
 #include "app/edit/scene_rebuilder.h"
 
+#include "platform/files/problem.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/runtime_host.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_file.h"
 
 namespace pimo {

@@ -5,7 +5,7 @@
 
 #include "platform/scene_files/asset_catalog.h"
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 class Runtime;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/media/shader_library.h"
+#include "platform/runtime/shader_library.h"
 
 namespace platform {
 

@@ -6,13 +6,14 @@
 #include "platform/media/material.h"
 #include "platform/objects/color.h"
 #include "platform/objects/component.h"
+#include "platform/objects/draw_rank.h"
 #include "platform/runtime/assets.h"
 
 namespace platform {
 
 // Draws a sprite at its object's position, in the world rather than the UI. Switched off (Enabled()), it
 // draws nothing; that flag travels with template copies as every component's does.
-class SpriteRenderer final : public Component {
+class SpriteRenderer final : public Component, public DrawRanked {
     PIMO_COMPONENT(SpriteRenderer)
     static void Declare(Declaration<SpriteRenderer>& declaration) {
         declaration.Field("sprite", &SpriteRenderer::sprite_).Means("the picture drawn; none draws nothing");
@@ -38,6 +39,7 @@ class SpriteRenderer final : public Component {
         orderInLayer_ = order;
         NoteDrawOrderChanged();
     }
+    DrawRank GetDrawRank() const override { return {sortingLayerId_, orderInLayer_}; }
     // Tint multiplied into the picture.
     Color GetColor() const { return color_; }
     void SetColor(Color color) { color_ = color; }

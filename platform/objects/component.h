@@ -36,6 +36,9 @@ protected:
     // source falls silent) overrides this; an object being destroyed goes inactive first. Scripts get
     // their own hooks instead.
     virtual void OnObjectActiveChanged() {}
+    // A built-in kind that brings a service of its layer to the run (a button brings the UI's side of the
+    // pointer) overrides this; it runs as the component is put on its object, in play or not.
+    virtual void OnAttached() {}
 
 private:
     friend class GameObject;

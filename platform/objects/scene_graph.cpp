@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/input/event_system.h"
 #include "platform/scripts/scheduler.h"
 #include "platform/scripts/script.h"
 #include "platform/scripts/script_lifecycle.h"
-#include "platform/ui/event_system.h"
 
 namespace platform {
 
@@ -87,6 +87,7 @@ void SceneGraph::JoinWaiting() {
 
 void SceneGraph::OnComponentAttached(GameObject& object, Component& component) {
     Register(component);
+    component.OnAttached();
     ++changes_.drawOrder;  // a new renderer may now draw over what was hit before
     if (!object.inPlay_) {
         return;

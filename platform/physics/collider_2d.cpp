@@ -1,6 +1,6 @@
 #include "platform/physics/collider_2d.h"
 
-#include "platform/media/sprite_renderer.h"
+#include "platform/objects/draw_rank.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/runtime/runtime.h"
@@ -17,10 +17,13 @@ Collider2D* Collider2D::FirstOn(const GameObject& object) {
     return object.GetComponent<Collider2D>();
 }
 
-const SpriteRenderer* Collider2D::Renderer() const {
+const DrawRanked* Collider2D::Renderer() const {
     const uint64_t stamp = GetRuntime().Changes().drawOrder + 1;
     if (renderer_ == nullptr && rendererLookedUpAt_ != stamp) {
-        renderer_ = GetComponent<SpriteRenderer>();
+        const GameObject& object = Object();
+        for (size_t index = 0; index < object.ComponentCount() && renderer_ == nullptr; ++index) {
+            renderer_ = dynamic_cast<const DrawRanked*>(&object.GetComponentAt(index));
+        }
         rendererLookedUpAt_ = stamp;
     }
     return renderer_;

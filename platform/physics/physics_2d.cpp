@@ -8,7 +8,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/media/sprite_renderer.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/topmost_hit.h"
@@ -394,6 +393,9 @@ Physics2D::~Physics2D() {
 
 Physics2D& Physics2D::Of(Runtime& runtime) {
     Physics2D& world = runtime.PerRun<Physics2D>();
+    if (world.impl_->runtime == nullptr) {
+        PointerDispatcher::Of(runtime).SetScene(&world);
+    }
     world.impl_->runtime = &runtime;
     return world;
 }
@@ -466,6 +468,11 @@ Collider2D* Physics2D::TopmostAt(Vector2 point) {
         answer.topmostKnown = true;
     }
     return answer.topmost;
+}
+
+GameObject* Physics2D::PressedAt(Vector2 worldPoint) {
+    Collider2D* top = TopmostAt(worldPoint);
+    return top != nullptr && top->IsActiveAndEnabled() ? &top->Object() : nullptr;
 }
 
 uint64_t Physics2D::SearchCount() const {

@@ -5,10 +5,12 @@
 #include <span>
 
 #include "platform/objects/vector.h"
+#include "platform/runtime/pointer_dispatcher.h"
 
 namespace platform {
 
 class Collider2D;
+class GameObject;
 class Runtime;
 
 // One collider found by a point query.
@@ -17,15 +19,16 @@ struct PointHit2D {
 };
 
 // The 2D physics world of one run: every active and enabled 2D collider, kept in step with its object's
-// position, and the point query. One per Runtime (see Of), gone with the run.
-class Physics2D {
+// position, and the point query. One per Runtime (see Of), gone with the run. It is the scene's side of the
+// pointer: a press lands on the object of the active and enabled collider on top (see TopmostAt).
+class Physics2D final : public PointerScene {
 public:
     Physics2D();
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
-    ~Physics2D();
+    ~Physics2D() override;
 
-    // The run's physics world, made on first use.
+    // The run's physics world, made on first use and then handed to the run's pointer dispatcher.
     static Physics2D& Of(Runtime& runtime);
 
     // Every collider in the world that contains `point` (edges included), in the order the colliders were
@@ -43,6 +46,7 @@ public:
     // The collider drawn on top among OverlapPointAll(point) (see TopmostBySpriteOrder), worked out once
     // per shared answer: every script asking about one tap gets it without ranking the hits again.
     Collider2D* TopmostAt(Vector2 point);
+    GameObject* PressedAt(Vector2 worldPoint) override;
 
     // Point queries that searched the world rather than reusing the frame's shared answer.
     uint64_t SearchCount() const;

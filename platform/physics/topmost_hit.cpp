@@ -1,14 +1,13 @@
 #include "platform/physics/topmost_hit.h"
 
-#include "platform/media/sprite_renderer.h"
 #include "platform/objects/game_object.h"
 #include "platform/physics/collider_2d.h"
 
 namespace platform {
 
 SpriteRank SpriteRankOf(const Collider2D& collider) {
-    if (const SpriteRenderer* renderer = collider.Renderer()) {
-        return {renderer->SortingLayerId(), renderer->OrderInLayer()};
+    if (const DrawRanked* renderer = collider.Renderer()) {
+        return renderer->GetDrawRank();
     }
     return {};
 }

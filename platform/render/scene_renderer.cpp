@@ -12,12 +12,12 @@
 #include "platform/render/gl/gl_device.h"
 #include "platform/render/hold_ring.h"
 #include "platform/runtime/assets.h"
-#include "platform/runtime/pointer_dispatcher.h"
 #include "platform/runtime/runtime.h"
 #include "platform/text/log.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_pointer_router.h"
 #include "platform/ui/ui_rectangle.h"
 #include "platform/ui/ui_slider.h"
 
@@ -611,7 +611,7 @@ void SceneRenderer::DrawUi(Runtime& runtime, Vector2 design) {
     const InputState& input = runtime.GetInput();
     const Vector2 pointer = input.PointerPosition() - design * 0.5f;
     const uint64_t frame = runtime.GetTime().FrameCount() + 1;  // never 0: 0 marks a label not yet laid out
-    const UiPointerRouter& router = PointerDispatcher::Of(runtime).Ui();
+    const UiPointerRouter& router = UiPointerRouter::Of(runtime);
     const UiButton* pressed = router.PressedButton();
     const DrawnElement* held = nullptr;  // the button a hold is filling the ring of
     for (const DrawnElement& element : ui_) {

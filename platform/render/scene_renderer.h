@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/devices/sdl/letterbox.h"
 #include "platform/objects/color.h"
 #include "platform/objects/transform_2d.h"
 #include "platform/render/draw_order.h"
@@ -17,6 +16,7 @@
 #include "platform/render/text_atlas.h"
 #include "platform/render/text_fit.h"
 #include "platform/render/texture_store.h"
+#include "platform/runtime/letterbox.h"
 #include "platform/ui/ui_layout.h"
 
 namespace platform {

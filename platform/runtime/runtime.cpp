@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/runtime/pointer_dispatcher.h"
-#include "platform/ui/ui_cancel_button.h"
 
 namespace platform {
 
@@ -66,7 +65,7 @@ Runtime::~Runtime() {
 //  4. Newcomers get OnFirstFrame before anybody's OnFrame, so their set-up is done when others look.
 //  5. Pointer hooks (press, drag, release) after the newcomers have taken their places, so that every
 //     OnFrame sees this frame's press and drag already delivered; then the "Cancel" button's click on the
-//     UI (UiCancelButton), as a tap's click would come.
+//     UI (see PointerUi::PressCancelButton), as a tap's click would come.
 //  6. OnFrame of every script that is live at its turn of the walk: one switched on during the pass gets
 //     it in this pass, after those listed before it, and none gets it twice.
 //  7. Delayed calls, then routines, that fall due: after OnFrame, so what a routine waits for was set up
@@ -101,7 +100,7 @@ void Runtime::Frame() {
         });
     }
     if (IsPlaying() && input_.ButtonDown("Cancel")) {
-        UiCancelButton::Of(*this).Click(*this);
+        PointerDispatcher::Of(*this).PressCancelButton(*this);
     }
 
     lifecycle_.RunFrame();

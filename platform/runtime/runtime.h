@@ -9,16 +9,18 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/input/input.h"
 #include "platform/input/time.h"
-#include "platform/media/shader_library.h"
 #include "platform/objects/game_object.h"
 #include "platform/objects/scene_graph.h"
 #include "platform/runtime/assets.h"
 #include "platform/runtime/devices.h"
 #include "platform/runtime/overlay.h"
 #include "platform/runtime/scene_loader.h"
+#include "platform/runtime/shader_library.h"
 #include "platform/runtime/sound_manager.h"
+#include "platform/scripts/game_event_bus.h"
 #include "platform/scripts/name.h"
 #include "platform/scripts/object_messages.h"
 #include "platform/scripts/per_run.h"
@@ -30,8 +32,6 @@
 #include "platform/scripts/value.h"
 #include "platform/settings/stored_settings.h"
 #include "platform/text/log.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/game_event_bus.h"
 
 namespace platform {
 

@@ -1,40 +1,19 @@
 #include "platform/scene_files/built_in_kinds.h"
 
-#include "platform/gallery/gallery_item_view.h"
-#include "platform/gallery/gallery_manager.h"
-#include "platform/objects/camera.h"
-#include "platform/physics/box_collider_2d.h"
-#include "platform/physics/circle_collider_2d.h"
-#include "platform/physics/polygon_collider_2d.h"
-#include "platform/runtime/built_in_components.h"
-#include "platform/scene_files/kind_registry.h"
-#include "platform/ui/state_machine_state.h"
-#include "platform/ui/state_transition.h"
+#include "platform/objects/object_kinds.h"
+#include "platform/physics/physics_kinds.h"
+#include "platform/ui/widget_kinds.h"
 
 namespace platform {
 
+// Each layer registers the kinds it defines; this is their order in the engine's list.
 void RegisterBuiltInKinds(KindRegistry& kinds) {
-    kinds.Add<UiRectangle>();
-    kinds.Add<UiSlider>();
-    kinds.Add<UiImage>();
-    kinds.Add<TextLabel>();
-    kinds.Add<UiButton>();
-    kinds.Add<IdleHint>();
-    kinds.Add<AnimationController>();
-    kinds.Add<AnimationClipPlayer>();
-    kinds.Add<ParticleEffect>();
-    kinds.Add<SoundSource>();
-    kinds.Add<PieceSounds>();
-    kinds.Add<SpriteRenderer>();
-    kinds.Add<StateMachine>();
-    kinds.Add<StateMachineState>();
-    kinds.Add<StateTransition>();
-    kinds.Add<Camera>();
-    kinds.Add<BoxCollider2D>();
-    kinds.Add<CircleCollider2D>();
-    kinds.Add<PolygonCollider2D>();
-    kinds.Add<GalleryItemView>();
-    kinds.Add<GalleryManager>();
+    RegisterUiKinds(kinds);
+    RegisterMediaKinds(kinds);
+    RegisterStateMachineKinds(kinds);
+    RegisterObjectKinds(kinds);
+    RegisterPhysicsKinds(kinds);
+    RegisterGalleryKinds(kinds);
 }
 
 }  // namespace platform

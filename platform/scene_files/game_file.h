@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/files/game_folder.h"
+#include "platform/files/game_sound_clip.h"
+#include "platform/files/problem.h"
 #include "platform/scene_files/asset_catalog.h"
-#include "platform/scene_files/kind_registry.h"
 #include "platform/scene_files/motion_file.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_plan.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 
@@ -42,15 +43,6 @@ struct GameSpriteImage {
     float pivotX = 0.5f;
     float pivotY = 0.5f;
     float pixelsPerUnit = 100.0f;
-};
-
-struct GameSoundClip {
-    std::string id;
-    // As the game file gives it, or measured from the clip's file once that is decoded; 0 when unknown.
-    float lengthSeconds = 0.0f;
-    std::filesystem::path path;  // the clip's sound file, inside the game's folder; empty: the clip is silent
-    std::string file;            // that file as problems name it
-    std::shared_ptr<const GameFolder> folder = nullptr;  // the path is read beneath it; null: as named
 };
 
 // How much of a game one read takes in.

@@ -164,22 +164,6 @@ void ProblemReporter::Finish() {
     }
 }
 
-std::string Quoted(std::string_view text) {
-    constexpr size_t kLongest = 80;
-    std::string inner;
-    for (char character : text.substr(0, kLongest)) {
-        if (character == '"' || character == '\\') {
-            inner += '\\';
-        }
-        inner += character;
-    }
-    std::string quoted = "\"" + EscapeControlCharacters(inner);
-    if (text.size() > kLongest) {
-        quoted += "...";
-    }
-    return quoted + "\"";
-}
-
 std::string JsonTypeName(const nlohmann::json& value) {
     switch (value.type()) {
         case nlohmann::json::value_t::null:

@@ -11,17 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/scene_files/json_tree.h"
-#include "platform/scene_files/problem.h"
 
 namespace platform {
 
 class GameFolder;
 
-// Larger files than this are refused before they are read: no scene, game or replay comes near it.
-inline constexpr size_t kMaxJsonFileBytes = 8u << 20;
-// Deeper nesting than this is refused before parsing, so no pass over the file recurses without bound.
-inline constexpr size_t kMaxJsonDepth = 128;
 // A file with more problems than this reports the first ones and says that there are more.
 inline constexpr size_t kMaxProblemsPerFile = 100;
 
@@ -84,9 +80,6 @@ private:
     size_t dropped_ = 0;
 };
 
-// Text from a file, fit to be quoted in a message: in double quotes, control characters escaped, long texts
-// cut short.
-std::string Quoted(std::string_view text);
 // What a JSON value is, for "expected X, found Y": "a number", "a text", "an object"...
 std::string JsonTypeName(const nlohmann::json& value);
 std::string JsonTypeName(const JsonValue& value);

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/scene_files/problem.h"
+#include "platform/files/problem.h"
 #include "platform/text/text_format.h"
 
 namespace platform {
@@ -843,31 +843,6 @@ TextPosition PositionOfOffset(std::string_view text, size_t offset) {
         }
     }
     return position;
-}
-
-size_t JsonNestingDepth(std::string_view text) {
-    size_t depth = 0;
-    size_t deepest = 0;
-    bool inString = false;
-    for (size_t index = 0; index < text.size(); ++index) {
-        const char character = text[index];
-        if (inString) {
-            if (character == '\\') {
-                ++index;
-            } else if (character == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (character == '"') {
-            inString = true;
-        } else if (character == '{' || character == '[') {
-            deepest = std::max(deepest, ++depth);
-        } else if ((character == '}' || character == ']') && depth > 0) {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 size_t OffsetOfPointer(const JsonTree& tree, std::string_view pointer, JsonPlace place) {

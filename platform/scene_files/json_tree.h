@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text/json_limits.h"
+
 namespace platform {
 
 class JsonTree;
@@ -147,10 +149,6 @@ struct TextPosition {
 
 // Where a byte offset falls. An offset past the end gives the position just after the last character.
 TextPosition PositionOfOffset(std::string_view text, size_t offset);
-
-// Deepest nesting of lists and objects, texts skipped, over the whole text: what a malformed text or
-// one cut by a zero byte would have nested, had it been read to the end.
-size_t JsonNestingDepth(std::string_view text);
 
 // Where the value a JSON pointer names starts in the tree's text, or, where the pointer leads nowhere (a
 // key that is missing), the deepest value it reached. With JsonPlace::Key, the opening quote of the key

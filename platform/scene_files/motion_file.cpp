@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/files/problem.h"
 #include "platform/runtime/runtime.h"
 #include "platform/scene_files/file_float.h"
 #include "platform/scene_files/json_document.h"
-#include "platform/scene_files/problem.h"
 
 namespace platform {
 

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/scene_files/asset_catalog.h"
-#include "platform/scene_files/kind_registry.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_plan.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 

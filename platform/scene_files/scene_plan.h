@@ -6,8 +6,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/files/problem.h"
 #include "platform/objects/vector.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scripts/declaration.h"
 #include "platform/scripts/value.h"
 #include "platform/scripts/value_traits.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene_files/problem.h"
+#include "platform/files/problem.h"
 #include "platform/scene_files/scene_plan.h"
 
 namespace platform {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace platform {
@@ -22,13 +24,33 @@ struct RoutineHandle {
     friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
 };
 
-// What a suspended routine waits for; the scheduler reads it after each step.
-struct RoutineWait {
-    enum class Kind { NextFrame, Seconds, Routine };
-    Kind kind = Kind::NextFrame;
-    Clock clock = Clock::Scaled;
-    double seconds = 0.0;
-    RoutineHandle routine;
+class Script;
+class RoutineFramePool;
+// The run's pool of routine frames, or none for a script not yet in a run.
+RoutineFramePool* RoutineFramesOf(const Script& owner);
+void* AllocateRoutineFrame(RoutineFramePool* pool, std::size_t size);
+void FreeRoutineFrame(void* frame, std::size_t size) noexcept;
+
+// A routine's place in the scheduler's table: what its awaiters write as it suspends, so the scheduler
+// finds the next wait where it checks it, with no look into the routine's frame.
+struct RoutineRecord {
+    enum class State : uint8_t { Free, Running, Ended, NextFrame, Routine, ScaledSeconds, RealSeconds };
+    static constexpr uint8_t kStopRequested = 1;
+    static constexpr uint8_t kReleased = 2;  // what it waited on was stopped: resume at the next step
+    // A timed wait begun before its frame's step: `frame` holds that frame until the step reads its clock.
+    static constexpr uint8_t kStartsAtStep = 4;
+
+    State state = State::Free;
+    uint8_t flags = 0;
+    uint8_t unused[6] = {};
+    // A wait on a frame or on a routine: the frame it began in. A timed wait: its clock's reading when it
+    // began to count.
+    union {
+        uint64_t frame = 0;
+        double start;
+    };
+    // A timed wait is over once its clock has gone this far past the start: its seconds less the slack.
+    double deadline = 0.0;
 };
 
 // A resumable routine: a coroutine method of a script that returns Routine and suspends with
@@ -37,7 +59,21 @@ struct RoutineWait {
 class [[nodiscard]] Routine {
 public:
     struct promise_type {
-        RoutineWait wait;
+        // Until the scheduler takes it, a routine's awaiters write here: only a routine resumed by hand
+        // (a benchmark's floor) ever does.
+        static inline RoutineRecord unscheduled;
+
+        RoutineRecord* record = &unscheduled;
+        RoutineHandle waited;  // for a wait on another routine
+
+        // A script's routine frame comes from its run's pool; any other from the general allocator.
+        template <typename Owner, typename... Arguments>
+        requires std::is_convertible_v<Owner*, const Script*>
+        static void* operator new(std::size_t size, Owner& owner, Arguments&...) {
+            return AllocateRoutineFrame(RoutineFramesOf(owner), size);
+        }
+        static void* operator new(std::size_t size) { return AllocateRoutineFrame(nullptr, size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { FreeRoutineFrame(frame, size); }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -45,8 +81,17 @@ public:
         // Suspended at birth so that the scheduler, not the caller, runs the first step: it must know the
         // routine before any wait inside that step is recorded.
         std::suspend_always initial_suspend() noexcept { return {}; }
-        // Kept suspended at the end so the scheduler sees done() and destroys the frame itself.
-        std::suspend_always final_suspend() noexcept { return {}; }
+        // Kept suspended at the end so the scheduler sees the end and destroys the frame itself.
+        auto final_suspend() noexcept {
+            struct Ending {
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(std::coroutine_handle<promise_type> routine) const noexcept {
+                    routine.promise().record->state = RoutineRecord::State::Ended;
+                }
+                void await_resume() const noexcept {}
+            };
+            return Ending{};
+        }
         void return_void() noexcept {}
         // Scripts never throw; an exception escaping a routine is a programming error.
         void unhandled_exception() noexcept { std::terminate(); }
@@ -80,14 +125,17 @@ private:
     Handle handle_;
 };
 
-// Awaitables. Each only records the wait in the promise; the scheduler decides when to resume.
+// Awaitables. Each only records the wait; the scheduler decides when to resume.
 struct WaitSeconds {
     Clock clock;
     float seconds;
 
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const noexcept {
-        routine.promise().wait = {RoutineWait::Kind::Seconds, clock, seconds, {}};
+        RoutineRecord& record = *routine.promise().record;
+        record.state =
+            clock == Clock::Scaled ? RoutineRecord::State::ScaledSeconds : RoutineRecord::State::RealSeconds;
+        record.deadline = static_cast<double>(seconds) - kWaitSlackSeconds;
     }
     void await_resume() const noexcept {}
 };
@@ -95,7 +143,7 @@ struct WaitSeconds {
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle routine) const noexcept {
-        routine.promise().wait = {RoutineWait::Kind::NextFrame, Clock::Scaled, 0.0, {}};
+        routine.promise().record->state = RoutineRecord::State::NextFrame;
     }
     void await_resume() const noexcept {}
 };
@@ -107,7 +155,8 @@ inline auto operator co_await(RoutineHandle handle) noexcept {
         RoutineHandle handle;
         bool await_ready() const noexcept { return handle.generation == 0; }
         void await_suspend(Routine::Handle routine) const noexcept {
-            routine.promise().wait = {RoutineWait::Kind::Routine, Clock::Scaled, 0.0, handle};
+            routine.promise().waited = handle;
+            routine.promise().record->state = RoutineRecord::State::Routine;
         }
         void await_resume() const noexcept {}
     };

@@ -1,50 +1,73 @@
 #include "platform/scripts/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/scripts/script.h"
 
 namespace platform {
 
+namespace {
+
+int ClockIndex(RoutineRecord::State timed) {
+    return timed == RoutineRecord::State::ScaledSeconds ? 0 : 1;
+}
+
+}  // namespace
+
 RoutineScheduler::~RoutineScheduler() {
     Clear();
 }
 
 void RoutineScheduler::Clear() {
-    for (uint32_t index = 0; index < entries_.size(); ++index) {
-        if (waits_[index].inUse && coroutines_[index]) {
-            coroutines_[index].destroy();
+    for (uint32_t index = 0; index < records_.size(); ++index) {
+        if (InUse(records_[index]) && coroutines_[index]) {
+            records_[index] = {};
+            std::exchange(coroutines_[index], nullptr).destroy();
         }
     }
-    entries_.clear();
-    waits_.clear();
+    records_.clear();
     coroutines_.clear();
+    entries_.clear();
     freeEntries_.clear();
     ownerHeads_.clear();
     running_ = 0;
     routineWaiters_ = 0;
+    stoppedWhileRunning_ = 0;
+}
+
+uint32_t RoutineScheduler::NewIndex() {
+    if (!freeEntries_.empty()) {
+        const uint32_t index = freeEntries_.back();
+        freeEntries_.pop_back();
+        return index;
+    }
+    const RoutineRecord* before = records_.data();
+    const auto index = static_cast<uint32_t>(records_.size());
+    records_.emplace_back();
+    coroutines_.emplace_back();
+    entries_.emplace_back();
+    if (records_.data() != before) {
+        for (uint32_t other = 0; other < index; ++other) {
+            if (InUse(records_[other])) {
+                coroutines_[other].promise().record = &records_[other];
+            }
+        }
+    }
+    return index;
 }
 
 RoutineHandle RoutineScheduler::Start(Script& owner, Routine routine, uint64_t frame) {
-    uint32_t index;
-    if (!freeEntries_.empty()) {
-        index = freeEntries_.back();
-        freeEntries_.pop_back();
-    } else {
-        index = static_cast<uint32_t>(entries_.size());
-        entries_.emplace_back();
-        waits_.emplace_back();
-        coroutines_.emplace_back();
-    }
+    const uint32_t index = NewIndex();
+    Routine::Handle coroutine = routine.Release();
+    coroutines_[index] = coroutine;
+    coroutine.promise().record = &records_[index];
+    records_[index] = {};
+    records_[index].state = State::Running;
     Entry& entry = entries_[index];
-    coroutines_[index] = routine.Release();
     entry.owner = Ref<Script>(&owner);
     LinkToOwner(index, owner.Id().index);
-    Wait& wait = waits_[index];
-    wait.inUse = true;
-    wait.stopRequested = false;
-    wait.released = false;
     ++running_;
     RoutineHandle handle = HandleOf(index);
     Resume(index, frame);
@@ -56,43 +79,43 @@ const RoutineScheduler::Entry* RoutineScheduler::Lookup(RoutineHandle routine) c
         return nullptr;
     }
     const Entry& entry = entries_[routine.index];
-    return waits_[routine.index].inUse && entry.generation == routine.generation ? &entry : nullptr;
+    return InUse(records_[routine.index]) && entry.generation == routine.generation ? &entry : nullptr;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle routine) const {
-    return Lookup(routine) != nullptr && !waits_[routine.index].stopRequested;
+    return Lookup(routine) != nullptr && IsLive(records_[routine.index]);
 }
 
-// The step of a routine as most go: it resumes, runs to its next wait on time or on the next frame, and the
-// wait is noted. Inline into the frame's step, where that is the work of nearly every routine.
+// The step of a routine as most go: it resumes and runs to its next wait, which its awaiter writes into
+// the record. Inline into the frame's step, where that is the work of nearly every routine.
 [[gnu::always_inline]] inline void RoutineScheduler::ResumeStep(uint32_t index, uint64_t frame) {
     // The tables may grow while the step runs (the routine starts others), so index, never hold a reference
     // across the resume.
-    Routine::Handle coroutine = coroutines_[index];
     {
-        Wait& before = waits_[index];
-        if (WaitsForRoutine(before)) [[unlikely]] {
+        RoutineRecord& before = records_[index];
+        if (before.state == State::Routine) [[unlikely]] {
             EndRoutineWait(index);
-            before.kind = static_cast<uint8_t>(RoutineWait::Kind::NextFrame);
         }
-        before.resuming = true;
-        before.released = false;
+        before.state = State::Running;
+        before.flags = 0;
+        before.frame = frame;  // stays for a wait on the next frame or on a routine
     }
-    coroutine.resume();
-    Wait& wait = waits_[index];
-    wait.resuming = false;
-    const RoutineWait& next = coroutine.promise().wait;
-    if (wait.stopRequested || coroutine.done() || next.kind == RoutineWait::Kind::Routine) [[unlikely]] {
+    coroutines_[index].resume();
+    // The awaiter wrote the state alone: read it alone, as a wider read would wait for that write to land.
+    // The only flag a step can raise is a stop, which the count of stopped running routines tells.
+    if (records_[index].state != State::NextFrame || stoppedWhileRunning_ != 0) [[unlikely]] {
         AfterUnusualStep(index, frame);
-        return;
     }
-    // Kept beside the entry, so a step checks its waits without reaching into each routine's frame.
-    wait.waitFrame = frame;
-    wait.kind = static_cast<uint8_t>(next.kind);
-    if (next.kind == RoutineWait::Kind::Seconds) {
-        wait.elapsed = 0.0;
-        wait.clock = static_cast<uint8_t>(next.clock);
-        wait.deadline = next.seconds - kWaitSlackSeconds;
+}
+
+// A routine waiting for the next frame, resumed by the step's own pass: the pass never comes back to it,
+// so its record keeps the frame it began waiting in, and it has no wait on a routine to end.
+[[gnu::always_inline]] inline void RoutineScheduler::ResumeNextFrame(RoutineRecord& record, uint32_t index,
+                                                                     uint64_t frame) {
+    record.state = State::Running;
+    coroutines_[index].resume();
+    if (records_[index].state != State::NextFrame || stoppedWhileRunning_ != 0) [[unlikely]] {
+        AfterUnusualStep(index, frame);
     }
 }
 
@@ -100,34 +123,63 @@ void RoutineScheduler::Resume(uint32_t index, uint64_t frame) {
     ResumeStep(index, frame);
 }
 
-// The step stopped the routine, ended it, or left it waiting on another routine.
+// The step stopped the routine, ended it, or left it waiting on time or on another routine.
 void RoutineScheduler::AfterUnusualStep(uint32_t index, uint64_t frame) {
-    Routine::Handle coroutine = coroutines_[index];
-    Wait& wait = waits_[index];
-    if (wait.stopRequested) {
+    RoutineRecord& record = records_[index];
+    const State next = record.state;
+    // Neither on a waited routine's list nor counting time until the wait is taken up below.
+    record.state = State::Running;
+    if ((record.flags & RoutineRecord::kStopRequested) != 0) {
+        --stoppedWhileRunning_;
         // Stopped from inside its own step: the frame was left suspended at its next wait; end it here.
         Finish(index, frame, false);
         return;
     }
-    if (coroutine.done()) {
+    if (next == State::Ended) {
         Finish(index, frame, true);
         return;
     }
-    const RoutineWait& next = coroutine.promise().wait;
-    wait.waitFrame = frame;
-    wait.elapsed = 0.0;
-    wait.clock = static_cast<uint8_t>(next.clock);
-    wait.deadline = next.seconds - kWaitSlackSeconds;
-    entries_[index].waitedRoutine = next.routine;
-    if (!IsRunning(next.routine)) {
+    if (IsTimed(next)) {
+        record.state = next;
+        BeginTimedWait(index, frame);
+        return;
+    }
+    if (next != State::Routine) {
+        // Suspended on something that is not a routine's wait: taken as a wait for the next frame.
+        record.state = State::NextFrame;
+        return;
+    }
+    const RoutineHandle waited = coroutines_[index].promise().waited;
+    entries_[index].waitedRoutine = waited;
+    if (!IsRunning(waited)) {
         // The routine it waits for is already over: carry on now rather than a frame later.
-        wait.kind = static_cast<uint8_t>(RoutineWait::Kind::NextFrame);
+        record.state = State::NextFrame;
         Resume(index, frame);
         return;
     }
-    wait.kind = static_cast<uint8_t>(RoutineWait::Kind::Routine);
-    LinkToWaited(index, next.routine.index);
+    record.state = State::Routine;
+    LinkToWaited(index, waited.index);
     ++routineWaiters_;
+}
+
+// A timed wait counts the time of every step after the one of the frame it began in. A clock's reading
+// is a sum of frame times, exact in a double for far longer than any game runs, so the time since the
+// start is the same sum a count of its own would hold.
+void RoutineScheduler::BeginTimedWait(uint32_t index, uint64_t frame) {
+    RoutineRecord& record = records_[index];
+    if (record.deadline <= 0.0) {
+        // Over at the first count, whatever the frame's time: that is a wait for the next frame.
+        record.state = State::NextFrame;
+        record.frame = frame;
+        return;
+    }
+    if (frame <= steppedFrame_) {
+        record.start = clocks_[ClockIndex(record.state)];
+    } else {
+        // Its frame's step has not run: that step reads the clock.
+        record.frame = frame;
+        record.flags |= RoutineRecord::kStartsAtStep;
+    }
 }
 
 void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
@@ -142,32 +194,30 @@ void RoutineScheduler::Finish(uint32_t index, uint64_t frame, bool completed) {
     const size_t end = scratch_.size();
     for (size_t place = base; routineWaiters_ > 0 && place < end; ++place) {
         const uint32_t other = scratch_[place];
-        const Wait& waiter = waits_[other];
-        if (!IsLive(waiter) || waiter.resuming) {
+        const RoutineRecord& waiter = records_[other];
+        if (!IsLive(waiter) || waiter.state != State::Routine) {
             continue;
         }
-        if (!WaitsForRoutine(waiter) || !(entries_[other].waitedRoutine == finished)) {
+        if (!(entries_[other].waitedRoutine == finished)) {
             continue;
         }
         if (completed) {
             Resume(other, frame);
         } else {
             // A stop can come from anywhere, mid-hook; the waiter goes on at the next step instead.
-            waits_[other].released = true;
+            records_[other].flags |= RoutineRecord::kReleased;
         }
     }
     scratch_.resize(base);
 }
 
 void RoutineScheduler::Free(uint32_t index) {
-    Entry& entry = entries_[index];
-    Wait& wait = waits_[index];
-    if (WaitsForRoutine(wait)) {
+    if (records_[index].state == State::Routine) {
         EndRoutineWait(index);
     }
     UnlinkFromOwner(index);
-    wait = {};
-    entry.waitedRoutine = {};
+    records_[index] = {};
+    entries_[index].waitedRoutine = {};
     Routine::Handle coroutine = std::exchange(coroutines_[index], nullptr);
     coroutine.destroy();
     // The frame's destruction may have started routines and grown the table: look the entry up again.
@@ -244,12 +294,14 @@ void RoutineScheduler::Stop(RoutineHandle routine) {
     if (Lookup(routine) == nullptr) {
         return;
     }
-    Wait& wait = waits_[routine.index];
-    if (wait.stopRequested) {
+    RoutineRecord& record = records_[routine.index];
+    if ((record.flags & RoutineRecord::kStopRequested) != 0) {
         return;
     }
-    wait.stopRequested = true;
-    if (!wait.resuming) {
+    record.flags |= RoutineRecord::kStopRequested;
+    if (record.state == State::Running) {
+        ++stoppedWhileRunning_;  // ends when its step does
+    } else {
         Finish(routine.index, 0, false);
     }
 }
@@ -265,78 +317,74 @@ void RoutineScheduler::StopAll(const Script& owner) {
     const size_t end = scratch_.size();
     for (size_t place = base; place < end; ++place) {
         const uint32_t index = scratch_[place];
-        if (waits_[index].inUse && entries_[index].owner.Get() == &owner) {
+        if (InUse(records_[index]) && entries_[index].owner.Get() == &owner) {
             Stop(HandleOf(index));
         }
     }
     scratch_.resize(base);
 }
 
-// Inline: the step checks every waiting routine each frame, and a call per check is most of its cost.
-[[gnu::always_inline]] inline bool RoutineScheduler::WaitIsOver(uint32_t index, uint64_t frame,
-                                                                float scaledDeltaSeconds,
-                                                                float realDeltaSeconds) {
-    Wait& wait = waits_[index];
-    if (wait.released) {
-        return true;
+void RoutineScheduler::StepUnusual(uint32_t index, uint64_t frame) {
+    RoutineRecord& record = records_[index];
+    if (!IsLive(record) || record.state == State::Running) {
+        return;
     }
-    if (wait.waitFrame >= frame) {
-        return false;  // began during this frame: time starts counting next frame
+    if ((record.flags & RoutineRecord::kReleased) != 0) {
+        Resume(index, frame);
+        return;
     }
-    switch (static_cast<RoutineWait::Kind>(wait.kind)) {
-        case RoutineWait::Kind::NextFrame:
-            return true;
-        case RoutineWait::Kind::Seconds:
-            wait.elapsed +=
-                static_cast<Clock>(wait.clock) == Clock::Scaled ? scaledDeltaSeconds : realDeltaSeconds;
-            return wait.elapsed >= wait.deadline;
-        case RoutineWait::Kind::Routine:
-            return !IsRunning(entries_[index].waitedRoutine);
+    if ((record.flags & RoutineRecord::kStartsAtStep) != 0) {
+        // Begun before a step: this one if in its frame (its time counts from the next), else an earlier
+        // frame's that never came (this frame's time counts).
+        const int clock = ClockIndex(record.state);
+        record.start = record.frame < frame ? clocksBefore_[clock] : clocks_[clock];
+        record.flags &= static_cast<uint8_t>(~RoutineRecord::kStartsAtStep);
+        if (clocks_[clock] - record.start >= record.deadline) {
+            Resume(index, frame);
+        }
+        return;
     }
-    return false;
+    if (record.state == State::Routine && record.frame < frame && !IsRunning(entries_[index].waitedRoutine)) {
+        Resume(index, frame);
+    }
 }
 
 void RoutineScheduler::Step(uint64_t frame, float scaledDeltaSeconds, float realDeltaSeconds) {
     if (running_ == 0) {
         return;
     }
-    const uint64_t scaledSleeper = SleeperWord(Clock::Scaled);
-    const uint64_t realSleeper = SleeperWord(Clock::Real);
-    const double scaledDelta = scaledDeltaSeconds;
-    const double realDelta = realDeltaSeconds;
+    clocksBefore_[0] = clocks_[0];
+    clocksBefore_[1] = clocks_[1];
+    clocks_[0] += static_cast<double>(scaledDeltaSeconds);
+    clocks_[1] += static_cast<double>(realDeltaSeconds);
+    steppedFrame_ = frame;
+    const double now[2] = {clocks_[0], clocks_[1]};
     // Routines started during the step join the tables after `count` and wait for the next one.
-    const uint32_t count = static_cast<uint32_t>(entries_.size());
-    for (uint32_t index = 0; index < count; ++index) {
-        Wait& wait = waits_[index];
-        const uint64_t state = StateWord(wait);
-        // Most routines: live, not released, counting seconds on one clock or the other.
-        if (state == scaledSleeper || state == realSleeper) {
-            if (wait.waitFrame >= frame) {
-                continue;  // began during this frame: time starts counting next frame
-            }
-            wait.elapsed += state == scaledSleeper ? scaledDelta : realDelta;
-            if (wait.elapsed >= wait.deadline) {
+    const auto count = static_cast<uint32_t>(records_.size());
+    // Walked by pointer, the cheapest way past the many that are not due, with the index beside it; a step
+    // may move the table, so the walk takes its place again after each one.
+    RoutineRecord* record = records_.data();
+    const RoutineRecord* end = record + count;
+    const auto stepped = [&](uint32_t index) {
+        record = records_.data() + index;
+        end = records_.data() + count;
+    };
+    for (uint32_t index = 0; record != end; ++record, ++index) {
+        const uint16_t key = Key(*record);
+        // Most routines sleep most frames: the timed waits first.
+        if (const auto clock = static_cast<uint16_t>(key - KeyOf(State::ScaledSeconds)); clock <= 1) {
+            if (now[clock] - record->start >= record->deadline) [[unlikely]] {
                 ResumeStep(index, frame);
+                stepped(index);
             }
-            continue;
-        }
-        if (IsPlainlyWaiting(wait)) {
-            // Then those waiting for the next frame, or on another routine.
-            if (wait.waitFrame >= frame) {
-                continue;
+        } else if (key == KeyOf(State::NextFrame)) {
+            if (record->frame < frame) {
+                ResumeNextFrame(*record, index, frame);
+                stepped(index);
             }
-            if (wait.kind != static_cast<uint8_t>(RoutineWait::Kind::NextFrame) &&
-                !WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
-                continue;
-            }
-            ResumeStep(index, frame);
-            continue;
-        }
-        if (!IsLive(wait) || wait.resuming) {
-            continue;
-        }
-        if (WaitIsOver(index, frame, scaledDeltaSeconds, realDeltaSeconds)) {
-            Resume(index, frame);
+        } else if (key != KeyOf(State::Free)) {
+            StepUnusual(index, frame);
+            stepped(index);
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,23 +38,14 @@ public:
 
 private:
     static constexpr uint32_t kNone = UINT32_MAX;
+    using State = RoutineRecord::State;
 
-    // A routine's state is kept in three tables by index: what each step reads of every routine, packed
-    // small and side by side; the coroutine to resume, for those that resume; and the rest, read only when
-    // a routine ends, waits on another or is looked up.
-    struct Wait {
-        double elapsed = 0.0;   // seconds counted toward a timed wait
-        double deadline = 0.0;  // a timed wait is over once elapsed reaches this (its seconds less the slack)
-        uint64_t waitFrame = 0;  // the frame in which the current wait began
-        // RoutineWait's kind and clock, a byte each
-        uint8_t kind = static_cast<uint8_t>(RoutineWait::Kind::NextFrame);
-        uint8_t clock = static_cast<uint8_t>(Clock::Scaled);
-        bool inUse = false;
-        bool stopRequested = false;
-        bool resuming = false;   // its step is running right now (it may stop itself)
-        bool released = false;   // what it waited on was stopped: resume at the next step
-        uint8_t unused[2] = {};  // so that the eight bytes from kind on can be read as one word
-    };
+    // A routine's state is kept in three tables by index: its record, what each step reads of every
+    // routine, packed small and side by side, and written by the routine's own awaiters; the coroutine to
+    // resume, for those that resume; and the rest, read only when a routine ends, waits on another or is
+    // looked up. Timed waits keep the clock's reading at their start, so a step only compares, and writes
+    // nothing for a routine that is not due.
+
     // Links of one list threaded through the entries by index.
     struct Links {
         uint32_t previous = kNone;
@@ -72,48 +64,40 @@ private:
         Links ofWaited;
         uint32_t waiters = kNone;
     };
+    // State and flags as one number: what the step compares first.
+    static uint16_t Key(const RoutineRecord& record) {
+        static_assert(offsetof(RoutineRecord, flags) == offsetof(RoutineRecord, state) + 1);
+        uint16_t key;
+        std::memcpy(&key, &record.state, sizeof key);
+        return key;
+    }
+    static constexpr uint16_t KeyOf(State state, uint8_t flags = 0) {
+        return std::endian::native == std::endian::little
+                   ? static_cast<uint16_t>(static_cast<uint16_t>(state) | flags << 8)
+                   : static_cast<uint16_t>(static_cast<uint16_t>(state) << 8 | flags);
+    }
+    static bool InUse(const RoutineRecord& record) { return record.state != State::Free; }
+    static bool IsLive(const RoutineRecord& record) {
+        return InUse(record) && (record.flags & RoutineRecord::kStopRequested) == 0;
+    }
+    static bool IsTimed(State state) { return state == State::ScaledSeconds || state == State::RealSeconds; }
 
-    static bool IsLive(const Wait& wait) { return wait.inUse && !wait.stopRequested; }
-    // In use, not stopped, not resuming and not released: the four flags, next to each other, compared
-    // as one word.
-    static bool IsPlainlyWaiting(const Wait& wait) {
-        static_assert(offsetof(Wait, stopRequested) == offsetof(Wait, inUse) + 1 &&
-                      offsetof(Wait, resuming) == offsetof(Wait, inUse) + 2 &&
-                      offsetof(Wait, released) == offsetof(Wait, inUse) + 3);
-        static constexpr unsigned char kPlain[4] = {1, 0, 0, 0};
-        return std::memcmp(&wait.inUse, kPlain, sizeof kPlain) == 0;
-    }
-    // Kind, clock and the four flags as one word, and that word for a routine that plainly waits on time:
-    // what the step compares first, since most routines sleep most frames.
-    static uint64_t StateWord(const Wait& wait) {
-        static_assert(offsetof(Wait, clock) == offsetof(Wait, kind) + 1 &&
-                      offsetof(Wait, inUse) == offsetof(Wait, kind) + 2 &&
-                      offsetof(Wait, unused) == offsetof(Wait, kind) + 6 &&
-                      sizeof(Wait) >= offsetof(Wait, kind) + 8);
-        uint64_t word;
-        std::memcpy(&word, &wait.kind, sizeof word);
-        return word;
-    }
-    static uint64_t SleeperWord(Clock clock) {
-        Wait sleeper;
-        sleeper.kind = static_cast<uint8_t>(RoutineWait::Kind::Seconds);
-        sleeper.clock = static_cast<uint8_t>(clock);
-        sleeper.inUse = true;
-        return StateWord(sleeper);
-    }
-    static bool WaitsForRoutine(const Wait& wait) {
-        return wait.kind == static_cast<uint8_t>(RoutineWait::Kind::Routine);
-    }
     RoutineHandle HandleOf(uint32_t index) const { return {index, entries_[index].generation}; }
     const Entry* Lookup(RoutineHandle routine) const;
     // Runs one step of the routine at `index`, then finishes it or records its next wait. Routines that
     // waited for it resume straight after, within the same call, as if it had called them.
     void Resume(uint32_t index, uint64_t frame);
     inline void ResumeStep(uint32_t index, uint64_t frame);
+    inline void ResumeNextFrame(RoutineRecord& record, uint32_t index, uint64_t frame);
     void AfterUnusualStep(uint32_t index, uint64_t frame);
+    // The step left the routine waiting on time: its count starts now, or at this frame's step.
+    void BeginTimedWait(uint32_t index, uint64_t frame);
+    // What a step does for a routine other than plainly waiting on time or for the next frame.
+    void StepUnusual(uint32_t index, uint64_t frame);
     void Finish(uint32_t index, uint64_t frame, bool completed);
     void Free(uint32_t index);
-    bool WaitIsOver(uint32_t index, uint64_t frame, float scaledDeltaSeconds, float realDeltaSeconds);
+    // Makes room for one more routine; if the records move, each routine's awaiters are told where.
+    uint32_t NewIndex();
 
     void LinkToOwner(uint32_t index, uint32_t ownerSlot);
     void UnlinkFromOwner(uint32_t index);
@@ -125,14 +109,19 @@ private:
     // theirs by position, never by reference, and cut the scratch back to the start when done.
     size_t GatherSorted(uint32_t head, Links Entry::*links);
 
-    std::vector<Entry> entries_;
-    std::vector<Wait> waits_;                  // beside entries_, index for index
-    std::vector<Routine::Handle> coroutines_;  // likewise
+    std::vector<RoutineRecord> records_;
+    std::vector<Routine::Handle> coroutines_;  // beside records_, index for index
+    std::vector<Entry> entries_;               // likewise
     std::vector<uint32_t> freeEntries_;
     std::vector<uint32_t> ownerHeads_;  // by the owner's slot index: its first routine, or kNone
     std::vector<uint32_t> scratch_;
+    // Each clock's reading: the seconds it has counted over every step so far.
+    double clocks_[2] = {0.0, 0.0};
+    double clocksBefore_[2] = {0.0, 0.0};  // the readings before the latest step
+    uint64_t steppedFrame_ = 0;            // the frame of the latest step
     size_t running_ = 0;
-    size_t routineWaiters_ = 0;  // live entries whose wait is for another routine
+    size_t routineWaiters_ = 0;       // live entries whose wait is for another routine
+    size_t stoppedWhileRunning_ = 0;  // routines stopped during their own step, which is still running
 };
 
 }  // namespace platform

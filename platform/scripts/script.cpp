@@ -1,9 +1,14 @@
 #include "platform/scripts/script.h"
 
 #include "platform/runtime/runtime.h"
+#include "platform/scripts/routine_frames.h"
 #include "platform/text/text_format.h"
 
 namespace platform {
+
+RoutineFramePool* RoutineFramesOf(const Script& owner) {
+    return owner.IsAttached() ? &owner.GetRuntime().PerRun<RoutineFramePool>() : nullptr;
+}
 
 RoutineHandle Script::StartRoutine(Routine routine) {
     Runtime& runtime = GetRuntime();

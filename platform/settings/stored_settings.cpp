@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "platform/files/whole_file.h"
-#include "platform/scene_files/json_document.h"
-#include "platform/scene_files/json_tree.h"
+#include "platform/text/json_limits.h"
 #include "platform/text/log.h"
 #include "platform/text/text_format.h"
 

@@ -102,6 +102,8 @@ class UiButton final : public Component {
     const CallbackList& OnClick() const { return onClick_; }
 
 private:
+    // Hands the UI's side of the pointer to the run (see UiPointerRouter::Of).
+    void OnAttached() override;
     // The one place the click list runs, its sound first.
     void RunClick();
     void Refuse();

@@ -48,6 +48,8 @@ class UiImage final : public Component {
     void SetPointerTarget(bool target) { pointerTarget_ = target; }
 
 private:
+    // Hands the UI's side of the pointer to the run (see UiPointerRouter::Of).
+    void OnAttached() override;
     const Sprite* sprite_ = nullptr;
     Color color_ = Color::White();
     float fillAmount_ = 1.0f;

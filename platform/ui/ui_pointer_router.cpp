@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/input/event_system.h"
 #include "platform/objects/game_object.h"
 #include "platform/runtime/runtime.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/ui_button.h"
+#include "platform/ui/ui_cancel_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_slider.h"
 
@@ -16,6 +17,27 @@ namespace {
 // its length counts.
 constexpr float kHoldSlackSeconds = 0.001f;
 }  // namespace
+
+UiPointerRouter& UiPointerRouter::Of(Runtime& runtime) {
+    UiPointerRouter& router = runtime.PerRun<UiPointerRouter>();
+    PointerDispatcher::Of(runtime).SetUi(&router);
+    return router;
+}
+
+// The kinds that take presses bring the router to their run.
+void UiButton::OnAttached() {
+    UiPointerRouter::Of(Object().GetRuntime());
+}
+void UiSlider::OnAttached() {
+    UiPointerRouter::Of(Object().GetRuntime());
+}
+void UiImage::OnAttached() {
+    UiPointerRouter::Of(Object().GetRuntime());
+}
+
+void UiPointerRouter::PressCancelButton(Runtime& runtime) {
+    UiCancelButton::Of(runtime).Click(runtime);
+}
 
 bool UiPointerRouter::TakesPresses(const GameObject& object) {
     if (const UiButton* button = object.GetComponent<UiButton>(); button != nullptr && button->Enabled()) {

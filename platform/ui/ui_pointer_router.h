@@ -2,6 +2,7 @@
 
 #include "platform/objects/entity.h"
 #include "platform/objects/vector.h"
+#include "platform/runtime/pointer_dispatcher.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_layout.h"
 
@@ -11,7 +12,8 @@ class GameObject;
 class Runtime;
 
 // Takes the pointer's presses for the UI, for every device alike: the pointer dispatcher asks it first, and
-// hands a press to the scene's colliders only when the UI did not take it.
+// hands a press to the scene's colliders only when the UI did not take it. One per Runtime (see Of), handed
+// to the run's dispatcher as soon as the run has a button, slider or image, the kinds that take presses.
 //
 // A press lands on the topmost UI element under the pointer that takes presses (see TakesPresses); it
 // blocks everything beneath, UI or scene, whether or not it reacts itself. Its button is the first enabled
@@ -25,21 +27,25 @@ class Runtime;
 //
 // The event system's selection follows presses: a press on an interactable button selects it; any other
 // press, on the UI or not, leaves the selection as it was.
-class UiPointerRouter {
+class UiPointerRouter final : public PointerUi {
 public:
+    static UiPointerRouter& Of(Runtime& runtime);
+
     // Whether the object's UI stops a press: an enabled button or slider, or an enabled image that is a
     // pointer target and not wholly transparent (a faded-out fade image lets presses through).
     static bool TakesPresses(const GameObject& object);
 
     // A press of the pointer's button 0, at a position in game-screen pixels from the bottom-left corner.
     // Returns whether the UI took it.
-    bool Press(Runtime& runtime, Vector2 screenPosition);
+    bool Press(Runtime& runtime, Vector2 screenPosition) override;
     // The release of any press; only one the UI took does anything.
-    void Release(Runtime& runtime, Vector2 screenPosition);
+    void Release(Runtime& runtime, Vector2 screenPosition) override;
     // The press ends without a release (the platform took the finger away): it clicks nothing.
-    void Cancel();
+    void Cancel() override;
     // Each frame the press goes on, with the real seconds of the frame: times a hold on a guarded button.
-    void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds);
+    void Hold(Runtime& runtime, Vector2 screenPosition, float realSeconds) override;
+    // Clicks the button the "Cancel" button answers (see UiCancelButton).
+    void PressCancelButton(Runtime& runtime) override;
 
     // Whether the press under way is the UI's.
     bool HoldsPress() const { return holdsPress_; }

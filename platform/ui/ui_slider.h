@@ -36,6 +36,8 @@ class UiSlider final : public Component {
     }
 
 private:
+    // Hands the UI's side of the pointer to the run (see UiPointerRouter::Of).
+    void OnAttached() override;
     float Clamped(float value) const { return std::max(minValue_, std::min(value, maxValue_)); }
 
     float minValue_ = 0.0f;

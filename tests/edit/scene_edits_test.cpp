@@ -17,7 +17,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/runtime_host.h"
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 #include "tests/edit/edit_fixture.h"
 
 namespace pimo {

@@ -7,10 +7,10 @@
 
 #include "app/edit/scene_document.h"
 #include "app/kinds.h"
+#include "platform/files/problem.h"
 #include "platform/scene_files/game_file.h"
-#include "platform/scene_files/kind_registry.h"
-#include "platform/scene_files/problem.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/scripts/kind_registry.h"
 #include "tests/edit/edit_fixture.h"
 
 namespace pimo {

@@ -8,8 +8,8 @@
 
 #include "memory_game/mrg_game_controller.h"
 #include "memory_game/mrg_play_sound.h"
-#include "platform/runtime/built_in_components.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 
 namespace MemoryRepeatGame::testing {

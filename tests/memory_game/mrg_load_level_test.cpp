@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "memory_game/mrg_game_controller.h"
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 
 namespace MemoryRepeatGame {

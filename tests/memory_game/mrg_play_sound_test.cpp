@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 
 namespace MemoryRepeatGame {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 
 namespace MemoryRepeatGame::Types {

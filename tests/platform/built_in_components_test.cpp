@@ -1,4 +1,4 @@
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/game_event_bus.h"
+#include "platform/scripts/game_event_bus.h"
 
 namespace platform {
 namespace {

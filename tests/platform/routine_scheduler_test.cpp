@@ -97,6 +97,84 @@ TEST_F(RoutineTest, TimedWaitCountsFromTheFrameAfterItBegan) {
     EXPECT_FALSE(waiter.IsRoutineRunning(routine));
 }
 
+// Starts one timed routine from the hook it is told, and notes the frames it began and ended in.
+class Timer : public Script {
+    PIMO_COMPONENT(Timer)
+    static void Declare(Declaration<Timer>&) {}
+
+public:
+    enum class From { BetweenFrames, OnFrame, OnLateFrame };
+    From from = From::BetweenFrames;
+    float seconds = 0.0f;
+    bool armed = false;
+    uint64_t began = 0;
+    uint64_t ended = 0;
+
+    void Start() {
+        armed = false;
+        StartRoutine(Wait());
+    }
+
+protected:
+    void OnFrame() override {
+        if (armed && from == From::OnFrame) {
+            Start();
+        }
+    }
+    void OnLateFrame() override {
+        if (armed && from == From::OnLateFrame) {
+            Start();
+        }
+    }
+
+private:
+    Routine Wait() {
+        began = GetTime().FrameCount();
+        co_await WaitSeconds{Clock::Scaled, seconds};
+        ended = GetTime().FrameCount();
+    }
+};
+
+struct TimedStartCase {
+    const char* name;
+    Timer::From from;
+    float seconds;
+    float timeScale;
+    uint64_t framesTaken;
+};
+
+class TimedStartTest : public ::testing::TestWithParam<TimedStartCase> {};
+
+// However the wait begins, before or after its frame's routine step or between frames, its time counts
+// from the next frame's step on; a wait of no time is over at the next step, even with time stopped.
+TEST_P(TimedStartTest, AWaitCountsFromTheFrameAfterItBeganWhereverItBegan) {
+    testing::SceneHarness harness{0.1f};
+    Timer& timer = harness.Object("timer").AddComponent<Timer>();
+    Waiter& other = harness.Object("other").AddComponent<Waiter>();
+    harness.Frames(1);
+    other.StartRoutine(other.Frames(100));  // the steps run in full
+    timer.from = GetParam().from;
+    timer.seconds = GetParam().seconds;
+    harness.runtime().GetTime().SetTimeScale(GetParam().timeScale);
+    timer.armed = true;
+    if (GetParam().from == Timer::From::BetweenFrames) {
+        timer.Start();
+    }
+    harness.Frames(8);
+    ASSERT_NE(timer.began, 0u);
+    EXPECT_EQ(timer.ended - timer.began, GetParam().framesTaken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, TimedStartTest,
+    ::testing::Values(TimedStartCase{"BetweenFrames", Timer::From::BetweenFrames, 0.25f, 1.0f, 3},
+                      TimedStartCase{"BeforeTheStep", Timer::From::OnFrame, 0.25f, 1.0f, 3},
+                      TimedStartCase{"AfterTheStep", Timer::From::OnLateFrame, 0.25f, 1.0f, 3},
+                      TimedStartCase{"ThreeFramesOfFloatTime", Timer::From::OnFrame, 0.3f, 1.0f, 3},
+                      TimedStartCase{"NoTimeWithTimeStopped", Timer::From::OnFrame, 0.0f, 0.0f, 1},
+                      TimedStartCase{"NoTimeAfterTheStep", Timer::From::OnLateFrame, 0.0f, 1.0f, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(RoutineTest, NextFrameResumesOncePerFrame) {
     waiter.StartRoutine(waiter.Frames(3));
     harness.Frames(2);

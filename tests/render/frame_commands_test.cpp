@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "platform/media/material.h"
-#include "platform/media/shader_library.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/objects/camera.h"
 #include "platform/render/null/null_gpu_device.h"
 #include "platform/render/quad_batch.h"
 #include "platform/render/scene_renderer.h"
+#include "platform/runtime/shader_library.h"
 #include "platform/ui/ui_image.h"
 #include "tests/support/media_bytes.h"
 #include "tests/support/scene_harness.h"

@@ -7,8 +7,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "platform/runtime/built_in_components.h"
 #include "platform/runtime/runtime.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 #include "timing_bar/slider_minigame.h"
 #include "timing_bar/slider_minigame_won_item_display.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/support/scene_harness.h"
 #include "tests/timing_bar/minigame_panel.h"
 #include "timing_bar/item_pictures_library.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/runtime/built_in_components.h"
+#include "platform/ui/built_in_components.h"
 #include "tests/allocation_counting/allocation_count.h"
 #include "tests/support/scene_harness.h"
 #include "timing_bar/mochi_pounding_minigame_controller.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/devices/sdl/letterbox.h"
 #include "platform/runtime/devices.h"
+#include "platform/runtime/letterbox.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -9,7 +9,6 @@
 
 #include "platform/files/game_folder.h"
 #include "platform/runtime/assets.h"
-#include "platform/scene_files/json_document.h"
 
 namespace platform {
 

@@ -15,9 +15,9 @@
 #include "platform/devices/sdl_audio/clip_samples.h"
 #include "platform/devices/sdl_audio/mix_limiter.h"
 #include "platform/devices/sdl_audio/mixer_session.h"
+#include "platform/files/game_sound_clip.h"
+#include "platform/files/problem.h"
 #include "platform/runtime/devices.h"
-#include "platform/scene_files/game_file.h"
-#include "platform/scene_files/problem.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/devices/sdl/letterbox.h"
 #include "platform/runtime/devices.h"
+#include "platform/runtime/letterbox.h"
 
 namespace platform {
 

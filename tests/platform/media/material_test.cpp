@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/media/shader_library.h"
 #include "platform/objects/recent.h"
+#include "platform/runtime/shader_library.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/polygon_collider_2d.h"
-#include "platform/runtime/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
+#include "platform/ui/built_in_components.h"
 #include "platform/ui/state_machine_state.h"
 #include "platform/ui/state_transition.h"
 

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/runtime/built_in_components.h"
 #include "platform/scene_files/built_in_kinds.h"
 #include "platform/scene_files/scene_builder.h"
 #include "platform/scene_files/scene_file.h"
+#include "platform/ui/built_in_components.h"
 #include "platform/ui/ui_layout.h"
 #include "tests/support/scene_harness.h"
 

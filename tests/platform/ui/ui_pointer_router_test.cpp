@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/input/event_system.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/objects/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/runtime/pointer_dispatcher.h"
-#include "platform/ui/event_system.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_rectangle.h"
@@ -229,7 +229,7 @@ TEST_F(UiPointerRouterTest, OnlyAReleaseOverThePressedButtonClicksIt) {
     harness.device().MovePointer(Screen(-300, 0));
     harness.device().PressPointer();
     harness.Frames(1);
-    const UiPointerRouter& ui = PointerDispatcher::Of(harness.runtime()).Ui();
+    const UiPointerRouter& ui = UiPointerRouter::Of(harness.runtime());
     EXPECT_TRUE(ui.HoldsPress());
     EXPECT_EQ(ui.PressedButton()->Object().Name(), "a");
     harness.device().MovePointer(Screen(0, 400));
@@ -300,7 +300,7 @@ TEST_F(UiPointerRouterTest, AFingerTheSystemCancelsClicksNothingAndALiftedOneCli
         harness.device().AddFingerDown(7, Screen(10, 10));
         if (!c.sameFrame) {
             harness.Frames(1);
-            EXPECT_NE(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton(), nullptr);
+            EXPECT_NE(UiPointerRouter::Of(harness.runtime()).PressedButton(), nullptr);
         }
         if (c.canceled) {
             harness.device().AddFingerCancel(7, Screen(10, 10));
@@ -309,7 +309,7 @@ TEST_F(UiPointerRouterTest, AFingerTheSystemCancelsClicksNothingAndALiftedOneCli
         }
         harness.Frames(3);
         EXPECT_EQ(journal, c.clicks);
-        EXPECT_EQ(PointerDispatcher::Of(harness.runtime()).Ui().PressedButton(), nullptr);
+        EXPECT_EQ(UiPointerRouter::Of(harness.runtime()).PressedButton(), nullptr);
     }
 }
 
@@ -400,7 +400,7 @@ protected:
         }
     }
 
-    const UiPointerRouter& Router() { return PointerDispatcher::Of(harness.runtime()).Ui(); }
+    const UiPointerRouter& Router() { return UiPointerRouter::Of(harness.runtime()); }
 
     UiButton& quit;
 };

@@ -1,4 +1,4 @@
-#include "platform/ui/game_event_bus.h"
+#include "platform/scripts/game_event_bus.h"
 
 #include "platform/objects/recent.h"
 

@@ -1,8 +1,24 @@
-#include "platform/scene_files/problem.h"
+#include "platform/files/problem.h"
 
 #include "platform/text/text_format.h"
 
 namespace platform {
+
+std::string Quoted(std::string_view text) {
+    constexpr size_t kLongest = 80;
+    std::string inner;
+    for (char character : text.substr(0, kLongest)) {
+        if (character == '"' || character == '\\') {
+            inner += '\\';
+        }
+        inner += character;
+    }
+    std::string quoted = "\"" + EscapeControlCharacters(inner);
+    if (text.size() > kLongest) {
+        quoted += "...";
+    }
+    return quoted + "\"";
+}
 
 std::string FormatProblem(const Problem& problem) {
     // The file name and the path into the file may hold anything the file's author wrote.

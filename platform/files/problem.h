@@ -16,6 +16,10 @@ struct Problem {
     std::string message;
 };
 
+// Text from a file, fit to be quoted in a message: in double quotes, control characters escaped, long texts
+// cut short.
+std::string Quoted(std::string_view text);
+
 // "file:12:7: message (at /objects/0/name)", or "file: message (at ...)" without a line.
 std::string FormatProblem(const Problem& problem);
 // Every problem, one a line, in the order found.

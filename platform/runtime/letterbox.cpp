@@ -1,5 +1,5 @@
 // The letterbox's fitting and point mapping. No SDL, no drawing.
-#include "platform/devices/sdl/letterbox.h"
+#include "platform/runtime/letterbox.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/scene_files/kind_registry.h"
+#include "platform/scripts/kind_registry.h"
 
 namespace platform {
 

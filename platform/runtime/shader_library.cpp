@@ -1,4 +1,4 @@
-#include "platform/media/shader_library.h"
+#include "platform/runtime/shader_library.h"
 
 #include <algorithm>
 
