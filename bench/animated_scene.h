@@ -32,7 +32,10 @@ public:
 
     // Builds the scene in `runtime`; `sprite` is the picture every sprite and particle shows.
     AnimatedScene(platform::Runtime& runtime, const platform::Sprite* sprite, bool animated) {
-        runtime.CreateObject("Camera").AddComponent<platform::Camera>().SetOrthographicSize(6.0f);
+        platform::GameObject& camera = runtime.CreateObject("Camera");
+        camera.SetTag(
+            "MainCamera");  // as a game's scene tags it, so the main camera is found among the active ones
+        camera.AddComponent<platform::Camera>().SetOrthographicSize(6.0f);
         if (animated) {
             AddClipsAndControllers(runtime);
         }

@@ -25,7 +25,10 @@ void BM_DrawSprites(benchmark::State& state) {
     platform::SdlWindow* window = &engine.Window();
     std::string error;
     const platform::Sprite* sprite = runtime.GetAssets().AddSprite("Star");  // one texture: the placeholder
-    runtime.CreateObject("Camera").AddComponent<platform::Camera>();
+    platform::GameObject& camera = runtime.CreateObject("Camera");
+    camera.SetTag(
+        "MainCamera");  // as a game's scene tags it, so the main camera is found among the active ones
+    camera.AddComponent<platform::Camera>();
     const auto count = static_cast<int>(state.range(0));
     for (int index = 0; index < count; ++index) {
         platform::GameObject& object = runtime.CreateObject("Sprite");

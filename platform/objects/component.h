@@ -46,6 +46,9 @@ private:
     friend class ScriptLifecycle;
 
     GameObject* object_ = nullptr;
+    // Type(), kept when the component is attached: the walks over every object each frame find kinds by
+    // it with no virtual call.
+    const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
 };
 

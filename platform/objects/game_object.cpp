@@ -143,6 +143,8 @@ GameObject& GameObject::Root() {
 Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached.object_ = this;
+    attached.type_ = &attached.Type();
+    kindBits_ |= KindBit(attached.type_);
     components_.push_back(std::move(component));
     runtime_->graph_.OnComponentAttached(*this, attached);
     return attached;

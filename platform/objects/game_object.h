@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -80,6 +82,31 @@ public:
         }
         return nullptr;
     }
+    // The first component of each of the kinds, or null, in one look at each component: for the walks over
+    // every object each frame (drawing, UI layout), which would otherwise look through them once per kind.
+    // Only final kinds that declare themselves (PIMO_COMPONENT), which are known by their record.
+    template <typename... T>
+    std::tuple<T*...> FindComponents() const {
+        std::tuple<T*...> found{};
+        static const uint64_t wanted = (KindBit(&TypeOf<std::remove_const_t<T>>()) | ...);
+        if ((kindBits_ & wanted) == 0) {
+            return found;  // none of the kinds, known without looking at a component
+        }
+        for (const auto& component : components_) {
+            const TypeInfo* type = component->type_;
+            (
+                [&] {
+                    static_assert(std::is_final_v<std::remove_const_t<T>>, "a kind known by its record");
+                    static const TypeInfo* const kind = &TypeOf<std::remove_const_t<T>>();
+                    T*& slot = std::get<T*>(found);
+                    if (slot == nullptr && type == kind) {
+                        slot = static_cast<T*>(component.get());
+                    }
+                }(),
+                ...);
+        }
+        return found;
+    }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
@@ -117,6 +144,11 @@ private:
     // The component as a T, or null. A final kind that declares itself (PIMO_COMPONENT) is known by its
     // record, one virtual call; dynamic_cast compares type names class by class, which walks over every
     // object each frame (drawing, UI layout) would pay thousands of times.
+    // One of 64 bits for a kind, from where its record lies; kinds may share one.
+    static uint64_t KindBit(const TypeInfo* type) {
+        return uint64_t{1} << ((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58);
+    }
+
     template <typename T>
     static T* AsKind(Component& component) {
         using Kind = std::remove_const_t<T>;
@@ -139,6 +171,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t kindBits_ = 0;  // KindBit of each component's kind
     size_t graphIndex_ = 0;  // its place in the scene graph's list of objects
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

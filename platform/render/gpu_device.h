@@ -40,11 +40,16 @@ struct PixelRect {
     friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
-// One corner of a quad as the sprite program reads it.
-struct QuadVertex {
-    float x, y, u, v;
+// One quad as the sprite program reads it, one instance of an instanced draw: its corners in order (bottom
+// left, bottom right, top right, top left), the texture coordinates at the first and the third corner, and
+// its colour.
+struct QuadInstance {
+    float x[4];
+    float y[4];
+    float u0, v0, u1, v1;
     uint8_t r, g, b, a;
 };
+static_assert(sizeof(QuadInstance) == 52, "the sprite program reads quads tightly packed");
 
 // What the device offers beyond the plain sprite program.
 struct GpuFeatures {
@@ -52,13 +57,14 @@ struct GpuFeatures {
     bool coherent = false;          // overlapping advanced blends in one draw come out in order
 };
 
-// One draw of quads from a quad buffer: the first `quads` quads written into it, through the program.
+// One draw of quads from a quad buffer: `quads` quads from the `first`, through the program.
 struct QuadDraw {
     ProgramId program;
     BufferId buffer;
     TextureId texture;
     BlendState blend;
     float view[4] = {1.0f, 1.0f, 0.0f, 0.0f};  // scale x, scale y, offset x, offset y: to clip space
+    uint32_t first = 0;
     uint32_t quads = 0;
 };
 
@@ -90,11 +96,16 @@ public:
     virtual ProgramId CreateSpriteProgram(Blending blending, std::string& error) = 0;
     virtual void DeleteProgram(ProgramId program) = 0;
 
-    // A buffer of up to `maxQuads` quads (at most 16384), each four corners in order: bottom left, bottom
-    // right, top right, top left.
-    virtual BufferId CreateQuadBuffer(uint32_t maxQuads) = 0;
-    // The buffer's first `count` corners, replacing what was there.
-    virtual void WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) = 0;
+    // A buffer of quads, drawn as instances of one quad: room for `capacity` to start with.
+    virtual BufferId CreateQuadBuffer(uint32_t capacity) = 0;
+    // The buffer's memory, for quads to be written straight into: room for at least `capacity` (grown
+    // first, keeping what it held, when it had less), holding the quads as they were last written, so
+    // that a quad that did not change need not be written again. Valid until the buffer is mapped again
+    // (to grow it) or unmapped.
+    virtual QuadInstance* MapQuads(BufferId buffer, uint32_t capacity) = 0;
+    // Ends the writing: quads [first, first + count) may have changed since the buffer was last unmapped;
+    // the rest are as they were. They reach the GPU before the next draw from the buffer.
+    virtual void UnmapQuads(BufferId buffer, uint32_t first, uint32_t count) = 0;
     virtual void DeleteBuffer(BufferId buffer) = 0;
     virtual void Draw(const QuadDraw& draw) = 0;
 

@@ -26,15 +26,21 @@ struct Quad {
 struct BatchStats {
     uint32_t drawCalls = 0;
     uint32_t quads = 0;
+    // What each draw set that the one before it in the frame had set otherwise: program, texture, blend
+    // state, view; the frame's first draw sets all four.
+    uint32_t stateChanges = 0;
 };
 
 // Gathers a whole frame's quads into runs that share a texture, a blend state and a view, so the draw
-// calls of a frame follow the changes, not the number of quads. Nothing reaches the GPU until Draw: a
-// frame whose runs and corners are the very ones last drawn can be left undrawn (SameAsLastDrawn), as the
-// screen already shows it. Its buffers are made once and reused frame after frame.
+// calls of a frame follow the changes, not the number of quads. Each quad is written straight into the
+// device's quad buffer, in the place it had the frame before, and only when it differs from what that place
+// holds: a sprite that did not move rewrites nothing, and the device is told only the span that changed.
+// Nothing is drawn until Draw: a frame whose runs are the ones last drawn and whose quads all stayed as they
+// were can be left undrawn (SameAsLastDrawn), as the screen already shows it. Its buffer is made once and
+// reused frame after frame, grown only when a frame has more quads than ever before.
 class QuadBatch {
 public:
-    static constexpr uint32_t kMaxQuads = 8192;  // per draw call; 16-bit indices reach that far
+    static constexpr uint32_t kFirstCapacity = 4096;  // quads
 
     explicit QuadBatch(GpuDevice& device);
     ~QuadBatch();
@@ -47,7 +53,11 @@ public:
 
     // A view: world or design units to clip space (scale, then offset), for the quads added after it.
     void SetView(float scaleX, float scaleY, float offsetX, float offsetY);
-    void SetState(TextureId texture, const BlendState& blend);
+    void SetState(TextureId texture, const BlendState& blend) {
+        if (texture != texture_ || !(blend == blend_)) {
+            ChangeState(texture, blend);  // most quads follow one of the same state: checked here, inline
+        }
+    }
     void Add(const Quad& quad, Color color);
     // A quad with free corners (a turned or stretched picture): bottom left, bottom right, top right, top
     // left, with the texture coordinates of `uv`.
@@ -55,7 +65,7 @@ public:
     // Ends the run being gathered: what comes next is drawn after it, in a draw call of its own.
     void Flush();
 
-    // The frame gathered since the last Draw or Discard holds exactly the runs and corners last drawn.
+    // The frame gathered since the last Draw or Discard holds exactly the runs and quads last drawn.
     bool SameAsLastDrawn();
     // Draws the frame gathered, in order, and keeps it as the last drawn.
     void Draw();
@@ -66,33 +76,45 @@ public:
     const BatchStats& Stats() const { return stats_; }
 
 private:
-    using Vertex = QuadVertex;
     struct Run {
         float view[4];
         TextureId texture;
         BlendState blend;
-        uint32_t first;  // vertex
-        uint32_t count;  // vertices
+        uint32_t first;  // quad
+        uint32_t count;  // quads
 
         bool operator==(const Run& other) const;
     };
-    struct Frame {
-        std::vector<Vertex> vertices;
-        std::vector<Run> runs;
-    };
+
+    void ChangeState(TextureId texture, const BlendState& blend);
+    // Writes the quad into the next place, unless that place holds it already.
+    void Put(const QuadInstance& quad);
+    // The colour as the quad's bytes; quads in a row mostly share one, so the last is kept.
+    const uint8_t* BytesOf(Color color);
+    void Grow();
 
     GpuDevice& device_;
     ProgramId program_;
     ProgramId advancedProgram_;
     bool coherent_ = true;
     BufferId buffer_;
-    Frame frame_;      // being gathered
-    Frame lastDrawn_;  // swapped with the gathered one at each Draw, so neither is made again
+    QuadInstance* quads_ = nullptr;  // the buffer's memory, mapped from one Draw to the next
+    uint32_t capacity_ = 0;
+    uint32_t count_ = 0;  // quads gathered
+    // Places written since the buffer was last drawn from: a frame left undrawn keeps its writes here, so
+    // the device still learns of them.
+    uint32_t changedFirst_ = 0;
+    uint32_t changedEnd_ = 0;
+    std::vector<Run> runs_;      // being gathered
+    std::vector<Run> lastRuns_;  // swapped with the gathered ones at each Draw, so neither is made again
+    uint32_t lastCount_ = 0;
     uint32_t runStart_ = 0;
     float view_[4] = {1.0f, 1.0f, 0.0f, 0.0f};
     TextureId texture_;
     BlendState blend_ = BlendState::Alpha();
     BatchStats stats_;
+    Color lastColor_ = Color::White();
+    uint8_t lastBytes_[4] = {255, 255, 255, 255};
 };
 
 }  // namespace platform

@@ -158,7 +158,8 @@ void SceneRenderer::NoteText(std::string_view text, DrawnRect rect, Color color)
     record_->texts.push_back({NextDrawOrder(), text, rect, color});
 }
 
-void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint) {
+void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& parentWorld,
+                                   const Color& parentTint) {
     const VisualPose& pose = object.Pose();
     const Vector3 local = object.LocalPosition();
     const Vector2 scale = object.LocalScale();
@@ -166,17 +167,19 @@ void SceneRenderer::CollectSprites(const GameObject& object, const Affine2D& par
         {local.x + pose.offset.x, local.y + pose.offset.y}, {scale.x * pose.scale.x, scale.y * pose.scale.y},
         object.LocalRotation() + pose.rotation));
     const Color tint = Multiply(parentTint, pose.tint);
-    if (const auto* renderer = object.GetComponent<SpriteRenderer>();
-        renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
+    const auto [renderer, effect] = object.FindComponents<const SpriteRenderer, const ParticleEffect>();
+    if (renderer != nullptr && renderer->Enabled() && renderer->GetSprite() != nullptr) {
         const Sprite* sprite = pose.sprite != nullptr ? pose.sprite : renderer->GetSprite();
-        sprites_.push_back({renderer, nullptr, renderer->SortingLayerId(), renderer->OrderInLayer(), sprite,
-                            world, tint, static_cast<uint32_t>(sprites_.size())});
+        drawOrder_.push_back({DrawKeyOf(renderer->SortingLayerId(), renderer->OrderInLayer()),
+                              static_cast<uint32_t>(sprites_.size())});
+        sprites_.push_back({renderer, nullptr, sprite, renderer->SharedMaterial().get(), world,
+                            Multiply(renderer->GetColor(), tint)});
     }
-    if (const auto* effect = object.GetComponent<ParticleEffect>();
-        effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
+    if (effect != nullptr && effect->Enabled() && effect->Pool().LiveCount() > 0) {
         hasParticlesOverUi_ = hasParticlesOverUi_ || effect->OverUi();
-        sprites_.push_back({nullptr, effect, effect->SortingLayerId(), effect->OrderInLayer(),
-                            effect->GetSprite(), world, tint, static_cast<uint32_t>(sprites_.size())});
+        drawOrder_.push_back({DrawKeyOf(effect->SortingLayerId(), effect->OrderInLayer()),
+                              static_cast<uint32_t>(sprites_.size())});
+        sprites_.push_back({nullptr, effect, effect->GetSprite(), nullptr, world, tint});
     }
     for (const GameObject* child : object.Children()) {
         if (child->ActiveInHierarchy() && !child->IsBeingDestroyed()) {
@@ -262,6 +265,7 @@ SceneRenderer::GameArea SceneRenderer::Gather(Runtime& runtime, Vector2 pixelSiz
     }
 
     sprites_.clear();
+    drawOrder_.clear();
     hasParticlesOverUi_ = false;
     ui_.clear();
     runtime.ForEachActiveRoot(
@@ -331,15 +335,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer
         return;  // no camera looks at the world
     }
     if (!overUi) {
-        std::sort(sprites_.begin(), sprites_.end(), [](const WorldSprite& a, const WorldSprite& b) {
-            if (a.layer != b.layer) {
-                return a.layer < b.layer;
-            }
-            if (a.order != b.order) {
-                return a.order < b.order;
-            }
-            return a.sequence < b.sequence;
-        });
+        SortDrawOrder(drawOrder_, sortRoom_);
     }
     const Vector3 eye = camera->Object().Position();
     const float halfHeight = camera->OrthographicSize();
@@ -358,7 +354,10 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer
     const Sprite* lastSprite = nullptr;
     const TextureInfo* lastTexture = nullptr;
     Color placeholderTint = Color::White();
-    for (const WorldSprite& entry : sprites_) {
+    float width = 0.0f;  // the picture's, in world units
+    float height = 0.0f;
+    for (const DrawKey& key : drawOrder_) {
+        const WorldSprite& entry = sprites_[key.index];
         const bool entryOverUi = entry.effect != nullptr && entry.effect->OverUi();
         if (entryOverUi != overUi) {
             continue;
@@ -369,8 +368,7 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer
             blend = BlendState::Alpha();
             continue;
         }
-        const SpriteRenderer& renderer = *entry.renderer;
-        const Material* material = renderer.SharedMaterial().get();
+        const Material* material = entry.material;
         // Sorted sprites that share a material come together: its properties are read once for them.
         if (material != lastMaterial || (material != nullptr && material->IntWrites().size() != lastWrites)) {
             bool invalid = false;
@@ -384,11 +382,11 @@ void SceneRenderer::DrawWorld(Runtime& runtime, Vector2 design, WorldLayer layer
                                   ? FromRgba(TextureStore::PlaceholderTint(entry.sprite->name))
                                   : Color::White();
             lastSprite = entry.sprite;
+            width = static_cast<float>(lastTexture->width) / lastTexture->pixelsPerUnit;
+            height = static_cast<float>(lastTexture->height) / lastTexture->pixelsPerUnit;
         }
         const TextureInfo& texture = *lastTexture;
-        const float width = static_cast<float>(texture.width) / texture.pixelsPerUnit;
-        const float height = static_cast<float>(texture.height) / texture.pixelsPerUnit;
-        Color color = Multiply(renderer.GetColor(), entry.tint);
+        Color color = entry.tint;
         if (texture.placeholder) {
             color = Multiply(color, placeholderTint);
         }

@@ -8,6 +8,7 @@
 
 #include "platform/objects/color.h"
 #include "platform/objects/transform_2d.h"
+#include "platform/render/draw_order.h"
 #include "platform/render/drawn_frame.h"
 #include "platform/render/gpu_device.h"
 #include "platform/render/quad_batch.h"
@@ -79,15 +80,15 @@ public:
 private:
     // A sprite renderer's picture, or an effect's live particles (renderer null): both sort by layer and
     // order and share the batch's texture and blend runs.
+    // What the drawing needs of the renderer is read while the walk is at its object, not again in draw
+    // order.
     struct WorldSprite {
         const SpriteRenderer* renderer;
         const ParticleEffect* effect;
-        int32_t layer;
-        int32_t order;
-        const Sprite* sprite;  // the renderer's own, or the one its animation shows
-        Affine2D world;        // with every animation pose on the way down
-        Color tint;            // the poses' tints, multiplied down the tree
-        uint32_t sequence;     // walk order, so equal layers and orders draw the same way every frame
+        const Sprite* sprite;      // the renderer's own, or the one its animation shows
+        const Material* material;  // the renderer's
+        Affine2D world;            // with every animation pose on the way down
+        Color tint;                // the poses' tints, multiplied down the tree; a renderer's colour too
     };
     struct DrawnElement {
         const GameObject* object;
@@ -125,7 +126,7 @@ private:
     // Clears the drawable and draws what was gathered.
     void Submit(const GameArea& area);
 
-    void CollectSprites(const GameObject& object, const Affine2D& parentWorld, Color parentTint);
+    void CollectSprites(const GameObject& object, const Affine2D& parentWorld, const Color& parentTint);
     // A quad given in design pixels as if the element were upright, laid along its own axes about its
     // centre: turned, mirrored or slanted as the element is.
     void AddInElement(const DrawnElement& element, const Quad& quad, Color color);
@@ -162,7 +163,10 @@ private:
     std::unique_ptr<TextAtlas> text_;
     std::unique_ptr<SceneFade> fade_;
     RendererSettings settings_;
-    std::vector<WorldSprite> sprites_;
+    std::vector<WorldSprite>
+        sprites_;  // in walk order, so equal layers and orders draw the same way each frame
+    std::vector<DrawKey> drawOrder_;  // of sprites_, sorted by layer and order
+    std::vector<DrawKey> sortRoom_;
     bool hasParticlesOverUi_ = false;
     UiLayout layout_;
     std::vector<DrawnElement> ui_;

@@ -122,9 +122,11 @@ bool UiRect::Contains(Vector2 point) const {
 }
 
 bool IsUiElement(const GameObject& object) {
-    return object.GetComponent<UiRectangle>() != nullptr || object.GetComponent<UiImage>() != nullptr ||
-           object.GetComponent<TextLabel>() != nullptr || object.GetComponent<UiButton>() != nullptr ||
-           object.GetComponent<UiSlider>() != nullptr;
+    const auto [rectangle, image, label, button, slider] =
+        object.FindComponents<const UiRectangle, const UiImage, const TextLabel, const UiButton,
+                              const UiSlider>();
+    return rectangle != nullptr || image != nullptr || label != nullptr || button != nullptr ||
+           slider != nullptr;
 }
 
 UiRect UiElementRect(const GameObject& object, Vector2 screenSize) {
@@ -151,9 +153,12 @@ void UiLayout::Build(const Runtime& runtime, Poses poses) {
 }
 
 void UiLayout::Visit(GameObject& object, const Affine2D& parentWorld, const UiHeldArea& inherited,
-                     Color parentTint) {
-    const UiRectangle* rectangle = object.GetComponent<UiRectangle>();
-    const bool element = rectangle != nullptr || IsUiElement(object);
+                     const Color& parentTint) {
+    const auto [rectangle, image, label, button, slider] =
+        object.FindComponents<const UiRectangle, const UiImage, const TextLabel, const UiButton,
+                              const UiSlider>();
+    const bool element = rectangle != nullptr || image != nullptr || label != nullptr || button != nullptr ||
+                         slider != nullptr;
     if (!element && object.Children().empty()) {
         return;  // a world sprite, say: nothing to lay out here or beneath
     }

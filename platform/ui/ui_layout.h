@@ -102,7 +102,7 @@ private:
     };
 
     void Visit(GameObject& object, const Affine2D& parentWorld, const UiHeldArea& inherited,
-               Color parentTint);
+               const Color& parentTint);
 
     std::vector<UiElement> elements_;
     bool withPoses_ = false;

@@ -7,14 +7,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/media/material.h"
 #include "platform/media/sprite_renderer.h"
 #include "platform/objects/camera.h"
 #include "platform/render/null/null_gpu_device.h"
+#include "platform/render/quad_batch.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/runtime/shader_library.h"
 #include "platform/ui/ui_image.h"
@@ -92,11 +96,9 @@ public:
     // The red byte of each quad drawn, in the order drawn.
     std::vector<int> QuadReds() const {
         std::vector<int> reds;
-        for (const GpuCommand& command : device_.Commands()) {
-            if (command.kind == Kind::WriteQuads) {
-                for (uint32_t corner = 0; corner < command.count; corner += 4) {
-                    reds.push_back(device_.Vertices()[command.firstVertex + corner].r);
-                }
+        for (const GpuCommand& command : Draws()) {
+            for (const QuadInstance& quad : device_.QuadsOf(command)) {
+                reds.push_back(quad.r);
             }
         }
         return reds;
@@ -127,7 +129,7 @@ TEST(FrameCommandsTest, AFrameClearsTheBarsThenTheGameAreaThenDrawsInsideItsScis
     }
     const std::vector<Kind> wanted = {Kind::ClearScissor, Kind::SetViewport, Kind::Clear,
                                       Kind::SetViewport,  Kind::SetScissor,  Kind::Clear,
-                                      Kind::WriteQuads,   Kind::Draw,        Kind::ClearScissor};
+                                      Kind::UnmapQuads,   Kind::Draw,        Kind::ClearScissor};
     EXPECT_EQ(kinds, wanted);
     const Vector2 size = scene.harness().runtime().GetScreenSize();
     const PixelRect whole{0, 0, static_cast<int32_t>(size.x), static_cast<int32_t>(size.y)};
@@ -175,6 +177,7 @@ TEST(FrameCommandsTest, ADrawBreaksWhereTheTextureChangesAndNotBetweenSpritesTha
         ASSERT_EQ(draws.size(), test.draws);
         uint32_t quads = 0;
         for (size_t index = 0; index < draws.size(); ++index) {
+            EXPECT_EQ(draws[index].first, quads) << "each draw takes up the quads where the one before ended";
             quads += draws[index].count;
             if (index > 0) {
                 EXPECT_FALSE(draws[index].texture == draws[index - 1].texture) << "a break with no change";
@@ -258,7 +261,10 @@ TEST(FrameCommandsTest, HardLightTakesTheAdvancedProgramOrFallsBackToAMultiplyWi
         ASSERT_TRUE(scene.Frame());
         const std::vector<GpuCommand> draws = scene.Draws();
         ASSERT_EQ(draws.size(), test.draws);
+        uint32_t next = 0;
         for (const GpuCommand& draw : draws) {
+            EXPECT_EQ(draw.first, next) << "each draw takes up the quads where the one before ended";
+            next += draw.count;
             EXPECT_EQ(draw.blend.operation, test.operation);
             EXPECT_EQ(draw.blend.advanced, test.advancedProgram);
             EXPECT_EQ(draw.program.value != 1, test.advancedProgram) << "the plain program is made first";
@@ -279,6 +285,68 @@ TEST(FrameCommandsTest, AStillFrameAsksNothingOfTheDeviceWhenOnlyChangesAreDrawn
     sprite.SetColor(Red(0));
     EXPECT_TRUE(scene.Frame());
     EXPECT_EQ(scene.Draws().size(), 1u);
+}
+
+// Which quads a frame told the device had changed: its one unmap's span, as [first, end).
+std::pair<uint32_t, uint32_t> ChangedSpan(const FrameCommands& scene) {
+    const std::vector<GpuCommand> unmaps = scene.Only(Kind::UnmapQuads);
+    EXPECT_EQ(unmaps.size(), 1u);
+    return unmaps.empty() ? std::pair{0u, 0u} : std::pair{unmaps[0].first, unmaps[0].first + unmaps[0].count};
+}
+
+TEST(FrameCommandsTest, OnlyTheQuadsOfSpritesThatChangedAreRewrittenAndTheRestKeepTheirPlaces) {
+    FrameCommands scene;
+    scene.harness().Object("Camera").AddComponent<Camera>();
+    std::vector<SpriteRenderer*> sprites;
+    for (int32_t order = 0; order < 4; ++order) {
+        sprites.push_back(&scene.AddSprite(scene.Placeholder(), Red(10 * order), order));
+    }
+    ASSERT_TRUE(scene.Frame());
+    EXPECT_EQ(ChangedSpan(scene), (std::pair{0u, 4u})) << "the first frame writes every quad";
+    const std::vector<GpuCommand> first = scene.Draws();
+    ASSERT_EQ(first.size(), 1u);
+    const float left = scene.device().QuadsOf(first[0])[2].x[0];
+    const uint8_t red = scene.device().QuadsOf(first[0])[1].r;
+
+    ASSERT_TRUE(scene.Frame());
+    EXPECT_EQ(ChangedSpan(scene).second - ChangedSpan(scene).first, 0u) << "nothing moved, nothing rewritten";
+    EXPECT_EQ(scene.Draws().size(), 1u) << "and still drawn, as a host that reads every frame needs";
+
+    sprites[2]->Object().SetPosition({1.0f, 0.0f, 0.0f});
+    sprites[1]->SetColor(Red(11));
+    ASSERT_TRUE(scene.Frame());
+    EXPECT_EQ(ChangedSpan(scene), (std::pair{1u, 3u}));
+    const std::span<const QuadInstance> quads = scene.device().QuadsOf(scene.Draws()[0]);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_FLOAT_EQ(quads[2].x[0], left + 1.0f);
+    EXPECT_NE(quads[1].r, red);
+}
+
+TEST(FrameCommandsTest, QuadsWrittenInAFrameLeftUndrawnStillReachTheDeviceWithTheNextDrawnOne) {
+    NullGpuDevice device;
+    QuadBatch batch(device);
+    std::string error;
+    batch.Attach(device.CreateSpriteProgram(false, error), {}, true);
+    const Quad still{0.0f, 0.0f, 1.0f, 1.0f};
+    const Quad moved{2.0f, 0.0f, 3.0f, 1.0f};
+    const auto frame = [&](const Quad& second) {
+        batch.Add(still, Color::White());
+        batch.Add(second, Color::White());
+    };
+    frame(still);
+    batch.Draw();
+    frame(moved);
+    batch.Discard();  // gathered, never drawn: the device still holds the quad where it stood
+    device.ClearCommands();
+    frame(moved);  // the buffer already holds it there, so it is not written again
+    EXPECT_FALSE(batch.SameAsLastDrawn()) << "the screen does not show it there yet";
+    batch.Draw();
+    std::vector<GpuCommand> unmaps;
+    std::copy_if(device.Commands().begin(), device.Commands().end(), std::back_inserter(unmaps),
+                 [](const GpuCommand& command) { return command.kind == Kind::UnmapQuads; });
+    ASSERT_EQ(unmaps.size(), 1u);
+    EXPECT_EQ(unmaps[0].first, 1u);
+    EXPECT_EQ(unmaps[0].count, 1u);
 }
 
 TEST(FrameCommandsTest, TheFrameKeptForAFadeIsCopiedIntoAnOpaqueTextureMadeAgainOnlyWhenTheAreaResizes) {

@@ -25,8 +25,9 @@ const quit = onPage(90, 110);
 // drawable into a texture; and the animation frames the browser gives the page.
 const counting = `
   window.pimoGl = { draws: 0, clears: 0, copies: 0, frames: 0 };
-  for (const [name, key] of [["drawElements", "draws"], ["drawArrays", "draws"], ["clear", "clears"],
-                             ["copyTexSubImage2D", "copies"]]) {
+  for (const [name, key] of [["drawElements", "draws"], ["drawArrays", "draws"],
+                             ["drawElementsInstanced", "draws"], ["drawArraysInstanced", "draws"],
+                             ["clear", "clears"], ["copyTexSubImage2D", "copies"]]) {
     const real = WebGL2RenderingContext.prototype[name];
     WebGL2RenderingContext.prototype[name] = function (...args) {
       window.pimoGl[key]++;

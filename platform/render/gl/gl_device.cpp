@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/gl_sprite_program.h"
@@ -133,48 +134,56 @@ void GlDevice::DeleteProgram(ProgramId program) {
     }
 }
 
-BufferId GlDevice::CreateQuadBuffer(uint32_t maxQuads) {
+BufferId GlDevice::CreateQuadBuffer(uint32_t capacity) {
     QuadBuffer buffer{};
     glGenVertexArrays(1, &buffer.vertexArray);
     glBindVertexArray(buffer.vertexArray);
-    glGenBuffers(1, &buffer.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(maxQuads * 4 * sizeof(QuadVertex)), nullptr,
-                 GL_STREAM_DRAW);
-    std::vector<uint16_t> indices(static_cast<size_t>(maxQuads) * 6);
-    for (uint32_t quad = 0; quad < maxQuads; ++quad) {
-        const auto first = static_cast<uint16_t>(quad * 4);
-        const uint16_t corners[6] = {
-            first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
-            first, static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3)};
-        std::copy(corners, corners + 6, indices.begin() + quad * 6);
+    // Two triangles, bottom left, bottom right, top right, then bottom left, top right, top left.
+    const uint8_t corners[6] = {0, 1, 2, 0, 2, 3};
+    glGenBuffers(1, &buffer.corners);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.corners);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kCornerAttribute);
+    glVertexAttribPointer(kCornerAttribute, 1, GL_UNSIGNED_BYTE, GL_FALSE, 1, nullptr);
+    glGenBuffers(1, &buffer.quads);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.quads);
+    for (const GLuint attribute : {kXAttribute, kYAttribute, kTexcoordAttribute, kColorAttribute}) {
+        glEnableVertexAttribArray(attribute);
+        glVertexAttribDivisor(attribute, 1);
     }
-    glGenBuffers(1, &buffer.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-                 indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, x)));
-    glEnableVertexAttribArray(kTexcoordAttribute);
-    glVertexAttribPointer(kTexcoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, u)));
-    glEnableVertexAttribArray(kColorAttribute);
-    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const void*>(offsetof(QuadVertex, r)));
-    buffers_.push_back(buffer);
-    return {buffer.vertexArray};
+    buffer.memory.resize(capacity);
+    buffers_.push_back(std::move(buffer));
+    return {buffers_.back().vertexArray};
 }
 
-void GlDevice::WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) {
-    const QuadBuffer* found = FindBuffer(buffer);
-    if (found == nullptr) {
+QuadInstance* GlDevice::MapQuads(BufferId id, uint32_t capacity) {
+    QuadBuffer* buffer = FindBuffer(id);
+    if (buffer == nullptr) {
+        return nullptr;
+    }
+    if (buffer->memory.size() < capacity) {
+        buffer->memory.resize(capacity);
+    }
+    return buffer->memory.data();
+}
+
+void GlDevice::UnmapQuads(BufferId id, uint32_t first, uint32_t count) {
+    QuadBuffer* buffer = FindBuffer(id);
+    if (buffer == nullptr) {
         return;
     }
-    glBindVertexArray(found->vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, found->vertices);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(count * sizeof(QuadVertex)), vertices);
+    const auto size = static_cast<uint32_t>(buffer->memory.size());
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->quads);
+    if (buffer->uploaded < size) {
+        // Grown: the GL buffer is made anew at the new size, with everything in it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size * sizeof(QuadInstance)),
+                     buffer->memory.data(), GL_DYNAMIC_DRAW);
+        buffer->uploaded = size;
+    } else if (count > 0 && first < size) {
+        count = std::min(count, size - first);
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(QuadInstance)),
+                        static_cast<GLsizeiptr>(count * sizeof(QuadInstance)), buffer->memory.data() + first);
+    }
 }
 
 void GlDevice::DeleteBuffer(BufferId buffer) {
@@ -182,8 +191,8 @@ void GlDevice::DeleteBuffer(BufferId buffer) {
         return entry.vertexArray == buffer.value;
     });
     if (found != buffers_.end()) {
-        glDeleteBuffers(1, &found->indices);
-        glDeleteBuffers(1, &found->vertices);
+        glDeleteBuffers(1, &found->corners);
+        glDeleteBuffers(1, &found->quads);
         glDeleteVertexArrays(1, &found->vertexArray);
         buffers_.erase(found);
     }
@@ -200,6 +209,18 @@ void GlDevice::Draw(const QuadDraw& draw) {
     glUniform1i(program->output, static_cast<GLint>(draw.blend.output));
     glUniform1i(program->texture, 0);
     glBindVertexArray(buffer->vertexArray);
+    // Neither GL 3.3 nor WebGL 2 can start an instanced draw at an instance, so the attributes start there.
+    glBindBuffer(GL_ARRAY_BUFFER, buffer->quads);
+    const auto stride = static_cast<GLsizei>(sizeof(QuadInstance));
+    const size_t start = static_cast<size_t>(draw.first) * sizeof(QuadInstance);
+    glVertexAttribPointer(kXAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(start + offsetof(QuadInstance, x)));
+    glVertexAttribPointer(kYAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(start + offsetof(QuadInstance, y)));
+    glVertexAttribPointer(kTexcoordAttribute, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(start + offsetof(QuadInstance, u0)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(start + offsetof(QuadInstance, r)));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, draw.texture.value);
     glEnable(GL_BLEND);
@@ -210,7 +231,7 @@ void GlDevice::Draw(const QuadDraw& draw) {
         glBlendBarrierKHR();
     }
 #endif
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.quads * 6), GL_UNSIGNED_SHORT, nullptr);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(draw.quads));
 }
 
 void GlDevice::SetViewport(const PixelRect& rect) {
@@ -246,8 +267,8 @@ const GlDevice::Program* GlDevice::FindProgram(ProgramId id) const {
     return nullptr;
 }
 
-const GlDevice::QuadBuffer* GlDevice::FindBuffer(BufferId id) const {
-    for (const QuadBuffer& buffer : buffers_) {
+GlDevice::QuadBuffer* GlDevice::FindBuffer(BufferId id) {
+    for (QuadBuffer& buffer : buffers_) {
         if (buffer.vertexArray == id.value) {
             return &buffer;
         }

@@ -22,8 +22,9 @@ public:
     void DeleteTexture(TextureId texture) override;
     ProgramId CreateSpriteProgram(Blending blending, std::string& error) override;
     void DeleteProgram(ProgramId program) override;
-    BufferId CreateQuadBuffer(uint32_t maxQuads) override;
-    void WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) override;
+    BufferId CreateQuadBuffer(uint32_t capacity) override;
+    QuadInstance* MapQuads(BufferId buffer, uint32_t capacity) override;
+    void UnmapQuads(BufferId buffer, uint32_t first, uint32_t count) override;
     void DeleteBuffer(BufferId buffer) override;
     void Draw(const QuadDraw& draw) override;
     void SetViewport(const PixelRect& rect) override;
@@ -39,13 +40,17 @@ private:
         int32_t output;
         int32_t texture;
     };
+    // GL 3.3 and WebGL 2 map no buffer for good, so the quads are written into memory of the device's own
+    // that outlives each frame, and what changed goes up in one upload when the writing ends.
     struct QuadBuffer {
         uint32_t vertexArray;
-        uint32_t vertices;
-        uint32_t indices;
+        uint32_t quads;         // the instances
+        uint32_t corners;       // which corner each of a quad's six vertices is
+        uint32_t uploaded = 0;  // quads the GL buffer has room for
+        std::vector<QuadInstance> memory;
     };
     const Program* FindProgram(ProgramId id) const;
-    const QuadBuffer* FindBuffer(BufferId id) const;
+    QuadBuffer* FindBuffer(BufferId id);
 
     // A handful of each at most, looked through in a line: no allocation when drawing.
     std::vector<Program> programs_;

@@ -13,16 +13,21 @@ constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
 constexpr const char* kVertexBody = R"(
-layout(location = 0) in vec2 a_position;
-layout(location = 1) in vec2 a_texcoord;
-layout(location = 2) in vec4 a_color;
+layout(location = 0) in vec4 a_x;  // the corners: bottom left, bottom right, top right, top left
+layout(location = 1) in vec4 a_y;
+layout(location = 2) in vec4 a_texcoords;  // at the bottom left corner, then at the top right
+layout(location = 3) in vec4 a_color;
+layout(location = 4) in float a_corner;  // which of the four this vertex is
 uniform vec4 u_transform;  // scale x, scale y, offset x, offset y: to clip space
 out vec2 v_texcoord;
 out vec4 v_color;
 void main() {
-    v_texcoord = a_texcoord;
+    int corner = int(a_corner);
+    vec2 position = vec2(a_x[corner], a_y[corner]);
+    v_texcoord = vec2(corner == 1 || corner == 2 ? a_texcoords.z : a_texcoords.x,
+                      corner >= 2 ? a_texcoords.w : a_texcoords.y);
     v_color = a_color;
-    gl_Position = vec4(a_position * u_transform.xy + u_transform.zw, 0.0, 1.0);
+    gl_Position = vec4(position * u_transform.xy + u_transform.zw, 0.0, 1.0);
 }
 )";
 

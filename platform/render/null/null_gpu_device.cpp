@@ -7,7 +7,18 @@ namespace platform {
 
 void NullGpuDevice::ClearCommands() {
     commands_.clear();
-    vertices_.clear();
+}
+
+std::span<const QuadInstance> NullGpuDevice::QuadsOf(const GpuCommand& draw) const {
+    if (draw.buffer.value == 0 || draw.buffer.value > buffers_.size()) {
+        return {};
+    }
+    const std::vector<QuadInstance>& quads = buffers_[draw.buffer.value - 1];
+    if (draw.first > quads.size()) {
+        return {};
+    }
+    return std::span<const QuadInstance>(quads).subspan(
+        draw.first, std::min<size_t>(draw.count, quads.size() - draw.first));
 }
 
 GpuCommand& NullGpuDevice::Add(GpuCommand::Kind kind) {
@@ -53,23 +64,37 @@ void NullGpuDevice::DeleteProgram(ProgramId program) {
     Add(GpuCommand::Kind::DeleteProgram).program = program;
 }
 
-BufferId NullGpuDevice::CreateQuadBuffer(uint32_t maxQuads) {
+BufferId NullGpuDevice::CreateQuadBuffer(uint32_t capacity) {
     GpuCommand& command = Add(GpuCommand::Kind::CreateQuadBuffer);
-    command.buffer = {++buffers_};
-    command.count = maxQuads;
+    buffers_.emplace_back(capacity);
+    command.buffer = {static_cast<uint32_t>(buffers_.size())};
+    command.count = capacity;
     return command.buffer;
 }
 
-void NullGpuDevice::WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) {
-    GpuCommand& command = Add(GpuCommand::Kind::WriteQuads);
+QuadInstance* NullGpuDevice::MapQuads(BufferId buffer, uint32_t capacity) {
+    if (buffer.value == 0 || buffer.value > buffers_.size()) {
+        return nullptr;
+    }
+    std::vector<QuadInstance>& quads = buffers_[buffer.value - 1];
+    if (quads.size() < capacity) {
+        quads.resize(capacity);
+    }
+    return quads.data();
+}
+
+void NullGpuDevice::UnmapQuads(BufferId buffer, uint32_t first, uint32_t count) {
+    GpuCommand& command = Add(GpuCommand::Kind::UnmapQuads);
     command.buffer = buffer;
+    command.first = first;
     command.count = count;
-    command.firstVertex = static_cast<uint32_t>(vertices_.size());
-    vertices_.insert(vertices_.end(), vertices, vertices + count);
 }
 
 void NullGpuDevice::DeleteBuffer(BufferId buffer) {
     Add(GpuCommand::Kind::DeleteBuffer).buffer = buffer;
+    if (buffer.value != 0 && buffer.value <= buffers_.size()) {
+        std::vector<QuadInstance>().swap(buffers_[buffer.value - 1]);
+    }
 }
 
 void NullGpuDevice::Draw(const QuadDraw& draw) {
@@ -79,6 +104,7 @@ void NullGpuDevice::Draw(const QuadDraw& draw) {
     command.texture = draw.texture;
     command.blend = draw.blend;
     std::copy(draw.view, draw.view + 4, command.view);
+    command.first = draw.first;
     command.count = draw.quads;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/render/gpu_device.h"
@@ -20,7 +21,7 @@ struct GpuCommand {
         CreateProgram,
         DeleteProgram,
         CreateQuadBuffer,
-        WriteQuads,
+        UnmapQuads,
         DeleteBuffer,
         Draw,
         SetViewport,
@@ -38,21 +39,23 @@ struct GpuCommand {
     PixelFormat format = PixelFormat::Rgba8;
     BlendState blend;  // a draw's
     float view[4] = {1.0f, 1.0f, 0.0f, 0.0f};
-    uint32_t count = 0;        // a draw's quads, a write's corners, a quad buffer's size in quads
-    uint32_t firstVertex = 0;  // a write's corners, from here on in Vertices()
-    bool advanced = false;     // a program made for the advanced blend equations
+    uint32_t count = 0;     // a draw's quads, an unmap's changed quads, a quad buffer's first capacity
+    uint32_t first = 0;     // a draw's first quad, an unmap's first changed one
+    bool advanced = false;  // a program made for the advanced blend equations
 };
 
-// A device that draws nothing and lists every call made of it, so that a test, or the benchmark, sees what
-// a frame asks of the GPU with no display. Handles count up from 1, each kind its own count. Reading pixels
-// gives black. The lists keep their room when cleared: a steady frame adds no allocation once they grew.
+// A device that draws nothing and lists every call made of it (a quad buffer's mapping aside, which asks
+// nothing of a GPU), so that a test, or the benchmark, sees what a frame asks of the GPU with no display.
+// Its quad buffers are memory of its own, as a driver's would be. Handles count up from 1, each kind its
+// own count. Reading pixels gives black. The lists keep their room when cleared: a steady frame adds no
+// allocation once they grew.
 class NullGpuDevice final : public GpuDevice {
 public:
     explicit NullGpuDevice(GpuFeatures features = {}) : features_(features) {}
 
     const std::vector<GpuCommand>& Commands() const { return commands_; }
-    // Every corner written by WriteQuads since the last ClearCommands, in the order written.
-    const std::vector<QuadVertex>& Vertices() const { return vertices_; }
+    // The quads a draw drew, as the buffer holds them now.
+    std::span<const QuadInstance> QuadsOf(const GpuCommand& draw) const;
     void ClearCommands();
 
     GpuFeatures Features() override { return features_; }
@@ -64,8 +67,9 @@ public:
     void DeleteTexture(TextureId texture) override;
     ProgramId CreateSpriteProgram(Blending blending, std::string& error) override;
     void DeleteProgram(ProgramId program) override;
-    BufferId CreateQuadBuffer(uint32_t maxQuads) override;
-    void WriteQuads(BufferId buffer, const QuadVertex* vertices, uint32_t count) override;
+    BufferId CreateQuadBuffer(uint32_t capacity) override;
+    QuadInstance* MapQuads(BufferId buffer, uint32_t capacity) override;
+    void UnmapQuads(BufferId buffer, uint32_t first, uint32_t count) override;
     void DeleteBuffer(BufferId buffer) override;
     void Draw(const QuadDraw& draw) override;
     void SetViewport(const PixelRect& rect) override;
@@ -79,10 +83,9 @@ private:
 
     GpuFeatures features_;
     std::vector<GpuCommand> commands_;
-    std::vector<QuadVertex> vertices_;
+    std::vector<std::vector<QuadInstance>> buffers_;  // by handle, from 1
     uint32_t textures_ = 0;
     uint32_t programs_ = 0;
-    uint32_t buffers_ = 0;
 };
 
 }  // namespace platform
