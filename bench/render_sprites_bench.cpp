@@ -70,7 +70,7 @@ void OnNullDevice(benchmark::State& state, int count) {
     }
     runtime.Frame();
     const platform::Vector2 size{static_cast<float>(kWidth), static_cast<float>(kHeight)};
-    const platform::Letterbox letterbox = platform::Letterbox::Fit(size, runtime.ScreenSize());
+    const platform::Letterbox letterbox = platform::Letterbox::Fit(size, runtime.GetScreenSize());
     renderer->Draw(runtime, size, letterbox);  // textures made, buffers grown
     device.ClearCommands();
     double nanoseconds = 0.0;

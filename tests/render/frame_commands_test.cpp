@@ -326,7 +326,7 @@ TEST(FrameCommandsTest, QuadsWrittenInAFrameLeftUndrawnStillReachTheDeviceWithTh
     NullGpuDevice device;
     QuadBatch batch(device);
     std::string error;
-    batch.Attach(device.CreateSpriteProgram(false, error), {}, true);
+    batch.Attach(device.CreateSpriteProgram(platform::GpuDevice::Blending::Standard, error), {}, true);
     const Quad still{0.0f, 0.0f, 1.0f, 1.0f};
     const Quad moved{2.0f, 0.0f, 3.0f, 1.0f};
     const auto frame = [&](const Quad& second) {
