@@ -86,6 +86,7 @@ void QuadBatch::Add(const float (&x)[4], const float (&y)[4], const Quad& uv, Co
 
 const uint8_t* QuadBatch::BytesOf(Color color) {
     // Bits, not floats, so that a NaN colour is found again like any other.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits are what is compared, on purpose
     if (std::memcmp(&color, &lastColor_, sizeof color) != 0) {
         lastColor_ = color;
         lastBytes_[0] = Byte(color.r);
@@ -102,6 +103,7 @@ void QuadBatch::Put(const QuadInstance& quad) {
     }
     QuadInstance& place = quads_[count_];
     // Bytes, not floats: a corner that is NaN, or turned from 0 to -0, counts as a change.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bits are what is compared, on purpose
     if (std::memcmp(&place, &quad, sizeof quad) != 0) {
         place = quad;
         if (changedFirst_ == changedEnd_) {

@@ -42,7 +42,7 @@ private:
     template <typename T>
     static std::optional<Value> Held(const void* member) {
         T value;  // copied as bytes: an enumeration is read as the integer it is held as
-        std::memcpy(&value, member, sizeof value);
+        std::memcpy(&value, member, sizeof value);  // NOLINT(bugprone-sizeof-expression): T may be a pointer
         return std::optional<Value>(std::in_place, value);
     }
 };

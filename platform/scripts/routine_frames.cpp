@@ -89,11 +89,13 @@ std::size_t ClassBytes(std::size_t sizeClass) {
 }
 
 void Mark(void* frame, std::size_t size, RoutineFramePool::Core* core) {
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the mark is the pointer itself
     std::memcpy(static_cast<std::byte*>(frame) + size, &core, sizeof core);
 }
 
 RoutineFramePool::Core* MarkOf(const void* frame, std::size_t size) {
     RoutineFramePool::Core* core;
+    // NOLINTNEXTLINE(bugprone-sizeof-expression): the mark is the pointer itself
     std::memcpy(&core, static_cast<const std::byte*>(frame) + size, sizeof core);
     return core;
 }

@@ -45,9 +45,9 @@ template <typename T, typename... Alternatives>
 struct AlternativeIndex<T, std::variant<Alternatives...>> {
     static constexpr uint8_t Find() {
         constexpr bool matches[] = {std::is_same_v<T, Alternatives>...};
-        for (uint8_t index = 0; index < sizeof...(Alternatives); ++index) {
+        for (size_t index = 0; index < sizeof...(Alternatives); ++index) {
             if (matches[index]) {
-                return index;
+                return static_cast<uint8_t>(index);
             }
         }
         return kNotHeldAsIs;

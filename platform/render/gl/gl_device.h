@@ -23,8 +23,8 @@ public:
     ProgramId CreateSpriteProgram(Blending blending, std::string& error) override;
     void DeleteProgram(ProgramId program) override;
     BufferId CreateQuadBuffer(uint32_t capacity) override;
-    QuadInstance* MapQuads(BufferId buffer, uint32_t capacity) override;
-    void UnmapQuads(BufferId buffer, uint32_t first, uint32_t count) override;
+    QuadInstance* MapQuads(BufferId id, uint32_t capacity) override;
+    void UnmapQuads(BufferId id, uint32_t first, uint32_t count) override;
     void DeleteBuffer(BufferId buffer) override;
     void Draw(const QuadDraw& draw) override;
     void SetViewport(const PixelRect& rect) override;
