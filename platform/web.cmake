@@ -23,20 +23,7 @@ add_library(web_box2d STATIC ${box2d_sources})
 target_include_directories(web_box2d SYSTEM PUBLIC "${box2d_source}/include")
 add_library(box2d::box2d ALIAS web_box2d)
 
-# The same layers as the desktop's (see CMakeLists.txt beside this file).
-pimo_layer(core
-  SOURCES platform/objects platform/scripts platform/runtime platform/input platform/settings platform/text
-          platform/files
-  PRIVATE nlohmann_json::nlohmann_json)
-pimo_layer(physics SOURCES platform/physics DEPENDS Pimo::core PRIVATE box2d::box2d)
-pimo_layer(widgets SOURCES platform/ui platform/media platform/gallery DEPENDS Pimo::core)
-pimo_layer(scene_files SOURCES platform/scene_files
-  DEPENDS Pimo::core Pimo::physics Pimo::widgets nlohmann_json::nlohmann_json)
-add_library(pimo_engine INTERFACE)
-add_library(Pimo::engine ALIAS pimo_engine)
-target_link_libraries(pimo_engine INTERFACE Pimo::core Pimo::physics Pimo::widgets Pimo::scene_files)
-
-pimo_layer(headless SOURCES platform/devices/headless DEPENDS Pimo::core)
+include(engine_layers.cmake)
 # (Pimo::web_device: pimo_web is the game's module, app/web.)
 pimo_layer(web_device SOURCES platform/devices/web DEPENDS Pimo::core)
 pimo_layer(render SOURCES platform/render EXCLUDE "/render/sdl/" "/render/screenshot\\.cpp$"
