@@ -13,7 +13,7 @@ namespace platform {
 
 // Draws a sprite at its object's position, in the world rather than the UI. Switched off (Enabled()), it
 // draws nothing; that flag travels with template copies as every component's does.
-class SpriteRenderer final : public Component, public DrawRanked {
+class SpriteRenderer final : public DrawRanked {
     PIMO_COMPONENT(SpriteRenderer)
     static void Declare(Declaration<SpriteRenderer>& declaration) {
         declaration.Field("sprite", &SpriteRenderer::sprite_).Means("the picture drawn; none draws nothing");

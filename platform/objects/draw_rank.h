@@ -3,6 +3,8 @@
 #include <compare>
 #include <cstdint>
 
+#include "platform/objects/component.h"
+
 namespace platform {
 
 // A place in the world's drawing order: the greater sorting-layer identifier is drawn above, then the
@@ -15,10 +17,11 @@ struct DrawRank {
 };
 
 // A component that draws in the world and so has a place in that order (the sprite renderer). Whoever
-// ranks what is seen on top (the colliders under a tap) asks it here, knowing nothing of what draws.
-class DrawRanked {
+// ranks what is seen on top (the colliders under a tap) asks it here, knowing nothing of what draws. A
+// component itself, not a second base: a drawing kind stays a single chain, so the casts that walk every
+// component and the rank asked of each hit under a tap take the short path with no adjusting thunk.
+class DrawRanked : public Component {
 public:
-    virtual ~DrawRanked() = default;
     virtual DrawRank GetDrawRank() const = 0;
 };
 
