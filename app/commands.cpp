@@ -145,11 +145,9 @@ int CheckGame(const std::filesystem::path& given, std::ostream& out) {
 int RunGame(const RunOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    std::string unplayable;
     std::optional<platform::GamePlan> game =
-        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, unplayable);
+        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, problems);
     if (!game) {
-        problems << unplayable;
         return 1;
     }
     // A watch that names no kind or field is told and left out; the run goes on with the others.

@@ -36,4 +36,15 @@ std::optional<platform::GamePlan> ReadGameToPlay(const std::filesystem::path& ga
     return std::move(read.game);
 }
 
+std::optional<platform::GamePlan> ReadGameToPlay(const std::filesystem::path& gameFile,
+                                                 const platform::KindRegistry& kinds, std::string_view start,
+                                                 std::ostream& problems) {
+    std::string unplayable;
+    std::optional<platform::GamePlan> game = ReadGameToPlay(gameFile, kinds, start, unplayable);
+    if (!game) {
+        problems << unplayable;
+    }
+    return game;
+}
+
 }  // namespace pimo

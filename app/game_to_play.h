@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ namespace pimo {
 std::optional<platform::GamePlan> ReadGameToPlay(const std::filesystem::path& gameFile,
                                                  const platform::KindRegistry& kinds, std::string_view start,
                                                  std::string& problems);
+// The same for a command: the problems, if any, written to `problems`.
+std::optional<platform::GamePlan> ReadGameToPlay(const std::filesystem::path& gameFile,
+                                                 const platform::KindRegistry& kinds, std::string_view start,
+                                                 std::ostream& problems);
 
 }  // namespace pimo

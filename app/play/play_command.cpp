@@ -310,11 +310,9 @@ uint64_t PlayFrames(FrameLoop& loop, int& result) {
 int PlayGame(const PlayOptions& options, std::ostream& out, std::ostream& problems) {
     platform::KindRegistry kinds;
     RegisterGameKinds(kinds);
-    std::string unplayable;
     std::optional<platform::GamePlan> game =
-        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, unplayable);
+        ReadGameToPlay(GameFileOf(options.gameFile), kinds, options.scene, problems);
     if (!game) {
-        problems << unplayable;
         return 1;
     }
     Replay replay;
